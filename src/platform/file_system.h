@@ -1,0 +1,36 @@
+#pragma once
+// The one file layer every file access goes through. Content paths use
+// backslashes and Windows' case-insensitive names; this maps them onto the file
+// system: backslash becomes the native separator and each path component is
+// matched ignoring case when the exact name does not exist. Directory listings
+// are cached.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pimbley::platform {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // The native path for a path as the program writes it ("<AppPath>\Info\x.txt").
+    // When no existing entry matches, the unmatched tail is kept as written.
+    virtual std::filesystem::path Resolve(std::string_view path) = 0;
+    virtual bool Exists(std::string_view path) = 0;
+    // Reads the whole file as bytes. False when it cannot be read.
+    virtual bool ReadAll(std::string_view path, std::string& bytes) = 0;
+    // Replaces the file atomically (temporary beside it, flush, rename). A file
+    // whose name matches an existing one ignoring case writes that one.
+    virtual bool WriteAtomically(std::string_view path, std::string_view bytes) = 0;
+    // Appends bytes, creating the file when missing.
+    virtual bool Append(std::string_view path, std::string_view bytes) = 0;
+    // Deletes the file when present, also when it is read-only.
+    virtual void Delete(std::string_view path) = 0;
+    // Forgets cached listings (after something outside the layer changed files).
+    virtual void InvalidateCache() = 0;
+};
+
+// The real file system with case-insensitive matching.
+class NativeFileSystem;
+
+}  // namespace pimbley::platform

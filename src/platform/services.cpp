@@ -1,0 +1,27 @@
+#include "platform/services.h"
+
+#include "platform/file_system.h"
+#include "platform/media_player.h"
+#include "platform/message_box.h"
+#include "platform/native_file_system.h"
+#include "platform/null_media_player.h"
+#include "platform/timer_service.h"
+#include "platform/virtual_timer_service.h"
+
+namespace pimbley::platform {
+
+Services::Services() = default;
+Services::~Services() = default;
+Services::Services(Services&&) noexcept = default;
+Services& Services::operator=(Services&&) noexcept = default;
+
+Services Services::Headless() {
+    Services s;
+    s.files = std::make_unique<NativeFileSystem>();
+    s.messageBoxes = std::make_unique<RecordingMessageBoxService>();
+    s.timers = std::make_unique<VirtualTimerService>();
+    s.media = std::make_unique<NullMediaPlayerFactory>();
+    return s;
+}
+
+}  // namespace pimbley::platform
