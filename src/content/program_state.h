@@ -42,6 +42,14 @@ struct ProgramState {
 
     // Where diagnostics go besides stderr: the event log once it is open.
     std::function<void(const std::string&)> logEvent;
+    // The headless runner's trace: (event kind, text), e.g. ("sound", path),
+    // ("stopsound", path), ("messagebox", text), ("beep", ""), ("progress", "40").
+    std::function<void(const std::string& kind, const std::string& text)> trace;
+    // The orderly end of the game (saves, marks a clean end). Set by start-up;
+    // code that must end the game calls RequestShutdown() in content/shutdown.h.
+    std::function<void()> shutDownGame;
+    bool shutdownRequested = false;
+
     // Every content error reported so far, in order (read by tests and the
     // content checker).
     std::vector<std::string> contentErrors;
