@@ -50,6 +50,13 @@ struct ProgramState {
     std::function<void()> shutDownGame;
     bool shutdownRequested = false;
 
+    // The last reported coordinates that the message "getcoords" copies into
+    // an object (x, y, width, height).
+    std::int16_t lastReportedX = 0;
+    std::int16_t lastReportedY = 0;
+    std::int16_t lastReportedWidth = 0;
+    std::int16_t lastReportedHeight = 0;
+
     // Every content error reported so far, in order (read by tests and the
     // content checker).
     std::vector<std::string> contentErrors;

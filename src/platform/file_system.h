@@ -16,6 +16,7 @@ public:
     // The native path for a path as the program writes it ("<AppPath>\Info\x.txt").
     // When no existing entry matches, the unmatched tail is kept as written.
     virtual std::filesystem::path Resolve(std::string_view path) = 0;
+    // True when a file (not a folder) exists there.
     virtual bool Exists(std::string_view path) = 0;
     // Reads the whole file as bytes. False when it cannot be read.
     virtual bool ReadAll(std::string_view path, std::string& bytes) = 0;

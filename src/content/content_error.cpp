@@ -1,0 +1,28 @@
+#include "content/content_error.h"
+
+#include <algorithm>
+
+#include "content/message_box.h"
+#include "content/program_state.h"
+
+namespace pimbley {
+
+std::string ContentErrorText(const std::string& file, std::int32_t line,
+                             const std::string& expected) {
+    return file + ", line " + std::to_string(line) + ": expected " + expected;
+}
+
+void ReportContentError(const std::string& file, std::int32_t line, const std::string& expected) {
+    ProgramState& program = Program();
+    std::string text = ContentErrorText(file, line, expected);
+    // A faulty file is often read more than once (a screen built again, a
+    // shared state file); its error is worth one report, not one per read.
+    auto& seen = program.contentErrors;
+    if (std::find(seen.begin(), seen.end(), text) != seen.end()) return;
+    seen.push_back(text);
+    if (program.logEvent) program.logEvent(text);
+    // The message box services print what they show to stderr as well.
+    ShowMessageBox(text);
+}
+
+}  // namespace pimbley

@@ -1,0 +1,26 @@
+#include "content/message_box.h"
+
+#include <cstdio>
+
+#include "content/program_state.h"
+#include "platform/message_box.h"
+
+namespace pimbley {
+
+void ShowMessageBox(const std::string& text) {
+    ProgramState& program = Program();
+    if (program.trace) program.trace("messagebox", text);
+    if (program.services.messageBoxes) {
+        program.services.messageBoxes->Show(text, "Pimbley");
+    } else {
+        std::fprintf(stderr, "[Pimbley] %s\n", text.c_str());
+    }
+}
+
+void Beep() {
+    ProgramState& program = Program();
+    if (program.trace) program.trace("beep", "");
+    if (program.services.messageBoxes) program.services.messageBoxes->Beep();
+}
+
+}  // namespace pimbley

@@ -1,0 +1,96 @@
+#include "content/pictures.h"
+
+#include "content/content_error.h"
+#include "content/message_box.h"
+#include "content/program_state.h"
+#include "content/string_functions.h"
+#include "content/text_compare.h"
+#include "engine/core_object.h"
+#include "platform/bmp_loader.h"
+
+namespace pimbley {
+
+platform::PixelFormat DrawingPixelFormat() {
+    return Program().ColorDepth == 16 ? platform::PixelFormat::RGB565
+                                      : platform::PixelFormat::XRGB8888;
+}
+
+SurfaceRef LoadPictureFile(const std::string& picturePath, const std::string& file,
+                           std::int32_t line) {
+    ProgramState& program = Program();
+    const std::string fullPath = program.AppPath + picturePath;
+    platform::BmpLoadError error = platform::BmpLoadError::kNone;
+    std::unique_ptr<platform::Surface> surface =
+        platform::LoadBmp(*program.services.files, fullPath, DrawingPixelFormat(), &error);
+    if (surface) return SurfaceRef(std::move(surface));
+    if (error == platform::BmpLoadError::kMissing) {
+        ShowMessageBox("File " + fullPath + " not found");
+    } else {
+        ReportContentError(file, line,
+                           "a bitmap (BMP) picture file, but " + fullPath + " is not one");
+    }
+    return nullptr;
+}
+
+std::shared_ptr<GlobalPicture> FindGlobalPicture(const std::string& name) {
+    const auto* found = Program().globalPictures.Find(name);
+    return found == nullptr ? nullptr : *found;
+}
+
+std::shared_ptr<GlobalPicture> LoadGlobalPicture(const std::string& name,
+                                                 const std::string& picturePath,
+                                                 const std::string& file, std::int32_t line) {
+    auto& pictures = Program().globalPictures;
+    if (pictures.Contains(name)) {
+        ReportContentError(file, line,
+                           "a global picture name not used before, but '" + name + "' is");
+        return nullptr;
+    }
+    auto picture = std::make_shared<GlobalPicture>();
+    picture->m_strName = name;
+    picture->m_strObjectPicture = picturePath;
+    // Loaded in both drawing modes, so content that shares pictures also shows
+    // them when window drawing stands in for the full-screen mode.
+    picture->m_ptrPictureDD = LoadPictureFile(picturePath, file, line + 1);
+    pictures.Add(name, picture);
+    return picture;
+}
+
+bool LoadObjectPicture(CoreGameObject& object, const std::string& pictureName,
+                       const std::string& file, std::int32_t line) {
+    object.m_strPictureName = pictureName;
+    if (EqualsIgnoreCase(pictureName, "nothing")) {
+        object.m_bNoPicture = true;
+        return false;
+    }
+    // A picture loaded before is replaced, not kept beside the new one.
+    object.m_hPictureHandle.reset();
+    object.m_hPictureBitmap.reset();
+    object.m_ptrPictureDD.reset();
+
+    SurfaceRef surface;
+    if (ContainsIgnoreCase(pictureName, kGlobalPicturePrefix)) {
+        const std::string name = SF_remove(pictureName, kGlobalPicturePrefix);
+        const std::shared_ptr<GlobalPicture> global = FindGlobalPicture(name);
+        if (!global) {
+            ReportContentError(
+                file, line, "the name of a global picture, but there is none named '" + name + "'");
+            return true;
+        }
+        // Shared, not copied: the global list owns the surface. It is never
+        // lost in memory, so there is nothing to reload into it.
+        object.m_strPictureName = global->m_strObjectPicture;
+        surface = global->m_ptrPictureDD;
+    } else {
+        surface = LoadPictureFile(pictureName, file, line);
+    }
+    if (Program().UseDirectX) {
+        object.m_ptrPictureDD = surface;
+    } else {
+        object.m_hPictureHandle = surface;
+        object.m_hPictureBitmap = surface;
+    }
+    return true;
+}
+
+}  // namespace pimbley

@@ -1,0 +1,88 @@
+#include "platform/null_media_player.h"
+
+#include <algorithm>
+
+#include "content/program_state.h"
+#include "platform/audio_decoder.h"
+#include "platform/file_system.h"
+#include "platform/timer_service.h"
+
+namespace pimbley::platform {
+
+namespace {
+std::int64_t Now() {
+    return Program().services.timers->NowMs();
+}
+}  // namespace
+
+bool NullMediaPlayer::RenderFile(const std::string& path) {
+    Stop();
+    file_ = path;
+    error_.clear();
+    basePosition_ = 0;
+    durationMs_ = 0;
+    exactDurationMs_ = 0;
+    auto audio = AudioCache::Instance().Load(Program().services.files->Resolve(path), error_);
+    if (!audio) return false;
+    exactDurationMs_ = audio->DurationSeconds() * 1000.0;
+    durationMs_ = audio->DurationMs();
+    return true;
+}
+
+double NullMediaPlayer::ExactPosition() const {
+    double position = basePosition_;
+    if (mode_ == Mode::Running) position += static_cast<double>(Now() - baseClock_) * rate_;
+    return std::min(position, exactDurationMs_);
+}
+
+void NullMediaPlayer::Rebase() {
+    if (mode_ == Mode::Running && ExactPosition() >= exactDurationMs_) completed_ = true;
+    basePosition_ = ExactPosition();
+    baseClock_ = Now();
+}
+
+void NullMediaPlayer::Run() {
+    Rebase();
+    mode_ = Mode::Running;
+}
+
+void NullMediaPlayer::Pause() {
+    Rebase();
+    mode_ = Mode::Paused;
+}
+
+void NullMediaPlayer::Stop() {
+    Rebase();
+    mode_ = Mode::Stopped;
+    completed_ = false;
+}
+
+void NullMediaPlayer::SetPositionMs(std::int64_t ms) {
+    Rebase();
+    basePosition_ = std::clamp(static_cast<double>(ms), 0.0, exactDurationMs_);
+    completed_ = false;
+}
+
+std::int64_t NullMediaPlayer::PositionMs() const {
+    return static_cast<std::int64_t>(ExactPosition());
+}
+
+void NullMediaPlayer::SetRate(double rate) {
+    if (!(rate > 0)) return;
+    Rebase();
+    rate_ = rate;
+}
+
+bool NullMediaPlayer::IsPlaying() const {
+    return mode_ == Mode::Running && ExactPosition() < exactDurationMs_;
+}
+
+bool NullMediaPlayer::IsComplete() const {
+    return completed_ || (mode_ == Mode::Running && ExactPosition() >= exactDurationMs_);
+}
+
+std::unique_ptr<MediaPlayer> NullMediaPlayerFactory::CreatePlayer() {
+    return std::make_unique<NullMediaPlayer>();
+}
+
+}  // namespace pimbley::platform

@@ -1,0 +1,60 @@
+#pragma once
+// The player of tests and headless runs: it plays nothing aloud, but learns
+// each file's exact length by decoding it once and moves its position with the
+// program clock (Program().services.timers), so "a state ends when its sound
+// ends" happens at the same virtual instant on every run.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/media_player.h"
+
+namespace pimbley::platform {
+
+class NullMediaPlayer : public MediaPlayer {
+  public:
+    bool RenderFile(const std::string& path) override;
+    const std::string& LastError() const override { return error_; }
+    void Run() override;
+    void Pause() override;
+    void Stop() override;
+    void SetPositionMs(std::int64_t ms) override;
+    std::int64_t PositionMs() const override;
+    std::int64_t DurationMs() const override { return durationMs_; }
+    void SetRate(double rate) override;
+    void SetVolume(std::int32_t volume) override { volume_ = volume; }
+    void SetBalance(std::int32_t balance) override { balance_ = balance; }
+    bool IsPlaying() const override;
+    bool IsComplete() const override;
+
+    double Rate() const { return rate_; }
+    std::int32_t Volume() const { return volume_; }
+    std::int32_t Balance() const { return balance_; }
+    const std::string& File() const { return file_; }
+
+  private:
+    enum class Mode { Stopped, Paused, Running };
+    // Position in (fractional) milliseconds at the current instant.
+    double ExactPosition() const;
+    // Folds the time run so far into the base position.
+    void Rebase();
+
+    std::string file_;
+    std::string error_;
+    std::int64_t durationMs_ = 0;
+    double exactDurationMs_ = 0;
+    Mode mode_ = Mode::Stopped;
+    double basePosition_ = 0;  // ms of the file at baseClock_
+    std::int64_t baseClock_ = 0;
+    double rate_ = 1.0;
+    std::int32_t volume_ = 0;
+    std::int32_t balance_ = 0;
+    bool completed_ = false;  // reached the end before the last Pause
+};
+
+class NullMediaPlayerFactory : public MediaPlayerFactory {
+  public:
+    std::unique_ptr<MediaPlayer> CreatePlayer() override;
+};
+
+}  // namespace pimbley::platform

@@ -1,0 +1,436 @@
+#include "platform/sdl_display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pimbley::platform {
+
+namespace sdl {
+
+void WindowDeleter::operator()(SDL_Window* window) const {
+    SDL_DestroyWindow(window);
+}
+void RendererDeleter::operator()(SDL_Renderer* renderer) const {
+    SDL_DestroyRenderer(renderer);
+}
+void TextureDeleter::operator()(SDL_Texture* texture) const {
+    SDL_DestroyTexture(texture);
+}
+void SurfaceDeleter::operator()(SDL_Surface* surface) const {
+    SDL_FreeSurface(surface);
+}
+
+bool VideoSubsystem::Acquire() {
+    if (held_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    held_ = true;
+    return true;
+}
+
+void VideoSubsystem::Reset() {
+    if (!held_) return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    held_ = false;
+}
+
+void HiddenCursor::Hide() {
+    if (hidden_) return;
+    SDL_ShowCursor(SDL_DISABLE);
+    hidden_ = true;
+}
+
+void HiddenCursor::Reset() {
+    if (!hidden_) return;
+    SDL_ShowCursor(SDL_ENABLE);
+    hidden_ = false;
+}
+
+}  // namespace sdl
+
+namespace {
+
+std::uint32_t SdlFormat(PixelFormat format) {
+    return format == PixelFormat::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+}
+
+// The masks SDL itself gives for the format, so the channel conversion above
+// is learned from the device rather than assumed.
+bool SdlMasks(PixelFormat format, PixelMasks& masks) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_PixelFormatEnumToMasks(SdlFormat(format), &bpp, &r, &g, &b, &a) != SDL_TRUE)
+        return false;
+    masks = PixelMasks{r, g, b};
+    return true;
+}
+
+bool PictureSized(int width, int height) {
+    return width == kPictureWidth && height == kPictureHeight;
+}
+
+bool CanDrawAt(sdl::VideoSubsystem& video, int width, int height, int bitsPerPixel) {
+    return PictureSized(width, height) && FormatForDepth(bitsPerPixel).has_value() &&
+           video.Acquire() && SDL_GetNumVideoDisplays() > 0;
+}
+
+sdl::WindowPtr CreateGameWindow(bool centred) {
+    const int position = centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+    return sdl::WindowPtr(
+        SDL_CreateWindow(kGameWindowCaption, position, position, kPictureWidth, kPictureHeight,
+                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+}
+
+bool IsFullScreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Back to a window of the picture's size; not every video driver gives the
+// window its former size by itself.
+bool LeaveFullScreen(SDL_Window* window) {
+    if (window == nullptr) return false;
+    if (SDL_SetWindowFullscreen(window, 0) != 0) return false;
+    SDL_SetWindowSize(window, kPictureWidth, kPictureHeight);
+    return true;
+}
+
+bool ToggleWindowFullScreen(SDL_Window* window) {
+    if (window == nullptr) return false;
+    if (IsFullScreen(window)) return LeaveFullScreen(window);
+    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+// Shows the window, then takes the desktop when asked. The window is shown
+// first so that a refused full screen still leaves a visible game.
+bool TakeWindow(SDL_Window* window, bool fullScreen, sdl::HiddenCursor& cursor) {
+    if (window == nullptr) return false;
+    SDL_ShowWindow(window);
+    bool ok = true;
+    if (fullScreen) ok = SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    SDL_RaiseWindow(window);
+    cursor.Hide();
+    return ok;
+}
+
+PicturePoint IdentityPoint(int x, int y) {
+    return MapWindowToPicture(x, y, kPictureWidth, kPictureHeight, kPictureWidth, kPictureHeight,
+                              Rect{0, 0, kPictureWidth, kPictureHeight});
+}
+
+SDL_Rect ToSdl(Rect r) {
+    return SDL_Rect{r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
+
+Rect FitPicture(int outputWidth, int outputHeight, bool integerScale, int pictureWidth,
+                int pictureHeight) {
+    if (outputWidth <= 0 || outputHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return {};
+    const long long ow = outputWidth, oh = outputHeight, pw = pictureWidth, ph = pictureHeight;
+    long long w = 0, h = 0;
+    const long long whole = std::min(ow / pw, oh / ph);
+    if (integerScale && whole >= 1) {
+        w = pw * whole;
+        h = ph * whole;
+    } else if (ow * ph <= oh * pw) {  // the width limits: bars above and below
+        w = ow;
+        h = std::max(1LL, (ow * ph + pw / 2) / pw);
+    } else {  // the height limits: bars left and right
+        h = oh;
+        w = std::max(1LL, (oh * pw + ph / 2) / ph);
+    }
+    return Rect{static_cast<int>((ow - w) / 2), static_cast<int>((oh - h) / 2), static_cast<int>(w),
+                static_cast<int>(h)};
+}
+
+PicturePoint MapWindowToPicture(int windowX, int windowY, int windowWidth, int windowHeight,
+                                int outputWidth, int outputHeight, Rect placement, int pictureWidth,
+                                int pictureHeight) {
+    // Work with the centre of the window pixel, so that a scale of 2 maps
+    // window pixels 0 and 1 onto picture pixel 0.
+    double ox = windowX + 0.5;
+    double oy = windowY + 0.5;
+    if (windowWidth > 0 && outputWidth > 0) ox = ox * outputWidth / windowWidth;
+    if (windowHeight > 0 && outputHeight > 0) oy = oy * outputHeight / windowHeight;
+    double px = ox, py = oy;
+    if (placement.w > 0 && placement.h > 0) {
+        px = (ox - placement.x) * pictureWidth / placement.w;
+        py = (oy - placement.y) * pictureHeight / placement.h;
+    }
+    const double fx = std::floor(px), fy = std::floor(py);
+    PicturePoint point;
+    point.inside = fx >= 0 && fy >= 0 && fx < pictureWidth && fy < pictureHeight;
+    point.x =
+        static_cast<int>(std::clamp(fx, 0.0, static_cast<double>(std::max(0, pictureWidth - 1))));
+    point.y =
+        static_cast<int>(std::clamp(fy, 0.0, static_cast<double>(std::max(0, pictureHeight - 1))));
+    return point;
+}
+
+bool IsRenderResetEvent(std::uint32_t sdlEventType) {
+    return sdlEventType == SDL_RENDER_TARGETS_RESET || sdlEventType == SDL_RENDER_DEVICE_RESET;
+}
+
+// --- AcceleratedDisplay ---
+
+AcceleratedDisplay::AcceleratedDisplay(Options options) : options_(options) {}
+AcceleratedDisplay::~AcceleratedDisplay() {
+    Close();
+}
+
+bool AcceleratedDisplay::Create() {
+    if (window_) return true;
+    if (!video_.Acquire()) return false;
+    window_ = CreateGameWindow(options_.windowed);
+    return window_ != nullptr;
+}
+
+bool AcceleratedDisplay::SetMode(int width, int height, int bitsPerPixel) {
+    const std::optional<PixelFormat> format = FormatForDepth(bitsPerPixel);
+    if (!window_ || !PictureSized(width, height) || !format) return false;
+    if (mode_ != format) {
+        // Surfaces belong to the mode they were made in.
+        texture_.reset();
+        back_.reset();
+        mode_ = format;
+    }
+    return true;
+}
+
+bool AcceleratedDisplay::SetCooperativeLevel() {
+    return TakeWindow(window_.get(), !options_.windowed, cursor_);
+}
+
+bool AcceleratedDisplay::CreatePrimary() {
+    if (!window_) return false;
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    return renderer_ != nullptr;
+}
+
+bool AcceleratedDisplay::CreateTexture() {
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SdlFormat(*mode_),
+                                     SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight));
+    return texture_ != nullptr;
+}
+
+bool AcceleratedDisplay::CreateBackBuffer() {
+    if (!renderer_ || !mode_) return false;
+    back_ = std::make_unique<Surface>(kPictureWidth, kPictureHeight, *mode_);
+    if (!CreateTexture()) {
+        back_.reset();
+        return false;
+    }
+    lost_ = false;
+    return true;
+}
+
+bool AcceleratedDisplay::GetPixelFormat(PixelMasks& masks) {
+    return back_ != nullptr && SdlMasks(back_->Format(), masks);
+}
+
+bool AcceleratedDisplay::TestMode(int width, int height, int bitsPerPixel) {
+    return CanDrawAt(video_, width, height, bitsPerPixel);
+}
+
+Rect AcceleratedDisplay::Placement() const {
+    int ow = 0, oh = 0;
+    if (renderer_) {
+        if (SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh) != 0) return {};
+    } else if (window_) {
+        SDL_GetWindowSizeInPixels(window_.get(), &ow, &oh);
+    }
+    return FitPicture(ow, oh, options_.integerScale);
+}
+
+PresentResult AcceleratedDisplay::Present() {
+    if (!renderer_ || !back_) return PresentResult::kFailed;
+    if (lost_ || !texture_) return PresentResult::kSurfaceLost;
+    if (SDL_UpdateTexture(texture_.get(), nullptr, back_->Row(0), back_->Pitch()) != 0) {
+        return PresentResult::kFailed;
+    }
+    const Rect placement = Placement();
+    if (placement.w <= 0 || placement.h <= 0) return PresentResult::kFailed;
+    // Whole multiples stay sharp; a picture shrunk into a small window is smoothed.
+    const bool whole = placement.w % kPictureWidth == 0 && placement.h % kPictureHeight == 0;
+    SDL_SetTextureScaleMode(texture_.get(), whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer_.get());
+    const SDL_Rect target = ToSdl(placement);
+    if (SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target) != 0) {
+        return PresentResult::kFailed;
+    }
+    SDL_RenderPresent(renderer_.get());
+    return PresentResult::kPresented;
+}
+
+bool AcceleratedDisplay::RestoreBackBuffer() {
+    if (!renderer_ || !back_ || !mode_) return false;
+    texture_.reset();
+    if (!CreateTexture()) return false;
+    lost_ = false;
+    return true;
+}
+
+bool AcceleratedDisplay::RestorePrimary() {
+    // SDL keeps the renderer itself across a reset; only its textures go.
+    return renderer_ != nullptr;
+}
+
+bool AcceleratedDisplay::ToggleFullScreen() {
+    return ToggleWindowFullScreen(window_.get());
+}
+
+void AcceleratedDisplay::ShowSystemCursor(bool show) {
+    if (!video_.Held()) return;
+    if (show) {
+        cursor_.Reset();
+    } else {
+        cursor_.Hide();
+    }
+}
+
+PicturePoint AcceleratedDisplay::WindowToPicture(int windowX, int windowY) const {
+    if (!window_) return IdentityPoint(windowX, windowY);
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh) != 0) {
+        SDL_GetWindowSizeInPixels(window_.get(), &ow, &oh);
+    }
+    return MapWindowToPicture(windowX, windowY, ww, wh, ow, oh,
+                              FitPicture(ow, oh, options_.integerScale));
+}
+
+void AcceleratedDisplay::RestoreMode() {
+    if (window_ && IsFullScreen(window_.get())) LeaveFullScreen(window_.get());
+    cursor_.Reset();
+}
+
+void AcceleratedDisplay::Close() {
+    texture_.reset();
+    renderer_.reset();
+    back_.reset();
+    mode_.reset();
+    window_.reset();
+    cursor_.Reset();
+    video_.Reset();
+    lost_ = false;
+}
+
+// --- SoftwareDisplay ---
+
+SoftwareDisplay::SoftwareDisplay(Options options) : options_(options) {}
+SoftwareDisplay::~SoftwareDisplay() {
+    Close();
+}
+
+bool SoftwareDisplay::Create() {
+    if (window_) return true;
+    if (!video_.Acquire()) return false;
+    window_ = CreateGameWindow(true);
+    return window_ != nullptr;
+}
+
+bool SoftwareDisplay::SetMode(int width, int height, int bitsPerPixel) {
+    const std::optional<PixelFormat> format = FormatForDepth(bitsPerPixel);
+    if (!window_ || !PictureSized(width, height) || !format) return false;
+    if (mode_ != format) {
+        backView_.reset();
+        back_.reset();
+        mode_ = format;
+    }
+    return true;
+}
+
+bool SoftwareDisplay::SetCooperativeLevel() {
+    return TakeWindow(window_.get(), options_.fullScreen, cursor_);
+}
+
+bool SoftwareDisplay::CreatePrimary() {
+    return window_ != nullptr && SDL_GetWindowSurface(window_.get()) != nullptr;
+}
+
+bool SoftwareDisplay::CreateBackBuffer() {
+    if (!mode_ || !CreatePrimary()) return false;
+    backView_.reset();
+    back_ = std::make_unique<Surface>(kPictureWidth, kPictureHeight, *mode_);
+    backView_.reset(SDL_CreateRGBSurfaceWithFormatFrom(back_->Row(0), kPictureWidth, kPictureHeight,
+                                                       back_->BytesPerPixel() * 8, back_->Pitch(),
+                                                       SdlFormat(*mode_)));
+    if (!backView_) {
+        back_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool SoftwareDisplay::GetPixelFormat(PixelMasks& masks) {
+    return back_ != nullptr && SdlMasks(back_->Format(), masks);
+}
+
+bool SoftwareDisplay::TestMode(int width, int height, int bitsPerPixel) {
+    return CanDrawAt(video_, width, height, bitsPerPixel);
+}
+
+PresentResult SoftwareDisplay::Present() {
+    if (!window_ || !backView_) return PresentResult::kFailed;
+    // Asked for each frame: SDL replaces the window surface when the window
+    // changes size.
+    SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+    if (screen == nullptr) return PresentResult::kFailed;
+    int result = 0;
+    if (screen->w == kPictureWidth && screen->h == kPictureHeight) {
+        result = SDL_BlitSurface(backView_.get(), nullptr, screen, nullptr);
+    } else {
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        SDL_Rect target = ToSdl(FitPicture(screen->w, screen->h, true));
+        if (target.w > 0 && target.h > 0) {
+            result = SDL_BlitScaled(backView_.get(), nullptr, screen, &target);
+        }
+    }
+    if (result != 0 || SDL_UpdateWindowSurface(window_.get()) != 0) return PresentResult::kFailed;
+    return PresentResult::kPresented;
+}
+
+bool SoftwareDisplay::ToggleFullScreen() {
+    return ToggleWindowFullScreen(window_.get());
+}
+
+void SoftwareDisplay::ShowSystemCursor(bool show) {
+    if (!video_.Held()) return;
+    if (show) {
+        cursor_.Reset();
+    } else {
+        cursor_.Hide();
+    }
+}
+
+PicturePoint SoftwareDisplay::WindowToPicture(int windowX, int windowY) const {
+    if (!window_) return IdentityPoint(windowX, windowY);
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    // Measured as Present measures it: by the window surface the picture goes to.
+    if (const SDL_Surface* screen = SDL_GetWindowSurface(window_.get())) {
+        ow = screen->w;
+        oh = screen->h;
+    } else {
+        SDL_GetWindowSizeInPixels(window_.get(), &ow, &oh);
+    }
+    return MapWindowToPicture(windowX, windowY, ww, wh, ow, oh, FitPicture(ow, oh, true));
+}
+
+void SoftwareDisplay::RestoreMode() {
+    if (window_ && IsFullScreen(window_.get())) LeaveFullScreen(window_.get());
+    cursor_.Reset();
+}
+
+void SoftwareDisplay::Close() {
+    backView_.reset();
+    back_.reset();
+    mode_.reset();
+    window_.reset();
+    cursor_.Reset();
+    video_.Reset();
+}
+
+}  // namespace pimbley::platform

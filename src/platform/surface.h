@@ -1,0 +1,92 @@
+#pragma once
+// A software pixel surface: the back buffer and every loaded picture. All
+// drawing is this project's own blitting; SDL only presents the result.
+//
+// Pixels are stored raw in one of two formats: XRGB8888 (one 32-bit value,
+// red in bits 16..23) or RGB565 (one 16-bit value). Colour values handed in
+// and out (GetPixel, FillRect, keys) are raw values of the surface's format.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace pimbley::platform {
+
+enum class PixelFormat { XRGB8888, RGB565 };
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// Colour conversion: each 8-bit channel is divided by 2^(8 - channel bits)
+// (remainder dropped) and shifted into place, so RGB(200, 200, 200) is
+// 13158600 at 8-8-8 and 52825 at 5-6-5.
+std::uint32_t MapRGB(PixelFormat format, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+// The 8-bit channels of a raw pixel; 5- and 6-bit channels are widened by
+// repeating their top bits, so white stays white.
+void GetRGB(PixelFormat format, std::uint32_t pixel, std::uint8_t& r, std::uint8_t& g,
+            std::uint8_t& b);
+// The picture colour that is transparent when drawing and empty when hit
+// testing: RGB(200, 200, 200) in the given format.
+std::uint32_t KeyColour(PixelFormat format);
+int BytesPerPixel(PixelFormat format);
+
+class Surface {
+  public:
+    // A black surface. Negative sizes count as 0.
+    Surface(int width, int height, PixelFormat format);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    PixelFormat Format() const { return format_; }
+    int BytesPerPixel() const { return platform::BytesPerPixel(format_); }
+    // Bytes from one row to the next.
+    int Pitch() const { return width_ * BytesPerPixel(); }
+    std::size_t SizeInBytes() const {
+        return static_cast<std::size_t>(Pitch()) * static_cast<std::size_t>(height_);
+    }
+    // The first byte of row y (rows are contiguous, Pitch() bytes apart).
+    std::uint8_t* Row(int y);
+    const std::uint8_t* Row(int y) const;
+
+    // Raw pixel at (x, y); 0 outside the surface.
+    std::uint32_t GetPixel(int x, int y) const;
+    // Ignored outside the surface.
+    void SetPixel(int x, int y, std::uint32_t pixel);
+    // Fills the rectangle, clipped to the surface, with a raw pixel value.
+    void FillRect(Rect rect, std::uint32_t pixel);
+    void Fill(std::uint32_t pixel) { FillRect(Rect{0, 0, width_, height_}, pixel); }
+
+    // Copies `source`'s rectangle `from` to (toX, toY) on this surface, clipped
+    // to both surfaces; a clipped edge moves the other rectangle's edge by the
+    // same amount. A source of another format is converted pixel by pixel.
+    // Returns false when nothing was left to copy.
+    bool Blit(const Surface& source, Rect from, int toX, int toY);
+    // As Blit, but source pixels equal to `key` (raw, in the source's format)
+    // are not drawn.
+    bool BlitKeyed(const Surface& source, Rect from, int toX, int toY, std::uint32_t key);
+
+    std::uint32_t MapRGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
+        return platform::MapRGB(format_, r, g, b);
+    }
+    void GetRGB(std::uint32_t pixel, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) const {
+        platform::GetRGB(format_, pixel, r, g, b);
+    }
+    std::uint32_t KeyColour() const { return platform::KeyColour(format_); }
+
+    // A copy in another format (channels as MapRGB/GetRGB convert them).
+    std::unique_ptr<Surface> ConvertTo(PixelFormat format) const;
+
+  private:
+    int width_;
+    int height_;
+    PixelFormat format_;
+    // One of the two holds the pixels, by format; typed storage keeps every
+    // access well-defined.
+    std::vector<std::uint32_t> pixels32_;
+    std::vector<std::uint16_t> pixels16_;
+};
+
+}  // namespace pimbley::platform

@@ -1,0 +1,73 @@
+#pragma once
+// The one game-level controller: owns the screen keeper, holds the current and
+// previous screens, the tool bar and the cursor layer, turns mouse events into
+// user actions, plays the music, keeps the frame timer, and sits at the top of
+// every screen's tree so that what screens pass up reaches it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/game_object.h"
+
+namespace pimbley {
+
+class ScreenKeeper;
+class SoundState;
+class FrameDrawer;
+
+class GameLogicLayer : public MessageReceiver {
+public:
+    GameLogicLayer();
+    ~GameLogicLayer() override;
+    GameLogicLayer(const GameLogicLayer&) = delete;
+    GameLogicLayer& operator=(const GameLogicLayer&) = delete;
+
+    void Initialize(SurfaceRef surface);
+    void TurnOn();
+    void MapMouseClick(std::int16_t x, std::int16_t y, std::intptr_t gscreen = 0);
+    void MapMouseCoords(std::int16_t x, std::int16_t y, std::intptr_t gscreen = 0);
+    // Game-level messages (screens pass everything up to here).
+    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode, bool isValid) override;
+    // Music: play again from its beginning / pause (application activation).
+    void PlaySound();
+    void PauseSound();
+    // One frame: the frame counter and music restart, then the three trees into
+    // the back buffer and the presentation.
+    void draw();
+    void TurnOff();
+    void Release();
+
+    // Fields, named as the game rules name them.
+    std::unique_ptr<ScreenKeeper> Keeper;
+    GameObjectRef CurrentScreen;
+    GameObjectRef PreviousScreen;
+    GameObjectRef ToolBar;
+    GameObjectRef CursorLayer;
+    std::string ToolBarState = "off";
+    std::string CurrentCursor;
+    std::string PreviousCursor;
+    GameObjectRef HandCursor;
+    GameObjectRef PersonCursor;
+    bool DialogMode = false;
+    bool ClickTaken = false;
+    bool ResetRequested = false;
+    bool FloorDonePending = false;
+    bool HelpMedicalBookShown = false;
+    bool HelpPatientRoomShown = false;
+    bool HelpToolRoomShown = false;
+    bool HelpElevatorShown = false;
+    bool HelpToolItemShown = false;
+    std::shared_ptr<SoundState> Music;
+    std::int32_t TickTimer = 0;
+    std::int16_t FrameCounter = 0;  // frames drawn since the last music restart
+    SurfaceRef Surface;             // the drawing surface given to Initialize
+    SurfaceRef BackBuffer;          // the 800 x 600 memory back buffer (window drawing)
+
+    // Called whenever CurrentScreen changes (the headless runner's trace).
+    std::function<void(const std::string& screenName)> onScreenChanged;
+    // Presents a finished back buffer; set by whoever owns the display.
+    std::function<void(platform::Surface& backBuffer)> present;
+};
+
+}  // namespace pimbley

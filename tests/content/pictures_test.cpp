@@ -1,0 +1,124 @@
+#include "content/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/program_state.h"
+#include "engine/core_object.h"
+#include "platform/bmp_fixture_support.h"
+#include "platform/message_box.h"
+#include "platform/temp_folder_support.h"
+
+namespace pimbley {
+namespace {
+
+// A program folder with a 2 x 1 picture (red, key colour) and a file that is
+// not a picture.
+class PicturesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder.Write("pics/a.bmp",
+                     testing::Bmp24Bytes(testing::BmpPixels{2, 1, {0xFF0000, 0xC8C8C8}}));
+        folder.Write("pics/text.bmp", "just words\r\n");
+        program->AppPath = folder.str();
+    }
+    const std::vector<platform::RecordedMessageBox>& Shown() {
+        return dynamic_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes)
+            .Shown();
+    }
+
+    testing::TempFolder folder;
+    ScopedProgramState program;
+    CoreGameObject object;
+};
+
+TEST_F(PicturesTest, EachDrawingModeKeepsThePictureInItsOwnFieldAndFormat) {
+    struct Case {
+        bool useDirectX;
+        std::int16_t colorDepth;
+        platform::PixelFormat format;
+    } cases[] = {{false, 32, platform::PixelFormat::XRGB8888},
+                 {false, 16, platform::PixelFormat::RGB565},
+                 {true, 32, platform::PixelFormat::XRGB8888},
+                 {true, 16, platform::PixelFormat::RGB565}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.useDirectX) + " " + std::to_string(c.colorDepth));
+        program->UseDirectX = c.useDirectX;
+        program->ColorDepth = c.colorDepth;
+        CoreGameObject o;
+        EXPECT_TRUE(LoadObjectPicture(o, "\\Pics\\A.bmp", "anim.txt"));
+        EXPECT_EQ(o.m_strPictureName, "\\Pics\\A.bmp");
+        EXPECT_FALSE(o.m_bNoPicture);
+        const SurfaceRef& picture = c.useDirectX ? o.m_ptrPictureDD : o.m_hPictureHandle;
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(c.useDirectX ? o.m_hPictureHandle : o.m_ptrPictureDD, nullptr);
+        EXPECT_EQ(o.m_hPictureBitmap, c.useDirectX ? nullptr : picture);
+        EXPECT_EQ(picture->Format(), c.format);
+        EXPECT_EQ(picture->GetPixel(0, 0), platform::MapRGB(c.format, 255, 0, 0));
+        EXPECT_EQ(picture->GetPixel(1, 0), platform::KeyColour(c.format));
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(PicturesTest, NothingMeansNoPictureAndEndsTheReading) {
+    EXPECT_FALSE(LoadObjectPicture(object, "NOTHING", "anim.txt"));
+    EXPECT_TRUE(object.m_bNoPicture);
+    EXPECT_EQ(object.m_strPictureName, "NOTHING");
+    EXPECT_EQ(object.m_hPictureHandle, nullptr);
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(PicturesTest, AMissingFileHasItsOwnMessageAndABadOneIsAContentError) {
+    EXPECT_TRUE(LoadObjectPicture(object, "\\pics\\none.bmp", "anim.txt"));
+    EXPECT_EQ(object.m_hPictureHandle, nullptr);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].text, "File " + folder.str() + "\\pics\\none.bmp not found");
+    EXPECT_EQ(Shown()[0].title, "Pimbley");
+
+    EXPECT_TRUE(LoadObjectPicture(object, "\\pics\\text.bmp", "\\objs\\door\\anim.txt", 1));
+    EXPECT_EQ(object.m_hPictureHandle, nullptr);
+    ASSERT_EQ(program->contentErrors.size(), 1u);
+    EXPECT_EQ(
+        program->contentErrors[0].rfind("\\objs\\door\\anim.txt, line 1: expected a bitmap", 0), 0u)
+        << program->contentErrors[0];
+}
+
+TEST_F(PicturesTest, ObjectsShareAGlobalPictureInBothModes) {
+    const auto shared = LoadGlobalPicture("Shared", "\\pics\\a.bmp", "globalpictures.txt", 1);
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(shared->m_ptrPictureDD, nullptr);
+    EXPECT_EQ(FindGlobalPicture("SHARED"), shared);
+    EXPECT_EQ(FindGlobalPicture("other"), nullptr);
+    for (const bool useDirectX : {true, false}) {
+        program->UseDirectX = useDirectX;
+        CoreGameObject o;
+        EXPECT_TRUE(LoadObjectPicture(o, "GlobalPicture_shared", "anim.txt"));
+        EXPECT_EQ(o.m_strPictureName, "\\pics\\a.bmp");
+        EXPECT_EQ(useDirectX ? o.m_ptrPictureDD : o.m_hPictureHandle, shared->m_ptrPictureDD);
+    }
+    EXPECT_TRUE(program->contentErrors.empty());
+}
+
+TEST_F(PicturesTest, GlobalPictureErrors) {
+    ASSERT_NE(LoadGlobalPicture("shared", "\\pics\\a.bmp", "g.txt", 1), nullptr);
+    EXPECT_EQ(LoadGlobalPicture("SHARED", "\\pics\\a.bmp", "g.txt", 4), nullptr);
+    EXPECT_EQ(program->globalPictures.Size(), 1u);
+
+    // A record whose file is missing stays listed, without a surface.
+    const auto broken = LoadGlobalPicture("broken", "\\pics\\none.bmp", "g.txt", 7);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->m_ptrPictureDD, nullptr);
+    ASSERT_EQ(Shown().size(), 2u);  // the duplicate's report, then the missing file
+    EXPECT_EQ(Shown()[1].text, "File " + folder.str() + "\\pics\\none.bmp not found");
+
+    program->UseDirectX = true;
+    EXPECT_TRUE(LoadObjectPicture(object, "globalpicture_nosuch", "anim.txt"));
+    EXPECT_EQ(object.m_ptrPictureDD, nullptr);
+    ASSERT_EQ(program->contentErrors.size(), 2u);
+    EXPECT_NE(program->contentErrors[0].find("g.txt, line 4"), std::string::npos);
+    EXPECT_NE(program->contentErrors[1].find("nosuch"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pimbley

@@ -1,0 +1,152 @@
+#include "platform/native_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/temp_folder_support.h"
+
+namespace pimbley::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using pimbley::testing::TempFolder;
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class NativeFileSystemTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root.Write("info/screens.txt", "hall\r\n");
+        root.Write("Info2/Objects/Ball/ball.TXT", "ball\r\n");
+    }
+    // A path as the program writes it: the program folder, then a content path.
+    std::string ContentPath(const std::string& contentPath) const {
+        return root.str() + contentPath;
+    }
+
+    TempFolder root;
+    NativeFileSystem files;
+};
+
+TEST_F(NativeFileSystemTest, ResolvesEachComponentIgnoringCase) {
+    root.Write("Sons/Caf\xC3\xA9.wav", "");  // "Café.wav" named in UTF-8 on disk
+    struct Case {
+        std::string written;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"\\INFO\\Screens.TXT", root.path() / "info/screens.txt"},
+        {"\\info\\screens.txt", root.path() / "info/screens.txt"},
+        {"\\info2\\OBJECTS\\ball\\Ball.txt", root.path() / "Info2/Objects/Ball/ball.TXT"},
+        {"/Info2/objects/BALL/", root.path() / "Info2/Objects/Ball"},
+        // Nothing matches from "Missing" on: the tail stays as written.
+        {"\\INFO\\Missing\\X.txt", root.path() / "info/Missing/X.txt"},
+        {"\\\\info\\\\screens.txt", root.path() / "info/screens.txt"},
+        // Content spells accented names in Windows-1252.
+        {"\\sons\\CAF\xC9.WAV", root.path() / "Sons/Caf\xC3\xA9.wav"},
+        {"\\sons\\caf\xE9.wav", root.path() / "Sons/Caf\xC3\xA9.wav"},
+        {"\\Sons\\Caf\xC3\xA9.wav", root.path() / "Sons/Caf\xC3\xA9.wav"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(files.Resolve(ContentPath(c.written)), c.expected) << c.written;
+    }
+    EXPECT_TRUE(files.Exists(ContentPath("\\INFO\\Screens.TXT")));
+    EXPECT_FALSE(files.Exists(ContentPath("\\INFO\\other.txt")));
+    EXPECT_FALSE(files.Exists(ContentPath("\\INFO")));  // a folder is not a file
+
+    std::string bytes;
+    ASSERT_TRUE(files.ReadAll(ContentPath("\\Info\\SCREENS.txt"), bytes));
+    EXPECT_EQ(bytes, "hall\r\n");
+    EXPECT_FALSE(files.ReadAll(ContentPath("\\Info\\none.txt"), bytes));
+}
+
+TEST_F(NativeFileSystemTest, ExactNameWinsOverOneDifferingInCase) {
+    root.Write("info/Screens.txt", "upper\r\n");
+    std::string bytes;
+    ASSERT_TRUE(files.ReadAll(ContentPath("\\info\\screens.txt"), bytes));
+    EXPECT_EQ(bytes, "hall\r\n");
+    ASSERT_TRUE(files.ReadAll(ContentPath("\\info\\Screens.txt"), bytes));
+    EXPECT_EQ(bytes, "upper\r\n");
+}
+
+TEST_F(NativeFileSystemTest, CachedListingsFollowChangesMadeOutsideTheLayer) {
+    ASSERT_TRUE(files.Exists(ContentPath("\\info\\screens.txt")));  // listing now cached
+    root.Write("info/Later.txt", "x");
+    EXPECT_TRUE(files.Exists(ContentPath("\\INFO\\later.TXT")));
+    fs::rename(root.path() / "info/screens.txt", root.path() / "info/SCREENS.txt");
+    EXPECT_EQ(files.Resolve(ContentPath("\\info\\screens.txt")), root.path() / "info/SCREENS.txt");
+    EXPECT_TRUE(files.Exists(ContentPath("\\info\\screens.txt")));
+    fs::remove(root.path() / "info/SCREENS.txt");
+    EXPECT_FALSE(files.Exists(ContentPath("\\info\\screens.txt")));
+}
+
+TEST_F(NativeFileSystemTest, WritingADifferentlyCasedNameWritesTheExistingFile) {
+    ASSERT_TRUE(files.WriteAtomically(ContentPath("\\INFO\\SCREENS.TXT"), "new\r\n"));
+    EXPECT_EQ(Names(root.path() / "info"), std::vector<std::string>{"screens.txt"});
+    EXPECT_EQ(root.Read("info/screens.txt"), "new\r\n");
+
+    ASSERT_TRUE(files.Append(ContentPath("\\Info\\Screens.Txt"), "more\r\n"));
+    EXPECT_EQ(Names(root.path() / "info"), std::vector<std::string>{"screens.txt"});
+    EXPECT_EQ(root.Read("info/screens.txt"), "new\r\nmore\r\n");
+}
+
+TEST_F(NativeFileSystemTest, NewFilesAreFoundAtOnceUnderAnyCase) {
+    ASSERT_TRUE(files.Exists(ContentPath("\\info\\screens.txt")));  // listing cached
+    ASSERT_TRUE(files.WriteAtomically(ContentPath("\\info\\UserData.txt"), "saved"));
+    EXPECT_EQ(root.Read("info/UserData.txt"), "saved");
+    EXPECT_TRUE(files.Exists(ContentPath("\\INFO\\userdata.TXT")));
+    ASSERT_TRUE(files.Append(ContentPath("\\info\\general.txt"), "a"));
+    EXPECT_TRUE(files.Exists(ContentPath("\\info\\GENERAL.txt")));
+    files.Delete(ContentPath("\\info\\GENERAL.TXT"));
+    EXPECT_FALSE(files.Exists(ContentPath("\\info\\general.txt")));
+    EXPECT_FALSE(fs::exists(root.path() / "info/general.txt"));
+}
+
+TEST_F(NativeFileSystemTest, AFailedWriteLeavesTheOldFileWhole) {
+    const std::string path = ContentPath("\\Info\\Screens.txt");
+    files.FailNextWriteAfterBytes(3);
+    EXPECT_FALSE(files.WriteAtomically(path, "a much longer replacement\r\n"));
+    EXPECT_EQ(root.Read("info/screens.txt"), "hall\r\n");
+    // No temporary file is left behind.
+    EXPECT_EQ(Names(root.path() / "info"), std::vector<std::string>{"screens.txt"});
+
+    // The hook fails one write only.
+    EXPECT_TRUE(files.WriteAtomically(path, "next\r\n"));
+    EXPECT_EQ(root.Read("info/screens.txt"), "next\r\n");
+}
+
+TEST_F(NativeFileSystemTest, WritesKeepPermissionsAndFailIntoMissingFolders) {
+    const fs::path file = root.path() / "info/screens.txt";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(files.WriteAtomically(ContentPath("\\info\\screens.txt"), "x"));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    EXPECT_FALSE(files.WriteAtomically(ContentPath("\\nowhere\\x.txt"), "x"));
+    EXPECT_FALSE(files.Append(ContentPath("\\nowhere\\x.txt"), "x"));
+    EXPECT_FALSE(fs::exists(root.path() / "nowhere"));
+}
+
+TEST_F(NativeFileSystemTest, DeleteRemovesReadOnlyFilesAndLeavesFoldersAlone) {
+    const fs::path file = root.path() / "info/screens.txt";
+    fs::permissions(file, fs::perms::owner_read);
+    files.Delete(ContentPath("\\INFO\\SCREENS.TXT"));
+    EXPECT_FALSE(fs::exists(file));
+
+    files.Delete(ContentPath("\\INFO\\SCREENS.TXT"));  // missing: nothing happens
+    files.Delete(ContentPath("\\Info2"));              // a folder is not deleted
+    EXPECT_TRUE(fs::exists(root.path() / "Info2/Objects/Ball/ball.TXT"));
+}
+
+}  // namespace
+}  // namespace pimbley::platform

@@ -1,0 +1,209 @@
+#include "platform/sdl_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace pimbley::platform {
+namespace {
+
+struct FitCase {
+    int outputW, outputH;
+    bool integerScale;
+    Rect expected;
+};
+
+TEST(FitPictureTest, CentresAndKeepsTheAspect) {
+    const FitCase cases[] = {
+        {800, 600, true, {0, 0, 800, 600}},         {1600, 1200, true, {0, 0, 1600, 1200}},
+        {1920, 1080, true, {560, 240, 800, 600}},    // 1x is the largest whole multiple
+        {2560, 1440, true, {480, 120, 1600, 1200}},  // 2x
+        {1920, 1080, false, {240, 0, 1440, 1080}},   // bars left and right
+        {1000, 1000, false, {0, 125, 1000, 750}},    // bars above and below
+        {640, 480, true, {0, 0, 640, 480}},          // too small for 1x: shrunk
+        {500, 600, true, {0, 112, 500, 375}},       {0, 600, true, {0, 0, 0, 0}},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.outputW << "x" << c.outputH << " integer " << c.integerScale);
+        const Rect r = FitPicture(c.outputW, c.outputH, c.integerScale);
+        EXPECT_EQ(r.x, c.expected.x);
+        EXPECT_EQ(r.y, c.expected.y);
+        EXPECT_EQ(r.w, c.expected.w);
+        EXPECT_EQ(r.h, c.expected.h);
+    }
+}
+
+struct MapCase {
+    const char* name;
+    int windowW, windowH, outputW, outputH;
+    bool integerScale;
+    int x, y;
+    PicturePoint expected;
+};
+
+TEST(MapWindowToPictureTest, AccountsForScaleAndLetterbox) {
+    const MapCase cases[] = {
+        {"exact top left", 800, 600, 800, 600, true, 0, 0, {0, 0, true}},
+        {"exact bottom right", 800, 600, 800, 600, true, 799, 599, {799, 599, true}},
+        {"2x first pixel", 1600, 1200, 1600, 1200, true, 1, 1, {0, 0, true}},
+        {"2x middle", 1600, 1200, 1600, 1200, true, 800, 600, {400, 300, true}},
+        {"2x last pixel", 1600, 1200, 1600, 1200, true, 1599, 1199, {799, 599, true}},
+        {"1x in 1080p corner", 1920, 1080, 1920, 1080, true, 560, 240, {0, 0, true}},
+        {"1x in 1080p far corner", 1920, 1080, 1920, 1080, true, 1359, 839, {799, 599, true}},
+        {"left bar", 1920, 1080, 1920, 1080, true, 559, 300, {0, 60, false}},
+        {"right bar", 1920, 1080, 1920, 1080, true, 1360, 500, {799, 260, false}},
+        {"top bar", 1920, 1080, 1920, 1080, true, 600, 10, {40, 0, false}},
+        {"stretched middle", 1920, 1080, 1920, 1080, false, 960, 540, {400, 300, true}},
+        {"stretched corner", 1920, 1080, 1920, 1080, false, 1679, 1079, {799, 599, true}},
+        {"2x in 1440p", 2560, 1440, 2560, 1440, true, 680, 220, {100, 50, true}},
+        {"shrunk window", 400, 300, 400, 300, true, 399, 299, {799, 599, true}},
+        // High-density display: the window measures half its output.
+        {"high density", 800, 600, 1600, 1200, true, 400, 300, {400, 300, true}},
+        {"high density 2x letterbox", 1280, 720, 2560, 1440, true, 240, 60, {0, 0, true}},
+        {"high density 2x far corner", 1280, 720, 2560, 1440, true, 1039, 659, {799, 599, true}},
+        {"tall window bar", 800, 1000, 800, 1000, true, 10, 199, {10, 0, false}},
+        {"tall window picture", 800, 1000, 800, 1000, true, 10, 200, {10, 0, true}},
+        {"outside the window", 800, 600, 800, 600, true, -5, 700, {0, 599, false}},
+    };
+    for (const MapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PicturePoint p =
+            MapWindowToPicture(c.x, c.y, c.windowW, c.windowH, c.outputW, c.outputH,
+                               FitPicture(c.outputW, c.outputH, c.integerScale));
+        EXPECT_EQ(p.x, c.expected.x);
+        EXPECT_EQ(p.y, c.expected.y);
+        EXPECT_EQ(p.inside, c.expected.inside);
+    }
+}
+
+// The SDL devices under the dummy video driver (no screen needed) and SDL's
+// software renderer.
+class SdlDisplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+    }
+};
+
+// Runs the set-up steps in the full-screen order.
+void BringUp(DisplayDevice& d, int depth) {
+    ASSERT_TRUE(d.SetMode(800, 600, depth));
+    EXPECT_TRUE(d.SetCooperativeLevel());
+    ASSERT_TRUE(d.CreatePrimary());
+    ASSERT_TRUE(d.CreateBackBuffer());
+}
+
+TEST_F(SdlDisplayTest, SoftwareDisplayDrawsIntoAWindow) {
+    for (int depth : {32, 16}) {
+        SCOPED_TRACE(depth);
+        SoftwareDisplay d;
+        EXPECT_FALSE(d.SetMode(800, 600, depth)) << "no mode before the window exists";
+        EXPECT_TRUE(d.TestMode(800, 600, depth));
+        EXPECT_FALSE(d.TestMode(800, 600, 24));
+        if (!d.Create()) GTEST_SKIP() << "the SDL video driver here cannot create a window";
+        ASSERT_NE(d.Window(), nullptr);
+        BringUp(d, depth);
+        const PixelFormat format = depth == 32 ? PixelFormat::XRGB8888 : PixelFormat::RGB565;
+        ASSERT_NE(d.BackBuffer(), nullptr);
+        EXPECT_EQ(d.BackBuffer()->Format(), format);
+        PixelMasks masks;
+        ASSERT_TRUE(d.GetPixelFormat(masks));
+        EXPECT_EQ(masks.red, MasksOf(format).red);
+        EXPECT_EQ(masks.green, MasksOf(format).green);
+        EXPECT_EQ(masks.blue, MasksOf(format).blue);
+        d.BackBuffer()->Fill(d.BackBuffer()->KeyColour());
+        EXPECT_EQ(d.Present(), PresentResult::kPresented);
+        const PicturePoint p = d.WindowToPicture(123, 456);
+        EXPECT_EQ(p.x, 123);
+        EXPECT_EQ(p.y, 456);
+        EXPECT_TRUE(p.inside);
+        d.RestoreMode();
+        d.Close();
+        EXPECT_EQ(d.BackBuffer(), nullptr);
+        EXPECT_EQ(d.Present(), PresentResult::kFailed);
+    }
+}
+
+// Full screen on the desktop: the window surface is the desktop's size, so
+// the picture is scaled into it with bars, and mouse points map back.
+TEST_F(SdlDisplayTest, SoftwareDisplayScalesIntoAFullScreenWindow) {
+    SoftwareDisplay d(SoftwareDisplay::Options{true});
+    if (!d.Create()) GTEST_SKIP() << "the SDL video driver here cannot create a window";
+    BringUp(d, 16);
+    d.BackBuffer()->Fill(d.BackBuffer()->KeyColour());
+    EXPECT_EQ(d.Present(), PresentResult::kPresented);
+    // The dummy driver's desktop is 1024 x 768: the picture sits at 1x with
+    // bars of 112 and 84 pixels.
+    const PicturePoint bar = d.WindowToPicture(0, 0);
+    EXPECT_FALSE(bar.inside);
+    const PicturePoint first = d.WindowToPicture(112, 84);
+    EXPECT_TRUE(first.inside);
+    EXPECT_EQ(first.x, 0);
+    EXPECT_EQ(first.y, 0);
+    const PicturePoint last = d.WindowToPicture(911, 683);
+    EXPECT_TRUE(last.inside);
+    EXPECT_EQ(last.x, 799);
+    EXPECT_EQ(last.y, 599);
+    d.RestoreMode();
+    EXPECT_EQ(d.Present(), PresentResult::kPresented) << "back in an 800 x 600 window";
+    EXPECT_TRUE(d.WindowToPicture(0, 0).inside);
+}
+
+TEST_F(SdlDisplayTest, AcceleratedDisplayPresentsAndRecoversFromAReset) {
+    for (bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "windowed" : "full screen");
+        AcceleratedDisplay d(AcceleratedDisplay::Options{windowed, true});
+        EXPECT_FALSE(d.CreateBackBuffer()) << "no back buffer before the device";
+        if (!d.Create()) GTEST_SKIP() << "the SDL video driver here cannot create a window";
+        EXPECT_FALSE(d.CreateBackBuffer()) << "no back buffer before a mode and a renderer";
+        EXPECT_FALSE(d.SetMode(800, 600, 8));
+        EXPECT_FALSE(d.SetMode(640, 480, 32));
+        BringUp(d, 32);
+        ASSERT_NE(d.BackBuffer(), nullptr);
+        d.BackBuffer()->Fill(0x00FF0000u);
+        EXPECT_EQ(d.Present(), PresentResult::kPresented);
+
+        d.ReportRenderReset();
+        EXPECT_TRUE(d.IsLost());
+        EXPECT_EQ(d.Present(), PresentResult::kSurfaceLost);
+        EXPECT_TRUE(d.RestoreBackBuffer());
+        EXPECT_TRUE(d.RestorePrimary());
+        EXPECT_FALSE(d.IsLost());
+        EXPECT_EQ(d.BackBuffer()->GetPixel(0, 0), 0x00FF0000u) << "the picture survives";
+        EXPECT_EQ(d.Present(), PresentResult::kPresented);
+
+        // Switching the mode remakes the surfaces in the new format.
+        ASSERT_TRUE(d.SetMode(800, 600, 16));
+        EXPECT_EQ(d.BackBuffer(), nullptr);
+        ASSERT_TRUE(d.CreateBackBuffer());
+        PixelMasks masks;
+        ASSERT_TRUE(d.GetPixelFormat(masks));
+        EXPECT_EQ(masks.red, 0xF800u);
+        EXPECT_EQ(masks.green, 0x07E0u);
+        EXPECT_EQ(masks.blue, 0x001Fu);
+        EXPECT_EQ(d.Present(), PresentResult::kPresented);
+
+        // Alt+Enter both ways; the picture still presents after each.
+        ASSERT_TRUE(d.ToggleFullScreen());
+        EXPECT_EQ(d.Present(), PresentResult::kPresented);
+        ASSERT_TRUE(d.ToggleFullScreen());
+        EXPECT_EQ(d.Present(), PresentResult::kPresented);
+
+        const Rect placement = d.Placement();
+        const PicturePoint p = d.WindowToPicture(placement.x, placement.y);
+        EXPECT_EQ(p.x, 0);
+        EXPECT_EQ(p.y, 0);
+        EXPECT_TRUE(p.inside);
+
+        d.RestoreMode();
+        d.Close();
+        EXPECT_EQ(d.Window(), nullptr);
+        EXPECT_EQ(d.Present(), PresentResult::kFailed);
+        d.Close();  // twice is harmless
+    }
+}
+
+}  // namespace
+}  // namespace pimbley::platform

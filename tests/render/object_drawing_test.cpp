@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/program_state.h"
+#include "engine/animation_frame.h"
+#include "engine/core_object.h"
+#include "platform/surface.h"
+
+namespace pimbley {
+namespace {
+
+using platform::PixelFormat;
+using platform::Surface;
+
+// Pictures and expected screens are drawn as text, one letter a colour.
+const std::map<char, std::array<std::uint8_t, 3>> kPalette{{'.', {10, 10, 10}},
+                                                           {'a', {255, 0, 0}},
+                                                           {'b', {0, 255, 0}},
+                                                           {'c', {0, 0, 255}},
+                                                           {'k', {200, 200, 200}}};
+
+std::shared_ptr<Surface> Picture(const std::vector<std::string>& rows, PixelFormat format) {
+    auto s = std::make_shared<Surface>(static_cast<int>(rows[0].size()),
+                                       static_cast<int>(rows.size()), format);
+    for (int y = 0; y < s->Height(); ++y)
+        for (int x = 0; x < s->Width(); ++x) {
+            const auto& rgb =
+                kPalette.at(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+            s->SetPixel(x, y, s->MapRGB(rgb[0], rgb[1], rgb[2]));
+        }
+    return s;
+}
+
+std::vector<std::string> AsText(const Surface& s) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < s.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < s.Width(); ++x) {
+            char letter = '?';
+            for (const auto& [c, rgb] : kPalette)
+                if (s.GetPixel(x, y) == s.MapRGB(rgb[0], rgb[1], rgb[2])) letter = c;
+            row += letter;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::shared_ptr<AnimationFrame> Frame(std::int32_t screenX, std::int32_t screenY,
+                                      std::int32_t textureX, std::int32_t textureY,
+                                      std::int32_t width, std::int32_t height) {
+    auto f = std::make_shared<AnimationFrame>();
+    f->ScreenX = screenX;
+    f->ScreenY = screenY;
+    f->textureX = textureX;
+    f->textureY = textureY;
+    f->width = width;
+    f->height = height;
+    return f;
+}
+
+// An object with its picture in both drawing fields, as either mode would load it.
+std::shared_ptr<CoreGameObject> Object(const std::string& name, std::int16_t x, std::int16_t y,
+                                       std::shared_ptr<Surface> picture) {
+    auto o = std::make_shared<CoreGameObject>();
+    o->m_strObjectName = name;
+    o->m_nXPos = x;
+    o->m_nYPos = y;
+    o->m_strPictureName = "\\" + name + ".bmp";
+    o->m_hPictureHandle = picture;
+    o->m_hPictureBitmap = picture;
+    o->m_ptrPictureDD = picture;
+    return o;
+}
+
+void Draw(CoreGameObject& o, Surface& target, bool fullScreen, std::int16_t offsetX,
+          std::int16_t offsetY) {
+    if (fullScreen) {
+        o.RefreshDirectXDD(&target, offsetX, offsetY);
+    } else {
+        o.Refresh(&target, offsetX, offsetY);
+    }
+}
+
+class ObjectDrawing : public ::testing::TestWithParam<PixelFormat> {
+  protected:
+    std::unique_ptr<Surface> Target(int w, int h) {
+        auto s = std::make_unique<Surface>(w, h, GetParam());
+        s->Fill(s->MapRGB(10, 10, 10));
+        return s;
+    }
+    ScopedProgramState program;
+};
+
+// A screen at (2, 1) with two frames and a child at (5, 2) with one, drawn at
+// offset (1, 1). The child is placed at its own position plus its parent's
+// position. Window drawing copies the key colour; the full-screen mode leaves
+// it out.
+TEST_P(ObjectDrawing, TwoObjectsPixelForPixelInBothModes) {
+    auto screen = Object("screen", 2, 1, Picture({"aaaa", "akaa", "aaaa"}, GetParam()));
+    screen->m_cCurrentFrames = {Frame(-1, -1, 0, 0, 4, 3), Frame(12, -3, 2, 0, 2, 1)};
+    auto child = Object("child", 5, 2, Picture({"kbb", "bbb"}, GetParam()));
+    child->m_cCurrentFrames = {Frame(-1, -1, 0, 0, 3, 2)};
+    screen->m_cChildren.Add("child", child);
+
+    const std::vector<std::string> window{
+        "................",  //
+        "................",  //
+        "...aaaa.........",  //
+        "...akaakbb......",  //
+        "...aaaabbb......",  //
+        ".............aa.",  // second frame: x absolute 12, y = 1 + 3, plus the offset
+    };
+    const std::vector<std::string> fullScreen{
+        "................",  //
+        "................",  //
+        "...aaaa.........",  //
+        "...a.aa.bb......",  //
+        "...aaaabbb......",  //
+        ".............aa.",  //
+    };
+    for (const bool dd : {false, true}) {
+        SCOPED_TRACE(dd ? "full screen" : "window drawing");
+        auto target = Target(16, 6);
+        Draw(*screen, *target, dd, 1, 1);
+        EXPECT_EQ(AsText(*target), dd ? fullScreen : window);
+    }
+}
+
+TEST_P(ObjectDrawing, FramesOverTheEdgesAreClippedAndFramesOffTheTargetAreSkipped) {
+    // Picture columns are told apart by colour.
+    auto o = Object("strip", 0, 0, Picture({"abcab", "cabca"}, GetParam()));
+    o->m_cCurrentFrames = {
+        Frame(-3, 0, 0, 0, 5, 2),  // x = 0 + 3, minus 5 of offset: over the left edge by 2
+        Frame(13, 0, 0, 0, 5, 2),  // x 8: over the right edge
+        Frame(20, 0, 0, 0, 5, 2),  // x 15: wholly off, skipped; the rest is still drawn
+        Frame(9, 3, 0, 0, 5, 2),   // x 4, y 3: over the bottom edge
+    };
+    const std::vector<std::string> expected{
+        "cab.....ab",  //
+        "bca.....ca",  //
+        "..........",  //
+        "....abcab.",  //
+    };
+    for (const bool dd : {false, true}) {
+        SCOPED_TRACE(dd ? "full screen" : "window drawing");
+        auto target = Target(10, 4);
+        Draw(*o, *target, dd, -5, 0);
+        EXPECT_EQ(AsText(*target), expected);
+    }
+}
+
+TEST_P(ObjectDrawing, AFrameReachingBeyondItsPictureIsCutInWindowDrawingAndFailsFullScreen) {
+    auto o = Object("strip", 0, 0, Picture({"abcab"}, GetParam()));
+    o->m_cCurrentFrames = {Frame(0, 0, 3, 0, 5, 1)};
+    auto window = Target(6, 1);
+    Draw(*o, *window, false, 0, 0);
+    EXPECT_EQ(AsText(*window), std::vector<std::string>{"ab...."});
+    auto fullScreen = Target(6, 1);
+    Draw(*o, *fullScreen, true, 0, 0);
+    EXPECT_EQ(AsText(*fullScreen), std::vector<std::string>{"......"});
+}
+
+TEST_P(ObjectDrawing, OffsetsComeFromTheParentOnlyAndFramesResolveAgainstThePosition) {
+    // A grandchild at 10 under a child at 100 under a screen at 50 lands at
+    // 110; the screen's own position is not passed down twice.
+    auto screen = Object("screen", 50, 0, Picture({"a"}, GetParam()));
+    screen->m_cCurrentFrames = {Frame(-1, -1, 0, 0, 1, 1)};
+    auto child = Object("child", 100, 1, Picture({"b"}, GetParam()));
+    child->m_cCurrentFrames = {Frame(-1, -1, 0, 0, 1, 1), Frame(-5, -1, 0, 0, 1, 1),
+                               Frame(120, 0, 0, 0, 1, 1)};
+    auto grandchild = Object("grandchild", 10, 1, Picture({"c"}, GetParam()));
+    grandchild->m_cCurrentFrames = {Frame(-1, -1, 0, 0, 1, 1)};
+    screen->m_cChildren.Add("child", child);
+    child->m_cChildren.Add("grandchild", grandchild);
+    for (const bool dd : {false, true}) {
+        SCOPED_TRACE(dd ? "full screen" : "window drawing");
+        auto target = Target(200, 3);
+        Draw(*screen, *target, dd, 3, 0);
+        const auto rows = AsText(*target);
+        EXPECT_EQ(rows[0].find_first_not_of('.'), 53u);   // 50 + offset 3
+        EXPECT_EQ(rows[1].find('b'), 150u);               // 100 + the screen's 50
+        EXPECT_EQ(rows[1].find('b', 151), 155u);          // -5: 100 + 5, + 50
+        EXPECT_EQ(rows[0].find('b'), 170u);               // 120 absolute, + 50
+        EXPECT_EQ(rows[2].find_first_not_of('.'), 110u);  // 10 + the child's 100
+        EXPECT_EQ(rows[2][110], 'c');
+    }
+}
+
+TEST_P(ObjectDrawing, InvisibilityHidesAWholeSubtreeAndNoPictureDrawsOnlyChildren) {
+    auto screen = Object("screen", 0, 0, Picture({"a"}, GetParam()));
+    screen->m_cCurrentFrames = {Frame(0, 0, 0, 0, 1, 1)};
+    auto hidden = Object("hidden", 0, 0, Picture({"b"}, GetParam()));
+    hidden->m_cCurrentFrames = {Frame(1, 0, 0, 0, 1, 1)};
+    hidden->m_bVisible = false;
+    auto underHidden = Object("underhidden", 0, 0, Picture({"b"}, GetParam()));
+    underHidden->m_cCurrentFrames = {Frame(2, 0, 0, 0, 1, 1)};
+    hidden->m_cChildren.Add("underhidden", underHidden);
+    auto bare = Object("bare", 0, 0, Picture({"c"}, GetParam()));
+    bare->m_strPictureName = "Nothing";
+    bare->m_cCurrentFrames = {Frame(3, 0, 0, 0, 1, 1)};
+    auto underBare = Object("underbare", 0, 0, Picture({"c"}, GetParam()));
+    underBare->m_cCurrentFrames = {Frame(4, 0, 0, 0, 1, 1)};
+    bare->m_cChildren.Add("underbare", underBare);
+    screen->m_cChildren.Add("hidden", hidden);
+    screen->m_cChildren.Add("bare", bare);
+    for (const bool dd : {false, true}) {
+        SCOPED_TRACE(dd ? "full screen" : "window drawing");
+        auto target = Target(5, 1);
+        Draw(*screen, *target, dd, 0, 0);
+        EXPECT_EQ(AsText(*target), std::vector<std::string>{"a...c"});
+        // Calling an invisible object directly draws nothing either.
+        auto direct = Target(5, 1);
+        Draw(*hidden, *direct, dd, 0, 0);
+        EXPECT_EQ(AsText(*direct), std::vector<std::string>{"....."});
+    }
+}
+
+TEST_P(ObjectDrawing, GetFrameAsObjectCopiesOneFrameAndRefreshDirectXDrawsNothing) {
+    auto o = Object("strip", 0, 0, Picture({"abc", "cab"}, GetParam()));
+    auto frame = Frame(0, 0, 1, 0, 2, 2);
+    o->m_cFrames.Add("two", frame);
+    o->m_cCurrentFrames = {frame};
+    const SurfaceRef copy = o->GetFrameAsObject("TWO");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, o->m_hPictureHandle);
+    EXPECT_EQ(copy->Format(), GetParam());
+    EXPECT_EQ(AsText(*copy), (std::vector<std::string>{"bc", "ab"}));
+    EXPECT_EQ(o->GetFrameAsObject("none"), nullptr);
+
+    auto target = Target(3, 2);
+    o->RefreshDirectX(target.get(), 0, 0);
+    EXPECT_EQ(AsText(*target), (std::vector<std::string>{"...", "..."}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, ObjectDrawing,
+                         ::testing::Values(PixelFormat::XRGB8888, PixelFormat::RGB565),
+                         [](const auto& info) {
+                             return info.param == PixelFormat::RGB565 ? "RGB565" : "XRGB8888";
+                         });
+
+}  // namespace
+}  // namespace pimbley

@@ -1,0 +1,75 @@
+#include "script/object_support.h"
+
+#include "engine/obj_state.h"
+#include "script/script_state.h"
+
+namespace pimbley::testing {
+
+void RecordingLayer::HandleMessage(const std::string& message, GameObject* child, bool, bool) {
+    received.push_back({message, child});
+}
+
+std::vector<std::string> RecordingLayer::Messages() const {
+    std::vector<std::string> out;
+    for (const ReceivedMessage& r : received) out.push_back(r.message);
+    return out;
+}
+
+void RecordingKind::HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                                  bool isValid) {
+    received.push_back({message, child});
+    ForwardingGameObject::HandleMessage(message, child, verifyMode, isValid);
+}
+
+std::string RecordingKind::ProcessState(const std::string& state) {
+    processed.push_back(state);
+    return ForwardingGameObject::ProcessState(state);
+}
+
+void RecordingKind::AddChildObject(GameObjectRef child) {
+    added.push_back(child ? child->ObjectName() : "<null>");
+    ForwardingGameObject::AddChildObject(child);
+}
+
+std::vector<std::string> RecordingKind::Messages() const {
+    std::vector<std::string> out;
+    for (const ReceivedMessage& r : received) out.push_back(r.message);
+    return out;
+}
+
+std::shared_ptr<RecordingKind> MakeObject(const std::string& name, const std::string& type,
+                                          const std::vector<std::string>& states, MessageReceiver* parent) {
+    auto object = std::make_shared<RecordingKind>();
+    CoreGameObject& core = object->core();
+    core.m_strObjectName = name;
+    core.m_strObjectType = type;
+    core.m_ptrDerivedObject = object.get();
+    core.m_ptrParent = parent;
+    for (const std::string& s : states) {
+        auto state = std::make_shared<ObjState>();
+        state->Name = s;
+        core.m_cObjStates.Add(s, state);
+    }
+    if (!states.empty()) core.m_ptrCurrObjState = *core.m_cObjStates.Find(states.front());
+    return object;
+}
+
+void Adopt(RecordingKind& parent, const std::shared_ptr<RecordingKind>& child) {
+    parent.core().m_cChildren.Add(child->ObjectName(), child);
+    child->SetParent(&parent);
+}
+
+std::shared_ptr<ScriptState> MakeScript(const std::string& name, const std::vector<std::string>& lines) {
+    auto script = std::make_shared<ScriptState>();
+    script->SetName(name);
+    script->Parse(lines);
+    return script;
+}
+
+void GiveScript(RecordingKind& object, const std::string& state, const std::string& scriptName,
+                const std::vector<std::string>& lines) {
+    object.core().m_cScriptStates.push_back(MakeScript(scriptName, lines));
+    (*object.core().m_cObjStates.Find(state))->ScriptState = scriptName;
+}
+
+}  // namespace pimbley::testing

@@ -1,0 +1,51 @@
+#!/bin/sh
+# Regenerates the demo content tree demo/Info from tools/demo_media: builds the
+# generator, lets it write the pictures, the text files and the synthesised
+# sounds (as WAV), speaks the spoken lines with espeak-ng, and encodes every
+# sound to Windows Media Audio with ffmpeg's wmav2 encoder. No downloads, no
+# outside media; the same inputs give the same files.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build="$root/build/demo-media"
+
+for tool in cmake espeak-ng ffmpeg; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "make-demo-media: $tool is missing (tools/install-deps.sh installs it)" >&2; exit 1; }
+done
+
+generator=""
+command -v ninja >/dev/null 2>&1 && generator="-G Ninja"
+# shellcheck disable=SC2086
+cmake -S "$root" -B "$build" $generator -DCMAKE_BUILD_TYPE=Release \
+    -DPIMBLEY_BUILD_TESTS=OFF -DPIMBLEY_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target pimbley_demo_media >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+
+rm -rf "$root/demo/Info"
+"$build/tools/pimbley_demo_media" "$root/demo" "$work"
+
+# Spoken lines: relative path, voice, words per minute, pitch, text.
+tab=$(printf '\t')
+while IFS="$tab" read -r rel voice speed pitch text; do
+    mkdir -p "$work/wav/$(dirname "$rel")"
+    espeak-ng -v "$voice" -s "$speed" -p "$pitch" -a 150 -w "$work/wav/$rel" "$text"
+done < "$work/speech.tsv"
+
+# Every sound: mono, 22050 Hz, the music at 32 kbit/s and the rest at 24.
+find "$work/wav" -name '*.wav' | sort | while read -r wav; do
+    rel=${wav#"$work/wav/"}
+    out="$root/demo/${rel%.wav}.wma"
+    rate=24k
+    case "$rel" in */doodle.wav) rate=32k ;; esac
+    mkdir -p "$(dirname "$out")"
+    ffmpeg -nostdin -hide_banner -loglevel error -y -i "$wav" -ac 1 -ar 22050 \
+        -c:a wmav2 -b:a "$rate" -map_metadata -1 -fflags +bitexact -flags:a +bitexact "$out"
+done
+
+pictures=$(find "$root/demo/Info" -name '*.bmp' | wc -l)
+sounds=$(find "$root/demo/Info" -name '*.wma' | wc -l)
+texts=$(find "$root/demo/Info" -name '*.txt' | wc -l)
+size=$(du -sh "$root/demo" | cut -f1)
+echo "demo/Info: $texts text files, $pictures pictures, $sounds sounds, $size in all"
