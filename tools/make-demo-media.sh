@@ -15,10 +15,16 @@ done
 
 generator=""
 command -v ninja >/dev/null 2>&1 && generator="-G Ninja"
+log="$build.log"
+mkdir -p "$root/build"
 # shellcheck disable=SC2086
-cmake -S "$root" -B "$build" $generator -DCMAKE_BUILD_TYPE=Release \
-    -DPIMBLEY_BUILD_TESTS=OFF -DPIMBLEY_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target pimbley_demo_media >/dev/null
+if ! { cmake -S "$root" -B "$build" $generator -DCMAKE_BUILD_TYPE=Release \
+        -DPIMBLEY_BUILD_TESTS=OFF -DPIMBLEY_BUILD_BENCH=OFF &&
+    cmake --build "$build" --target pimbley_demo_media; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "make-demo-media: building the generator failed" >&2
+    exit 1
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
@@ -33,14 +39,17 @@ while IFS="$tab" read -r rel voice speed pitch text; do
     espeak-ng -v "$voice" -s "$speed" -p "$pitch" -a 150 -w "$work/wav/$rel" "$text"
 done < "$work/speech.tsv"
 
-# Every sound: mono, 22050 Hz, the music at 32 kbit/s and the rest at 24.
+# Every sound: mono, 22050 Hz, the music at 32 kbit/s and the rest at 24. The
+# encoder's last, partial block is lost on decoding (up to 2048 samples), so a
+# quarter of a second of silence goes after every sound; without it the
+# shortest effects would decode to nothing.
 find "$work/wav" -name '*.wav' | sort | while read -r wav; do
     rel=${wav#"$work/wav/"}
     out="$root/demo/${rel%.wav}.wma"
     rate=24k
     case "$rel" in */doodle.wav) rate=32k ;; esac
     mkdir -p "$(dirname "$out")"
-    ffmpeg -nostdin -hide_banner -loglevel error -y -i "$wav" -ac 1 -ar 22050 \
+    ffmpeg -nostdin -hide_banner -loglevel error -y -i "$wav" -af apad=pad_dur=0.25 -ac 1 -ar 22050 \
         -c:a wmav2 -b:a "$rate" -map_metadata -1 -fflags +bitexact -flags:a +bitexact "$out"
 done
 

@@ -1,6 +1,29 @@
-#include <cstdio>
+// The program's entry: reads the command line and runs the game.
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::fputs("Pimbley: there is nothing to run yet; the game does not exist.\n", stderr);
-    return 1;
+#include "app/command_line.h"
+#include "app/headless_runner.h"
+#include "platform/executable_folder.h"
+
+int main(int argc, char** argv) {
+    using namespace pimbley;
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLineResult parsed = ParseCommandLine(args);
+    if (!parsed.ok()) {
+        std::cerr << "pimbley: " << parsed.error << "\nTry 'pimbley --help'.\n";
+        return kExitUsage;
+    }
+    if (parsed.options.help) {
+        std::cout << HelpText();
+        return kExitClean;
+    }
+    if (!parsed.options.headless) {
+        std::cerr << "pimbley: the windowed game comes with the display work; for now the game runs with "
+                     "--headless (see 'pimbley --help').\n";
+        return kExitUsage;
+    }
+    return RunHeadless(parsed.options, platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr), std::cout,
+                       std::cerr);
 }

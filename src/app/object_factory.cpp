@@ -75,7 +75,7 @@ std::vector<std::string>& FilesBeingLoaded() {
 }
 
 class LoadingGuard {
-public:
+  public:
     explicit LoadingGuard(const std::string& path) { FilesBeingLoaded().push_back(path); }
     ~LoadingGuard() { FilesBeingLoaded().pop_back(); }
     LoadingGuard(const LoadingGuard&) = delete;
@@ -111,7 +111,8 @@ GameObjectRef CreateGameObject(const std::string& path, SurfaceRef drawingSurfac
         ReportContentError(path, 7, NoParentFolderExpectation());
         return nullptr;
     }
-    std::optional<std::string> childrenFile = TryExpandDirectoryMacros(folder, header->childrenFile);
+    std::optional<std::string> childrenFile =
+        TryExpandDirectoryMacros(folder, header->childrenFile);
     if (!childrenFile) {
         ReportContentError(path, 8, NoParentFolderExpectation());
         return nullptr;
@@ -125,7 +126,8 @@ GameObjectRef CreateGameObject(const std::string& path, SurfaceRef drawingSurfac
         }
     }
     if (row == nullptr || row->make == nullptr) {
-        ReportContentError(path, 1, "an object kind that makes an object, not '" + header->kind + "'");
+        ReportContentError(path, 1,
+                           "an object kind that makes an object, not '" + header->kind + "'");
         return nullptr;
     }
 
@@ -135,9 +137,9 @@ GameObjectRef CreateGameObject(const std::string& path, SurfaceRef drawingSurfac
     LoadingGuard guard(path);
     std::int16_t width = header->numbers[2];
     std::int16_t height = header->numbers[3];
-    object->LoadObject(header->kind, header->name, Program().AppPath + *dataFile, header->numbers[0],
-                       parent, width, height, *childrenFile, object.get(), header->settings,
-                       std::move(drawingSurface));
+    object->LoadObject(header->kind, header->name, Program().AppPath + *dataFile,
+                       header->numbers[0], parent, width, height, *childrenFile, object.get(),
+                       header->settings, std::move(drawingSurface));
     return object;
 }
 

@@ -20,7 +20,9 @@ namespace pimbley {
 
 namespace {
 
-bool IsBlank(const std::string& line) { return SplitTokens(line, " ").empty(); }
+bool IsBlank(const std::string& line) {
+    return SplitTokens(line, " ").empty();
+}
 
 // One fixed-length record of a reference file and the line each field came from.
 template <std::size_t N>
@@ -38,8 +40,9 @@ bool ReadRecord(TextStream& file, const std::array<const char*, N>& fields, Reco
         if (file.AtEndOfStream()) {
             if (i == 1 && IsBlank(record.lines[0])) return false;
             if (i > 0) {
-                ReportContentError(file.Path(), file.LineNumber() + 1,
-                                   std::string(fields[i]) + " of '" + record.lines[0] + "', but the file ends");
+                ReportContentError(
+                    file.Path(), file.LineNumber() + 1,
+                    std::string(fields[i]) + " of '" + record.lines[0] + "', but the file ends");
             }
             return false;
         }
@@ -60,15 +63,17 @@ void ReportNameUsedTwice(const std::string& file, std::int32_t line, const std::
 
 }  // namespace
 
-std::string InfoFilePath(const std::string& fileName) { return Program().AppPath + "\\Info\\" + fileName; }
+std::string InfoFilePath(const std::string& fileName) {
+    return Program().AppPath + "\\Info\\" + fileName;
+}
 
 void LoadGlobalSoundStates(const std::function<void()>& onRecord) {
     const std::string path = InfoFilePath(kGlobalSoundStatesFile);
     std::unique_ptr<TextStream> file = OpenTextFile(path, TextStream::kRead, false);
     if (!file) return;
     ProgramState& program = Program();
-    static constexpr std::array<const char*, 4> kFields = {"a sound name", "the sound file path",
-                                                            "the loop setting", "a fourth line (not used)"};
+    static constexpr std::array<const char*, 4> kFields = {
+        "a sound name", "the sound file path", "the loop setting", "a fourth line (not used)"};
     Record<4> record;
     while (ReadRecord(*file, kFields, record)) {
         const std::string& name = record.lines[0];
@@ -103,8 +108,8 @@ void LoadGlobalPictures(const std::function<void()>& onRecord) {
     const std::string path = InfoFilePath(kGlobalPicturesFile);
     std::unique_ptr<TextStream> file = OpenTextFile(path, TextStream::kRead, false);
     if (!file) return;
-    static constexpr std::array<const char*, 3> kFields = {"a picture name", "the picture file path",
-                                                            "a third line (not used)"};
+    static constexpr std::array<const char*, 3> kFields = {
+        "a picture name", "the picture file path", "a third line (not used)"};
     Record<3> record;
     while (ReadRecord(*file, kFields, record)) {
         std::optional<std::string> picture = ExpandReferencePath(record.lines[1]);
@@ -118,8 +123,8 @@ void LoadGlobalPictures(const std::function<void()>& onRecord) {
     }
 }
 
-void LoadGlobalObjectFile(const std::string& fileName, SurfaceRef drawingSurface, MessageReceiver* parent,
-                          const std::function<void()>& onRecord) {
+void LoadGlobalObjectFile(const std::string& fileName, SurfaceRef drawingSurface,
+                          MessageReceiver* parent, const std::function<void()>& onRecord) {
     const std::string path = InfoFilePath(fileName);
     std::unique_ptr<TextStream> file = OpenTextFile(path, TextStream::kRead, false);
     if (!file) return;
@@ -141,7 +146,8 @@ void LoadGlobalObjectFile(const std::string& fileName, SurfaceRef drawingSurface
     }
 }
 
-void LoadGlobalObjects(SurfaceRef drawingSurface, MessageReceiver* parent, const std::function<void()>& onRecord) {
+void LoadGlobalObjects(SurfaceRef drawingSurface, MessageReceiver* parent,
+                       const std::function<void()>& onRecord) {
     LoadGlobalObjectFile(kGlobalGameObjectsFile, drawingSurface, parent, onRecord);
     LoadGlobalObjectFile(kGlobalHotspotObjectsFile, drawingSurface, parent, onRecord);
 }

@@ -47,8 +47,8 @@ void LoadGlobalPictures(const std::function<void()>& onRecord = {});
 // One object file path per line; each object is created under `parent` (the
 // game logic layer) and added to the global objects under its ObjectName,
 // loaded completely but not switched on. Blank lines name no object.
-void LoadGlobalObjectFile(const std::string& fileName, SurfaceRef drawingSurface, MessageReceiver* parent,
-                          const std::function<void()>& onRecord = {});
+void LoadGlobalObjectFile(const std::string& fileName, SurfaceRef drawingSurface,
+                          MessageReceiver* parent, const std::function<void()>& onRecord = {});
 // Both object lists: "globalgameobjects.txt", then "globalHotspotobjects.txt".
 void LoadGlobalObjects(SurfaceRef drawingSurface, MessageReceiver* parent,
                        const std::function<void()>& onRecord = {});

@@ -30,7 +30,7 @@ enum class Setting { Other, Visible, State, RunState, XPos, YPos, Depth };
 struct SettingWord {
     Setting setting = Setting::Other;
     std::string keyword;
-    std::optional<std::string> value;   // the second "_" piece; further pieces are ignored
+    std::optional<std::string> value;    // the second "_" piece; further pieces are ignored
     std::optional<std::int16_t> number;  // xpos and ypos: the value as a whole number
 };
 
@@ -80,7 +80,9 @@ constexpr DataLine kDataLines[] = {
     {&CoreGameObject::LoadScriptFile, "the script file path or \"nothing\""},
 };
 
-bool IsNothing(const std::string& text) { return EqualsIgnoreCase(text, "nothing"); }
+bool IsNothing(const std::string& text) {
+    return EqualsIgnoreCase(text, "nothing");
+}
 
 // Leading and trailing spaces only, as children file lines are trimmed.
 std::string TrimSpaces(const std::string& text) {
@@ -108,13 +110,16 @@ std::optional<ObjectFileHeader> ReadObjectFileHeader(TextStream& file) {
     if (!readText(header.kind, "the object's kind")) return std::nullopt;
     if (!readText(header.name, "the object's name")) return std::nullopt;
     for (std::int16_t& number : header.numbers) {
-        std::optional<std::int32_t> n = ReadContentNumber(file, RoundMode::Down, NumberRange::Int16);
+        std::optional<std::int32_t> n =
+            ReadContentNumber(file, RoundMode::Down, NumberRange::Int16);
         if (!n) return std::nullopt;
         number = static_cast<std::int16_t>(*n);
     }
     if (!readText(header.dataFile, "the data file path")) return std::nullopt;
-    if (!readText(header.childrenFile, "the children file path or \"nothing\"")) return std::nullopt;
-    if (!readText(header.settings, "the object's settings line (it may be empty)")) return std::nullopt;
+    if (!readText(header.childrenFile, "the children file path or \"nothing\""))
+        return std::nullopt;
+    if (!readText(header.settings, "the object's settings line (it may be empty)"))
+        return std::nullopt;
     return header;
 }
 
@@ -123,8 +128,10 @@ void ReportSettingsErrors(const std::string& text, const std::string& file, std:
         const SettingWord parsed = ParseSettingWord(word);
         if (parsed.setting == Setting::Other) continue;
         if (!parsed.value) {
-            ReportContentError(file, line, "a value after \"" + parsed.keyword + "_\" in '" + word + "'");
-        } else if ((parsed.setting == Setting::XPos || parsed.setting == Setting::YPos) && !parsed.number) {
+            ReportContentError(file, line,
+                               "a value after \"" + parsed.keyword + "_\" in '" + word + "'");
+        } else if ((parsed.setting == Setting::XPos || parsed.setting == Setting::YPos) &&
+                   !parsed.number) {
             ReportContentError(file, line, "a whole number from -32768 to 32767 in '" + word + "'");
         }
     }

@@ -15,12 +15,12 @@ namespace pimbley {
 class TextStream;
 
 struct ObjectFileHeader {
-    std::string kind;                  // line 1
-    std::string name;                  // line 2
+    std::string kind;                       // line 1
+    std::string name;                       // line 2
     std::array<std::int16_t, 4> numbers{};  // lines 3 to 6 (line 3 is the depth)
-    std::string dataFile;              // line 7, as written
-    std::string childrenFile;          // line 8, as written, or "nothing"
-    std::string settings;              // line 9
+    std::string dataFile;                   // line 7, as written
+    std::string childrenFile;               // line 8, as written, or "nothing"
+    std::string settings;                   // line 9
 };
 
 // Reads lines 1 to 9 of an open object file. A line missing at the end of the

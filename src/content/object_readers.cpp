@@ -294,7 +294,7 @@ bool LoadFrameFile(CoreGameObject& object, const std::string& path) {
             continue;
         }
         if (object.m_cFrames.Contains(name)) {
-            ReportContentError(path, first, UsedTwiceExpectation("frame", name));
+            ReportContentError(path, first, UsedTwiceExpectation("a frame", name));
             continue;
         }
         frame->ScreenX = x.value;
@@ -340,7 +340,7 @@ void CoreGameObject::LoadStateFile(const std::string& path) {
             break;
         }
         if (m_cObjStates.Contains(name)) {
-            ReportContentError(path, nameLine, UsedTwiceExpectation("state", name));
+            ReportContentError(path, nameLine, UsedTwiceExpectation("a state", name));
         } else {
             auto state = std::make_shared<ObjState>();
             state->Name = name;
@@ -436,7 +436,7 @@ void CoreGameObject::LoadAnimationFile(const std::string& path) {
         }
         if (!keep) continue;
         if (m_cAnimationStates.Contains(name)) {
-            ReportContentError(path, nameLine, UsedTwiceExpectation("animation state", name));
+            ReportContentError(path, nameLine, UsedTwiceExpectation("an animation state", name));
             continue;
         }
         AddAnimationState(std::move(animation), name);
@@ -473,13 +473,13 @@ void CoreGameObject::LoadSoundFile(const std::string& path) {
             }
             const std::string key = globalByName ? (*global)->Name() : name;
             if (!m_cSoundStates.Add(key, *global)) {
-                ReportContentError(path, first, UsedTwiceExpectation("sound", key));
+                ReportContentError(path, first, UsedTwiceExpectation("a sound", key));
             }
             continue;
         }
 
         if (m_cSoundStates.Contains(name)) {
-            ReportContentError(path, first, UsedTwiceExpectation("sound", name));
+            ReportContentError(path, first, UsedTwiceExpectation("a sound", name));
             continue;
         }
         const std::string fullPath = program.AppPath + LoadCurrentDirectory(soundPath);

@@ -15,13 +15,13 @@ platform::PixelFormat DrawingPixelFormat() {
                                       : platform::PixelFormat::XRGB8888;
 }
 
-SurfaceRef LoadPictureFile(const std::string& picturePath, const std::string& file,
-                           std::int32_t line) {
+SurfaceRef LoadPictureFile(const std::string& picturePath, platform::PixelFormat format,
+                           const std::string& file, std::int32_t line) {
     ProgramState& program = Program();
     const std::string fullPath = program.AppPath + picturePath;
     platform::BmpLoadError error = platform::BmpLoadError::kNone;
     std::unique_ptr<platform::Surface> surface =
-        platform::LoadBmp(*program.services.files, fullPath, DrawingPixelFormat(), &error);
+        platform::LoadBmp(*program.services.files, fullPath, format, &error);
     if (surface) return SurfaceRef(std::move(surface));
     if (error == platform::BmpLoadError::kMissing) {
         ShowMessageBox("File " + fullPath + " not found");
@@ -51,7 +51,7 @@ std::shared_ptr<GlobalPicture> LoadGlobalPicture(const std::string& name,
     picture->m_strObjectPicture = picturePath;
     // Loaded in both drawing modes, so content that shares pictures also shows
     // them when window drawing stands in for the full-screen mode.
-    picture->m_ptrPictureDD = LoadPictureFile(picturePath, file, line + 1);
+    picture->m_ptrPictureDD = LoadPictureFile(picturePath, DrawingPixelFormat(), file, line + 1);
     pictures.Add(name, picture);
     return picture;
 }
@@ -82,7 +82,11 @@ bool LoadObjectPicture(CoreGameObject& object, const std::string& pictureName,
         object.m_strPictureName = global->m_strObjectPicture;
         surface = global->m_ptrPictureDD;
     } else {
-        surface = LoadPictureFile(pictureName, file, line);
+        // Compatible with the surface the object draws into, so drawing is a
+        // plain copy.
+        const platform::PixelFormat format =
+            object.m_hDrawingSurface ? object.m_hDrawingSurface->Format() : DrawingPixelFormat();
+        surface = LoadPictureFile(pictureName, format, file, line);
     }
     if (Program().UseDirectX) {
         object.m_ptrPictureDD = surface;

@@ -29,16 +29,17 @@ using PictureReference = GlobalPicture;
 // The marker of a picture line that names a global picture.
 inline constexpr const char* kGlobalPicturePrefix = "globalpicture_";
 
-// The pixel format pictures and the back buffer use: 5-6-5 when ColorDepth is
-// 16, else 8-8-8.
+// The pixel format pictures are loaded in: 5-6-5 when ColorDepth is 16, else
+// 8-8-8. An object's own picture follows its DrawingSurface instead when it has
+// one (the display may have settled on another depth than the configured one).
 platform::PixelFormat DrawingPixelFormat();
 
-// Loads the bitmap at the program folder followed by `picturePath` in the
-// drawing format. A missing file shows "File <full path> not found"; a file
-// that is not a bitmap is a content error reported against `file`, `line`
-// (the content line that named the picture). Null on failure.
-SurfaceRef LoadPictureFile(const std::string& picturePath, const std::string& file,
-                           std::int32_t line);
+// Loads the bitmap at the program folder followed by `picturePath` in
+// `format`. A missing file shows "File <full path> not found"; a file that is
+// not a bitmap is a content error reported against `file`, `line` (the
+// content line that named the picture). Null on failure.
+SurfaceRef LoadPictureFile(const std::string& picturePath, platform::PixelFormat format,
+                           const std::string& file, std::int32_t line);
 
 // The global picture named `name` (ignoring case), or null.
 std::shared_ptr<GlobalPicture> FindGlobalPicture(const std::string& name);

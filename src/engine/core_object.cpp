@@ -83,7 +83,9 @@ CoreGameObject::~CoreGameObject() {
 
 // ---- plain properties ----
 
-std::shared_ptr<PuzzlePieceMemento> CoreGameObject::PuzzlePieceInfo() { return m_ptrPuzzlePieceInfo; }
+std::shared_ptr<PuzzlePieceMemento> CoreGameObject::PuzzlePieceInfo() {
+    return m_ptrPuzzlePieceInfo;
+}
 
 void CoreGameObject::SetPuzzlePieceInfo(const PuzzlePieceMemento& record) {
     // Layers first: `record` may be this object's own record.
@@ -126,55 +128,125 @@ std::shared_ptr<DShowObj> CoreGameObject::GetDShowObj() {
     return m_ptrDShowObj;
 }
 
-ChildCollection& CoreGameObject::Children() { return m_cChildren; }
-void CoreGameObject::SetChildren(const ChildCollection& children) { m_cChildren = children; }
-SurfaceRef CoreGameObject::DirectDrawingSurface() { return nullptr; }
+ChildCollection& CoreGameObject::Children() {
+    return m_cChildren;
+}
+void CoreGameObject::SetChildren(const ChildCollection& children) {
+    m_cChildren = children;
+}
+SurfaceRef CoreGameObject::DirectDrawingSurface() {
+    return nullptr;
+}
 
 std::string CoreGameObject::CurrentState() {
     return m_ptrCurrObjState ? m_ptrCurrObjState->Name : std::string();
 }
 
-MessageReceiver* CoreGameObject::Parent() { return m_ptrParent; }
-void CoreGameObject::SetParent(MessageReceiver* parent) { m_ptrParent = parent; }
-std::int32_t CoreGameObject::CurrentTextureYCoord() { return m_nCurrentTextureYCoord; }
-void CoreGameObject::SetCurrentTextureYCoord(std::int32_t value) { m_nCurrentTextureYCoord = value; }
-std::int32_t CoreGameObject::CurrentTextureXCoord() { return m_nCurrentTextureXCoord; }
-void CoreGameObject::SetCurrentTextureXCoord(std::int32_t value) { m_nCurrentTextureXCoord = value; }
-std::int32_t CoreGameObject::TimerID() { return m_nTimerID; }
-void CoreGameObject::SetTimerID(std::int32_t value) { m_nTimerID = value; }
-SurfaceRef CoreGameObject::DrawingSurface() { return m_hDrawingSurface; }
-void CoreGameObject::SetDrawingSurface(SurfaceRef surface) { m_hDrawingSurface = std::move(surface); }
+MessageReceiver* CoreGameObject::Parent() {
+    return m_ptrParent;
+}
+void CoreGameObject::SetParent(MessageReceiver* parent) {
+    m_ptrParent = parent;
+}
+std::int32_t CoreGameObject::CurrentTextureYCoord() {
+    return m_nCurrentTextureYCoord;
+}
+void CoreGameObject::SetCurrentTextureYCoord(std::int32_t value) {
+    m_nCurrentTextureYCoord = value;
+}
+std::int32_t CoreGameObject::CurrentTextureXCoord() {
+    return m_nCurrentTextureXCoord;
+}
+void CoreGameObject::SetCurrentTextureXCoord(std::int32_t value) {
+    m_nCurrentTextureXCoord = value;
+}
+std::int32_t CoreGameObject::TimerID() {
+    return m_nTimerID;
+}
+void CoreGameObject::SetTimerID(std::int32_t value) {
+    m_nTimerID = value;
+}
+SurfaceRef CoreGameObject::DrawingSurface() {
+    return m_hDrawingSurface;
+}
+void CoreGameObject::SetDrawingSurface(SurfaceRef surface) {
+    m_hDrawingSurface = std::move(surface);
+}
 
-void CoreGameObject::AddAnimationState(std::shared_ptr<AnimationState> state, const std::string& key) {
+void CoreGameObject::AddAnimationState(std::shared_ptr<AnimationState> state,
+                                       const std::string& key) {
     m_cAnimationStates.Add(key, std::move(state));
 }
 
-SurfaceRef CoreGameObject::picture() { return nullptr; }
-SurfaceRef CoreGameObject::PictureHandle() { return m_hPictureHandle; }
-void CoreGameObject::SetPictureHandle(SurfaceRef handle) { m_hPictureHandle = std::move(handle); }
-std::string CoreGameObject::PictureName() { return m_strPictureName; }
-void CoreGameObject::SetPictureName(const std::string& name) { m_strPictureName = name; }
-std::string CoreGameObject::ObjectName() { return m_strObjectName; }
-void CoreGameObject::SetObjectName(const std::string& name) { m_strObjectName = name; }
-std::string CoreGameObject::ObjectType() { return m_strObjectType; }
-void CoreGameObject::SetObjectType(const std::string& type) { m_strObjectType = type; }
-bool CoreGameObject::Visible() { return m_bVisible; }
-void CoreGameObject::SetVisible(bool value) { m_bVisible = value; }
-bool CoreGameObject::ObjectOn() { return m_bObjectOn; }
-void CoreGameObject::SetObjectOn(bool value) { m_bObjectOn = value; }
-std::int16_t CoreGameObject::xpos() { return m_nXPos; }
-void CoreGameObject::Setxpos(std::int16_t value) { m_nXPos = value; }
-std::int16_t CoreGameObject::ypos() { return m_nYPos; }
-void CoreGameObject::Setypos(std::int16_t value) { m_nYPos = value; }
-std::int16_t CoreGameObject::height() { return m_nHeight; }
-void CoreGameObject::Setheight(std::int16_t value) { m_nHeight = value; }
-std::int16_t CoreGameObject::width() { return m_nWidth; }
-void CoreGameObject::Setwidth(std::int16_t value) { m_nWidth = value; }
+SurfaceRef CoreGameObject::picture() {
+    return nullptr;
+}
+SurfaceRef CoreGameObject::PictureHandle() {
+    return m_hPictureHandle;
+}
+void CoreGameObject::SetPictureHandle(SurfaceRef handle) {
+    m_hPictureHandle = std::move(handle);
+}
+std::string CoreGameObject::PictureName() {
+    return m_strPictureName;
+}
+void CoreGameObject::SetPictureName(const std::string& name) {
+    m_strPictureName = name;
+}
+std::string CoreGameObject::ObjectName() {
+    return m_strObjectName;
+}
+void CoreGameObject::SetObjectName(const std::string& name) {
+    m_strObjectName = name;
+}
+std::string CoreGameObject::ObjectType() {
+    return m_strObjectType;
+}
+void CoreGameObject::SetObjectType(const std::string& type) {
+    m_strObjectType = type;
+}
+bool CoreGameObject::Visible() {
+    return m_bVisible;
+}
+void CoreGameObject::SetVisible(bool value) {
+    m_bVisible = value;
+}
+bool CoreGameObject::ObjectOn() {
+    return m_bObjectOn;
+}
+void CoreGameObject::SetObjectOn(bool value) {
+    m_bObjectOn = value;
+}
+std::int16_t CoreGameObject::xpos() {
+    return m_nXPos;
+}
+void CoreGameObject::Setxpos(std::int16_t value) {
+    m_nXPos = value;
+}
+std::int16_t CoreGameObject::ypos() {
+    return m_nYPos;
+}
+void CoreGameObject::Setypos(std::int16_t value) {
+    m_nYPos = value;
+}
+std::int16_t CoreGameObject::height() {
+    return m_nHeight;
+}
+void CoreGameObject::Setheight(std::int16_t value) {
+    m_nHeight = value;
+}
+std::int16_t CoreGameObject::width() {
+    return m_nWidth;
+}
+void CoreGameObject::Setwidth(std::int16_t value) {
+    m_nWidth = value;
+}
 
 // ---- queries ----
 
 std::shared_ptr<ObjState> CoreGameObject::QueryObjState(const std::string& state) {
-    return LastNamed(m_cObjStates, state, [](const ObjState& s) -> const std::string& { return s.Name; });
+    return LastNamed(m_cObjStates, state,
+                     [](const ObjState& s) -> const std::string& { return s.Name; });
 }
 
 std::shared_ptr<SoundState> CoreGameObject::QuerySoundState(const std::string& state) {
@@ -188,7 +260,8 @@ std::shared_ptr<AnimationState> CoreGameObject::QueryAnimationState(const std::s
 }
 
 std::shared_ptr<AnimationFrame> CoreGameObject::QueryFrameState(const std::string& state) {
-    return LastNamed(m_cFrames, state, [](const AnimationFrame& f) -> const std::string& { return f.Name; });
+    return LastNamed(m_cFrames, state,
+                     [](const AnimationFrame& f) -> const std::string& { return f.Name; });
 }
 
 // ---- pointer input ----
@@ -266,11 +339,14 @@ std::string CoreGameObject::LoadCurrentDirectory(const std::string& fileName) {
     std::optional<std::string> expanded =
         TryExpandObjectPath(m_strCurrentDirectory, m_strObjectName, m_strObjectType, fileName);
     if (expanded) return *expanded;
-    ReportContentError(fileName, 0, NoParentFolderExpectation() + " (object " + m_strObjectName + ")");
+    ReportContentError(fileName, 0,
+                       NoParentFolderExpectation() + " (object " + m_strObjectName + ")");
     return "nothing";
 }
 
-std::string CoreGameObject::RootObjectName() { return RootNameOf(m_strObjectName); }
+std::string CoreGameObject::RootObjectName() {
+    return RootNameOf(m_strObjectName);
+}
 
 // ---- on and off ----
 
@@ -376,7 +452,8 @@ void CoreGameObject::Release(bool finalRelease) {
     for (const auto& entry : Program().globalObjects) {
         if (!entry.value) continue;
         MessageReceiver* parent = entry.value->Parent();
-        if (parent != nullptr && (parent == this || parent == self)) entry.value->SetParent(nullptr);
+        if (parent != nullptr && (parent == this || parent == self))
+            entry.value->SetParent(nullptr);
     }
 
     m_hPictureHandle.reset();

@@ -14,6 +14,7 @@
 //   engine/memento.cpp             mementos
 //   content/object_files.cpp       data file, children file, settings line
 //   content/object_readers.cpp     state, animation, frame, region, sound files
+//   script/script_loading.cpp      the object's script list (LoadScriptFile)
 //   script/script_runner.cpp       scripts and the statement interpreter
 //   script/message_handling.cpp    the message language
 //   render/object_drawing.cpp      drawing the object's frames
@@ -134,7 +135,7 @@ public:
     void LoadStateFile(const std::string& path);
     void LoadAnimationFile(const std::string& path);
     void LoadSoundFile(const std::string& path);
-    // scripts (script/script_runner.cpp)
+    // scripts (script/script_loading.cpp, script/script_runner.cpp)
     void LoadScriptFile(const std::string& path);
     void RunStateScript(const std::string& action);
     void RunNamedScript(const std::string& name);

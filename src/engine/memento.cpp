@@ -23,9 +23,11 @@ namespace {
 // and read as 0, so the rest of the record still lines up.
 std::int16_t ReadPosition(TextStream& savedFile) {
     const std::string line = savedFile.ReadLine();
-    std::optional<std::int32_t> n = ParseContentNumber(line, RoundMode::HalfEven, NumberRange::Int16);
+    std::optional<std::int32_t> n =
+        ParseContentNumber(line, RoundMode::HalfEven, NumberRange::Int16);
     if (n) return static_cast<std::int16_t>(*n);
-    ReportContentError(savedFile.Path(), savedFile.LineNumber(), ExpectedNumberText(NumberRange::Int16));
+    ReportContentError(savedFile.Path(), savedFile.LineNumber(),
+                       ExpectedNumberText(NumberRange::Int16));
     return 0;
 }
 
@@ -34,7 +36,8 @@ bool ReadVisibility(TextStream& savedFile) {
     const std::string line = savedFile.ReadLine();
     if (EqualsIgnoreCase(line, "True")) return true;
     if (EqualsIgnoreCase(line, "False")) return false;
-    if (std::optional<std::int32_t> n = ParseContentNumber(line, RoundMode::HalfEven, NumberRange::Int32)) {
+    if (std::optional<std::int32_t> n =
+            ParseContentNumber(line, RoundMode::HalfEven, NumberRange::Int32)) {
         return *n != 0;
     }
     ReportContentError(savedFile.Path(), savedFile.LineNumber(), "\"True\" or \"False\"");
@@ -119,7 +122,8 @@ void CoreGameObject::LoadMemento(GameObjectMemento& memento) {
         GameObjectMemento& childMemento = *entry.value;
         std::vector<GameObjectRef> named;
         for (const auto& child : m_cChildren) {
-            if (child.value && EqualsIgnoreCase(child.value->ObjectName(), childMemento.m_strObjectName)) {
+            if (child.value &&
+                EqualsIgnoreCase(child.value->ObjectName(), childMemento.m_strObjectName)) {
                 named.push_back(child.value);
             }
         }

@@ -13,7 +13,7 @@ namespace pimbley {
 class TextStream;
 
 class GameObjectMemento {
-public:
+  public:
     // Writes the whole record: "begin", name, state, x, y, "True"/"False", the
     // children's records in order, "end".
     void SaveToFile(TextStream& savedFile) const;

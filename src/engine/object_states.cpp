@@ -27,7 +27,9 @@ bool IsWord(const std::string& text, const char* word) {
 // Where a state's faulty reference is reported: the object's folder and name
 // (a state carries no line of its own once loaded).
 std::string ObjectLocation(const CoreGameObject& object) {
-    return object.m_strCurrentDirectory + " (object " + object.m_strObjectName + ")";
+    const std::string name = "object '" + object.m_strObjectName + "'";
+    if (object.m_strCurrentDirectory.empty()) return name;
+    return object.m_strCurrentDirectory + " (" + name + ")";
 }
 
 }  // namespace
@@ -96,9 +98,10 @@ void CoreGameObject::StartAnimation(const std::string& name) {
         StartObjectTimer(animation->Interval());
     }
     // The first frames show at once, without waiting for the timer.
-    UpdateAnimationState();
+    CoreGameObject::UpdateAnimationState();
 }
 
+// The state changes here go to the core itself, not to the kind object.
 void CoreGameObject::OnStateDone() {
     if (!m_cReturnState) return;
     const std::string returnState = *m_cReturnState;
@@ -107,16 +110,16 @@ void CoreGameObject::OnStateDone() {
         ContainsIgnoreCase(m_ptrCurrObjState->Name, "-owww")) {
         if (!EqualsIgnoreCase(Program().DifficultyLevel, "Easy")) {
             // A wrong step: the patient starts the treatment over.
-            ProcessState("default");
+            CoreGameObject::ProcessState("default");
             NotifyParent("toobj_doctor_runstate_startover", false, false);
             NotifyParent("totype_invention_changestate_default", false, false);
         } else {
             NotifyParent("toobj_doctor_runstate_tryagain", false, false);
-            ProcessState(returnState);
+            CoreGameObject::ProcessState(returnState);
         }
         return;
     }
-    ProcessState(returnState);
+    CoreGameObject::ProcessState(returnState);
 }
 
 void CoreGameObject::RunState(const std::string& name) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/game_object.h"
 
@@ -62,12 +63,46 @@ public:
     std::int32_t TickTimer = 0;
     std::int16_t FrameCounter = 0;  // frames drawn since the last music restart
     SurfaceRef Surface;             // the drawing surface given to Initialize
-    SurfaceRef BackBuffer;          // the 800 x 600 memory back buffer (window drawing)
+    // The 800 x 600 back buffer every frame is drawn into, in both drawing
+    // modes (made by Initialize in the drawing pixel format). `present` puts
+    // it on the display: a full-screen frame is this buffer blitted onto the
+    // primary, a window-drawing frame this buffer copied onto the window.
+    SurfaceRef BackBuffer;
 
-    // Called whenever CurrentScreen changes (the headless runner's trace).
+    // Called with the new screen's name each time a screen becomes the
+    // current one (TurnOn, every screen change, "screenprevious"); not called
+    // when Release lets go of the current screen.
     std::function<void(const std::string& screenName)> onScreenChanged;
     // Presents a finished back buffer; set by whoever owns the display.
     std::function<void(platform::Surface& backBuffer)> present;
+    // Hides (false) or shows (true) the system mouse pointer: Initialize hides
+    // it, TurnOff shows it again. Set by whoever owns the window; unset, the
+    // pointer is left alone.
+    std::function<void(bool visible)> showSystemCursor;
+
+    // Frames draw() has drawn since the layer was made (for tests and the
+    // headless runner; the frame counter above wraps at the music restart).
+    std::int64_t FramesDrawn = 0;
+
+  private:
+    // Game-level message handling (game_messages.cpp).
+    void ChangeCursor(const std::string& cursor);
+    void ToolProtocol(const std::vector<std::string>& words);
+    void DeliverToScreen(const std::vector<std::string>& words);
+    void SubGame(const std::string& what);
+    void ScreenPrevious();
+    void ChangeScreen(const std::string& screenName);
+    void PlayOneTimeHelp(const std::string& screenName);
+    void ReminderScreen();
+    // Sends a message to the current screen, with no sender.
+    void ToCurrentScreen(const std::string& message);
+    // Sends a message to this layer, with no sender.
+    void ToSelf(const std::string& message);
+
+    void WriteHelpFlags();
+    void ReadHelpFlags();
+    void KillTickTimer();
+    void ScreenBecameCurrent();
 };
 
 }  // namespace pimbley

@@ -38,15 +38,19 @@ std::string JoinFrom(const std::vector<std::string>& words, std::size_t first) {
 
 }  // namespace
 
-void CoreGameObject::HandleMessage(const std::string& message, GameObject* /*child*/, bool verifyMode,
-                                   bool isValid) {
+void CoreGameObject::HandleMessage(const std::string& message, GameObject* /*child*/,
+                                   bool verifyMode, bool isValid) {
     const std::vector<std::string> words = SplitTokens(message, "_");
     const std::string command = words.empty() ? std::string() : words[0];
     const std::string argument = words.size() > 1 ? words[1] : std::string();
     auto has = [&command](const char* name) { return ContainsIgnoreCase(command, name); };
     auto is = [&command](const char* name) { return EqualsIgnoreCase(command, name); };
-    auto named = [&argument](const GameObjectRef& c) { return EqualsIgnoreCase(c->ObjectName(), argument); };
-    auto ofKind = [&argument](const GameObjectRef& c) { return EqualsIgnoreCase(c->ObjectType(), argument); };
+    auto named = [&argument](const GameObjectRef& c) {
+        return EqualsIgnoreCase(c->ObjectName(), argument);
+    };
+    auto ofKind = [&argument](const GameObjectRef& c) {
+        return EqualsIgnoreCase(c->ObjectType(), argument);
+    };
     auto passUp = [&] { CoreGameObject::NotifyParent(message, verifyMode, isValid); };
 
     // The tests run in this order; the first that matches decides.
@@ -107,7 +111,8 @@ void CoreGameObject::HandleMessage(const std::string& message, GameObject* /*chi
         // The doctor travels from screen to screen; a screen that does not
         // show him still reaches him.
         if (!delivered && EqualsIgnoreCase(argument, "doctor")) {
-            if (GameObjectRef doctor = FindGlobalObject("doctor")) doctor->HandleMessage(rest, this, verifyMode, isValid);
+            if (GameObjectRef doctor = FindGlobalObject("doctor"))
+                doctor->HandleMessage(rest, this, verifyMode, isValid);
         }
     } else if (is("toscreen")) {
         passUp();
@@ -131,7 +136,8 @@ void CoreGameObject::HandleMessage(const std::string& message, GameObject* /*chi
     } else if (is("incrementstate")) {
         CoreGameObject::Interpret("change <incrementstate>", false, false);
     } else if (is("rundoctorstate")) {
-        CoreGameObject::Interpret("mtp toobj_doctor_runstate_<currentstate><objectname>", false, false);
+        CoreGameObject::Interpret("mtp toobj_doctor_runstate_<currentstate><objectname>", false,
+                                  false);
     } else if (is("getcoords")) {
         const ProgramState& program = Program();
         m_nXPos = program.lastReportedX;

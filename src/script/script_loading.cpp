@@ -19,7 +19,9 @@ namespace pimbley {
 
 namespace {
 
-bool IsBlank(const std::string& line) { return SplitTokens(line, " ").empty(); }
+bool IsBlank(const std::string& line) {
+    return SplitTokens(line, " ").empty();
+}
 
 // One record of a script list: its name line and its file line.
 struct ListRecord {
@@ -51,7 +53,8 @@ bool ReadListRecord(TextStream& list, ListRecord& record) {
 
 }  // namespace
 
-std::vector<std::string> ReadScriptFile(const std::string& fullPath, const ScriptPathExpander& expandPath) {
+std::vector<std::string> ReadScriptFile(const std::string& fullPath,
+                                        const ScriptPathExpander& expandPath) {
     std::vector<std::string> lines;
     std::unique_ptr<TextStream> file = OpenTextFile(fullPath, TextStream::kRead, false);
     if (!file) return lines;
@@ -87,7 +90,8 @@ std::shared_ptr<ScriptState> LoadScriptState(const std::string& name, const std:
     return script;
 }
 
-void LoadGlobalScriptList(const std::string& fullPath, NamedCollection<std::shared_ptr<ScriptState>>& table) {
+void LoadGlobalScriptList(const std::string& fullPath,
+                          NamedCollection<std::shared_ptr<ScriptState>>& table) {
     std::unique_ptr<TextStream> list = OpenTextFile(fullPath, TextStream::kRead, false);
     if (!list) return;
     // Global paths are expanded against their own folder.
@@ -97,8 +101,9 @@ void LoadGlobalScriptList(const std::string& fullPath, NamedCollection<std::shar
     ListRecord record;
     while (ReadListRecord(*list, record)) {
         if (table.Contains(record.name)) {
-            ReportContentError(fullPath, record.nameLine,
-                               "a script name not used before in this list, not '" + record.name + "' again");
+            ReportContentError(
+                fullPath, record.nameLine,
+                "a script name not used before in this list, not '" + record.name + "' again");
             continue;
         }
         std::optional<std::string> path = expand(record.file);
@@ -117,7 +122,8 @@ void CoreGameObject::LoadScriptFile(const std::string& path) {
     // the object's own folder and name macros.
     const ScriptPathExpander expand = [this](const std::string& written) {
         std::string text = written;
-        if (ContainsIgnoreCase(text, "<object")) text = SF_replace(text, "<objectname>", m_strObjectName);
+        if (ContainsIgnoreCase(text, "<object"))
+            text = SF_replace(text, "<objectname>", m_strObjectName);
         return TryExpandObjectPath(m_strCurrentDirectory, m_strObjectName, m_strObjectType, text);
     };
     ListRecord record;
@@ -133,7 +139,9 @@ void CoreGameObject::LoadScriptFile(const std::string& path) {
             const std::string key = SF_remove(name, "globalscript_");
             script = FindGlobalScript(key);
             if (!script) {
-                ReportContentError(path, record.nameLine, "the name of a global script after \"globalscript_\", not '" + key + "'");
+                ReportContentError(
+                    path, record.nameLine,
+                    "the name of a global script after \"globalscript_\", not '" + key + "'");
                 continue;
             }
         } else {

@@ -24,7 +24,8 @@ using ScriptPathExpander = std::function<std::optional<std::string>(const std::s
 // lines are taken as they are, without looking for further inclusions. A
 // missing file (the script's or an included one) is reported by OpenTextFile
 // and gives no lines.
-std::vector<std::string> ReadScriptFile(const std::string& fullPath, const ScriptPathExpander& expandPath);
+std::vector<std::string> ReadScriptFile(const std::string& fullPath,
+                                        const ScriptPathExpander& expandPath);
 
 // Reads the script file at `fullPath` and parses it into a script named `name`.
 std::shared_ptr<ScriptState> LoadScriptState(const std::string& name, const std::string& fullPath,
@@ -35,6 +36,7 @@ std::shared_ptr<ScriptState> LoadScriptState(const std::string& name, const std:
 // their folder macros expanded against their own folder. A name used twice,
 // or a record cut short by the end of the file, is a content error; the record
 // is skipped.
-void LoadGlobalScriptList(const std::string& fullPath, NamedCollection<std::shared_ptr<ScriptState>>& table);
+void LoadGlobalScriptList(const std::string& fullPath,
+                          NamedCollection<std::shared_ptr<ScriptState>>& table);
 
 }  // namespace pimbley

@@ -23,7 +23,7 @@ constexpr int kMaxScriptNesting = 64;
 int g_scriptNesting = 0;
 
 class NestingGuard {
-public:
+  public:
     NestingGuard() { ++g_scriptNesting; }
     ~NestingGuard() { --g_scriptNesting; }
     NestingGuard(const NestingGuard&) = delete;
@@ -48,15 +48,17 @@ void RunScriptsNamed(CoreGameObject& object, const std::string& name, const std:
     }
     if (scripts.empty()) return;
     if (g_scriptNesting >= kMaxScriptNesting) {
-        ReportContentError(object.m_strCurrentDirectory + " (object " + object.m_strObjectName + ")", 0,
-                           "scripts that do not keep triggering each other (script '" + name +
-                               "' was started " + std::to_string(kMaxScriptNesting) +
-                               " levels deep and was not run)");
+        ReportContentError(
+            object.m_strCurrentDirectory + " (object " + object.m_strObjectName + ")", 0,
+            "scripts that do not keep triggering each other (script '" + name + "' was started " +
+                std::to_string(kMaxScriptNesting) + " levels deep and was not run)");
         return;
     }
     NestingGuard guard;
     GameObject* target = object.m_ptrDerivedObject != nullptr ? object.m_ptrDerivedObject : &object;
     for (const std::shared_ptr<ScriptState>& script : scripts) {
+        // A statement of an earlier script may have released the object.
+        if (object.m_bReleased) break;
         ScriptVariables variables = MakeActionVariables(action);
         script->Execute(variables, target);
     }
@@ -76,7 +78,8 @@ void CoreGameObject::RunNamedScript(const std::string& name) {
     RunScriptsNamed(*this, name, "nothing");
 }
 
-void CoreGameObject::Interpret(const std::string& statement, bool /*verifyMode*/, bool /*isValid*/) {
+void CoreGameObject::Interpret(const std::string& statement, bool /*verifyMode*/,
+                               bool /*isValid*/) {
     const std::vector<std::string> words = SplitTokens(statement, " ");
     if (words.empty()) return;
     const std::string& command = words[0];

@@ -15,7 +15,9 @@ namespace {
 // run or destroyed. Real content nests a handful of levels.
 constexpr int kMaxNesting = 100;
 
-void PushMarker(std::string& stack, const char* marker) { stack += marker; }
+void PushMarker(std::string& stack, const char* marker) {
+    stack += marker;
+}
 
 // Takes a marker off by deleting its first occurrence.
 void TakeOffMarker(std::string& stack, const std::string& marker) {
@@ -54,12 +56,13 @@ bool MatchesActionPattern(const std::string& value, const std::string& pattern) 
     return at == 0;
 }
 
-void Command::Parse(const std::vector<std::string>& script, std::int32_t& cursor, std::string& stack) {
+void Command::Parse(const std::vector<std::string>& script, std::int32_t& cursor,
+                    std::string& stack) {
     Parse(script, cursor, stack, 0);
 }
 
-void Command::Parse(const std::vector<std::string>& script, std::int32_t& cursor, std::string& stack,
-                    int depth) {
+void Command::Parse(const std::vector<std::string>& script, std::int32_t& cursor,
+                    std::string& stack, int depth) {
     const std::string* line = nullptr;
     if (!LineAt(script, cursor, line)) {
         // Only reached when a caller starts beyond the lines: an empty node.

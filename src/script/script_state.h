@@ -28,7 +28,7 @@ ScriptVariables MakeActionVariables(const std::string& action);
 bool MatchesActionPattern(const std::string& value, const std::string& pattern);
 
 class Command {
-public:
+  public:
     // "begin", "if", "boolif1", "boolelseif1", "boolelse1" or "action".
     std::string Kind;
     // The whole line for an action; the condition text for a branch.
@@ -48,12 +48,13 @@ public:
     // Whether a "boolif1" or "boolelseif1" node's condition holds.
     bool ConditionHolds(const ScriptVariables& variables) const;
 
-private:
-    void Parse(const std::vector<std::string>& script, std::int32_t& cursor, std::string& stack, int depth);
+  private:
+    void Parse(const std::vector<std::string>& script, std::int32_t& cursor, std::string& stack,
+               int depth);
 };
 
 class ScriptState {
-public:
+  public:
     const std::string& Name() const { return m_strName; }
     void SetName(const std::string& name) { m_strName = name; }
 
@@ -65,7 +66,7 @@ public:
     // The root of the tree; null before Parse.
     const Command* RootCommand() const { return m_ptrRootCommand.get(); }
 
-private:
+  private:
     std::string m_strName;
     std::unique_ptr<Command> m_ptrRootCommand;
 };

@@ -32,9 +32,10 @@ class ObjectFactoryTest : public ::testing::Test {
         return root.str() + "\\Info\\plain\\" + name + "\\" + name + ".txt";
     }
     std::string ObjectFile(const std::string& kind, const std::string& numbers = "0\n0\n10\n10\n") {
-        return kind + "\nthing\n" + numbers + "<PreviousDirectory>\\plaindata.txt\nnothing\nstate_default\n";
+        return kind + "\nthing\n" + numbers +
+               "<PreviousDirectory>\\plaindata.txt\nnothing\nstate_default\n";
     }
-    std::string ErrorsText() const {
+    std::string ErrorsText() {
         std::string all;
         for (const std::string& e : program->contentErrors) all += e + "\n";
         return all;
@@ -93,7 +94,8 @@ TEST_F(ObjectFactoryTest, KindStringsChooseTheClass) {
 
 TEST_F(ObjectFactoryTest, TheObjectIsItsOwnKindObjectAndKnowsItsParent) {
     ButtonObject parent;
-    GameObjectRef object = CreateGameObject(WriteObject("child", ObjectFile("tool")), nullptr, &parent);
+    GameObjectRef object =
+        CreateGameObject(WriteObject("child", ObjectFile("tool")), nullptr, &parent);
     ASSERT_TRUE(object);
     EXPECT_EQ(object->Parent(), &parent);
     EXPECT_EQ(dynamic_cast<ToolObject&>(*object).core().DerivedObject(), object.get());
@@ -105,8 +107,10 @@ TEST_F(ObjectFactoryTest, FaultyObjectFilesMakeNoObject) {
         std::string body;
         std::string errorAt;  // in the report: file, line and what was expected
     } cases[] = {
-        {ObjectFile("playareasquare"), ", line 1: expected an object kind that makes an object, not 'playareasquare'"},
-        {ObjectFile("cupboard"), ", line 1: expected an object kind that makes an object, not 'cupboard'"},
+        {ObjectFile("playareasquare"),
+         ", line 1: expected an object kind that makes an object, not 'playareasquare'"},
+        {ObjectFile("cupboard"),
+         ", line 1: expected an object kind that makes an object, not 'cupboard'"},
         {ObjectFile("button", "0\nwide\n10\n10\n"), ", line 4:"},
         {ObjectFile("button", "0\n0\n40000\n10\n"), ", line 5:"},
         {"button\nthing\n0\n0\n", ", line 5:"},
@@ -156,7 +160,8 @@ TEST_F(ObjectFactoryTest, NumbersAreTakenDownToSixteenBits) {
 TEST_F(ObjectFactoryTest, AMissingObjectFileShowsItsOwnMessage) {
     EXPECT_EQ(CreateGameObject(root.str() + "\\nowhere.txt", nullptr, nullptr), nullptr);
     const auto& boxes =
-        dynamic_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes).Shown();
+        dynamic_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes)
+            .Shown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "File " + root.str() + "\\nowhere.txt not found");
     EXPECT_TRUE(program->contentErrors.empty());

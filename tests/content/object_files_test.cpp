@@ -31,8 +31,8 @@ struct Added {
 class RecordingRoot : public ForwardingGameObject {
   public:
     void AddChildObject(GameObjectRef child) override {
-        added.push_back({child->ObjectName(), child->CurrentState(), child->Visible(), child->xpos(),
-                         child->ypos(), child->Children().Size()});
+        added.push_back({child->ObjectName(), child->CurrentState(), child->Visible(),
+                         child->xpos(), child->ypos(), child->Children().Size()});
         ForwardingGameObject::AddChildObject(child);
     }
     std::vector<Added> added;
@@ -71,8 +71,8 @@ class FixtureTreeTest : public ObjectFilesTest {
 TEST_F(FixtureTreeTest, ChildrenAreLoadedWholeAndSetUpBeforeTheyAreAdded) {
     ASSERT_TRUE(doctor);
     RecordingRoot room;
-    Load(room, "room", "\\Info\\Objects\\room\\roomdata.txt", "\\Info\\Objects\\room\\roomchildren.txt",
-         "state_lit");
+    Load(room, "room", "\\Info\\Objects\\room\\roomdata.txt",
+         "\\Info\\Objects\\room\\roomchildren.txt", "state_lit");
 
     EXPECT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
     EXPECT_EQ(room.core().m_strCurrentDirectory, "\\Info\\Objects\\room\\");
@@ -88,8 +88,9 @@ TEST_F(FixtureTreeTest, ChildrenAreLoadedWholeAndSetUpBeforeTheyAreAdded) {
         {"door", "open", true, 10, 20, 1},
         // own line: visible_off state_on; parent's line has no settings
         {"lamp", "default", true, 0, 0, 0},
-        // the same file again, refused by name
-        {"door", "closed", true, 0, 0, 1},
+        // the same file again, refused by name; a position its line does not
+        // set stays as its own object file set it
+        {"door", "closed", true, 99, 0, 1},
         {"doctor", "walk", true, 0, 0, 0},
         // own line visible_off; 'visible_maybe' keeps it and 'state_talk_1' names 'talk'
         {"hidden", "talk", false, 0, 0, 0},
@@ -161,7 +162,7 @@ class FaultyFilesTest : public ObjectFilesTest {
         root.Write("plain.txt", "nothing\nnothing\nnothing\nnothing\nunused\n");
         root.Write("child.txt", "button\nchild\n0\n0\n1\n1\n\\plain.txt\nnothing\n\n");
     }
-    std::string ErrorsText() const {
+    std::string ErrorsText() {
         std::string all;
         for (const std::string& e : program->contentErrors) all += e + "\n";
         return all;
@@ -220,12 +221,14 @@ TEST_F(FaultyFilesTest, FaultySettingsWordsAreReportedAndSkipped) {
     // next line.
     ASSERT_EQ(Boxes().size(), expectedAt.size() + 1);
     bool missingShown = false;
-    for (const auto& box : Boxes()) missingShown |= box.text == "File " + root.str() + "\\missing.txt not found";
+    for (const auto& box : Boxes())
+        missingShown |= box.text == "File " + root.str() + "\\missing.txt not found";
     EXPECT_TRUE(missingShown);
 }
 
 TEST_F(FaultyFilesTest, ObjectSettingsLineFaultsNameTheObjectFile) {
-    root.Write("obj.txt", "button\nobj\n0\n0\n1\n1\n\\plain.txt\nnothing\nstate_default runstate xpos_5\n");
+    root.Write("obj.txt",
+               "button\nobj\n0\n0\n1\n1\n\\plain.txt\nnothing\nstate_default runstate xpos_5\n");
     GameObjectRef object = CreateGameObject(root.str() + "\\obj.txt", nullptr, nullptr);
     ASSERT_TRUE(object);
     ASSERT_EQ(program->contentErrors.size(), 1u) << ErrorsText();

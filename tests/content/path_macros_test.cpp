@@ -17,7 +17,8 @@ class PathMacrosTest : public ::testing::Test {
     // An object loaded from '\Info\Objects\door\doordata.txt' under the
     // program folder.
     CoreGameObject& Door() {
-        door.m_strCurrentDirectory = ObjectDirectory(program->AppPath + "\\Info\\Objects\\door\\doordata.txt");
+        door.m_strCurrentDirectory =
+            ObjectDirectory(program->AppPath + "\\Info\\Objects\\door\\doordata.txt");
         door.m_strObjectName = "door";
         door.m_strObjectType = "button";
         return door;
@@ -58,7 +59,8 @@ TEST_F(PathMacrosTest, ObjectPathExpansion) {
         // The macro may stand anywhere; the folder always goes in front.
         {"sub\\<CurrentDirectory>\\x.txt", "\\Info\\Objects\\door\\sub\\x.txt"},
         // Only the first folder macro kind found is expanded.
-        {"<CurrentDirectory>\\<GlobalDirectory>\\x.txt", "\\Info\\Objects\\door\\<GlobalDirectory>\\x.txt"},
+        {"<CurrentDirectory>\\<GlobalDirectory>\\x.txt",
+         "\\Info\\Objects\\door\\<GlobalDirectory>\\x.txt"},
         // Only the first name macro kind found, and only its first occurrence.
         {"\\a\\<ObjectName>_<ObjectType>.txt", "\\a\\door_<ObjectType>.txt"},
         {"\\a\\<ObjectType>.txt", "\\a\\button.txt"},
@@ -69,7 +71,8 @@ TEST_F(PathMacrosTest, ObjectPathExpansion) {
         {"nothing", "nothing"},
     };
     CoreGameObject& object = Door();
-    for (const Case& c : cases) EXPECT_EQ(object.LoadCurrentDirectory(c.text), c.expanded) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(object.LoadCurrentDirectory(c.text), c.expanded) << c.text;
     EXPECT_TRUE(program->contentErrors.empty());
 
     // ExpandDirectoryMacros does not touch name macros.

@@ -61,6 +61,17 @@ TEST_F(PicturesTest, EachDrawingModeKeepsThePictureInItsOwnFieldAndFormat) {
     EXPECT_TRUE(Shown().empty());
 }
 
+TEST_F(PicturesTest, AnObjectsPictureFollowsTheFormatOfItsDrawingSurface) {
+    // The display may settle on 16 bits while the configured depth stays 32.
+    program->ColorDepth = 32;
+    object.m_hDrawingSurface =
+        std::make_shared<platform::Surface>(8, 6, platform::PixelFormat::RGB565);
+    ASSERT_TRUE(LoadObjectPicture(object, "\\pics\\a.bmp", "anim.txt"));
+    ASSERT_NE(object.m_hPictureHandle, nullptr);
+    EXPECT_EQ(object.m_hPictureHandle->Format(), platform::PixelFormat::RGB565);
+    EXPECT_EQ(object.m_hPictureHandle->GetPixel(1, 0), 52825u);
+}
+
 TEST_F(PicturesTest, NothingMeansNoPictureAndEndsTheReading) {
     EXPECT_FALSE(LoadObjectPicture(object, "NOTHING", "anim.txt"));
     EXPECT_TRUE(object.m_bNoPicture);

@@ -103,12 +103,11 @@ TEST(StringFunctions, PositionsAndCounts) {
         std::int32_t instrRev;
         std::int32_t count;
     };
+    // Counting is exact (occurrences differing in case do not count, overlapping
+    // ones do); the last position is found ignoring case.
     const Case cases[] = {
-        {"a\\b\\c", "\\", 4, 2}, {"abc", "ABC", 1, 0},  // equal ignoring case; exact count finds
-                                                        // none
-        {"abc", "", 0, 0},       {"abc", "x", 0, 0},     {"", "a", 0, 0},
-        {"ab", "abc", 0, 0},     {"aaa", "aa", 2, 2},  // overlapping occurrences count
-        {"Abab", "ab", 3, 1},                          // only exact occurrences count
+        {"a\\b\\c", "\\", 4, 2}, {"abc", "ABC", 1, 0},   {"abc", "", 0, 0},   {"abc", "x", 0, 0},
+        {"", "a", 0, 0},         {"ab", "abc", 0, 0},    {"aaa", "aa", 2, 2}, {"Abab", "ab", 3, 1},
         {"ABAB", "ab", 3, 0},    {"xAbxab", "AB", 5, 0},
     };
     for (const Case& c : cases) {

@@ -29,9 +29,10 @@ TEST(AnimationStateTest, SubAnimationsOfDifferentLengthsPlayOutWithTheLongest) {
         animation.UpdateAnimationPos();
         EXPECT_EQ(animation.IsLoopDone(), tick.doneAfter);
     }
-    // Once done it stands still on its first frames.
+    // Once done it stands still where the last advance left it.
+    EXPECT_EQ(animation.GetCurrAnimationPos(), (Names{"a", "y"}));
     animation.UpdateAnimationPos();
-    EXPECT_EQ(animation.GetCurrAnimationPos(), (Names{"a", "x"}));
+    EXPECT_EQ(animation.GetCurrAnimationPos(), (Names{"a", "y"}));
 
     animation.Reset();
     EXPECT_FALSE(animation.IsLoopDone());

@@ -147,6 +147,34 @@ TEST_F(CoreObjectTest, KindIsReachedOnlyAtItsThreePoints) {
     EXPECT_EQ(kind.others, 0);
 }
 
+TEST_F(CoreObjectTest, SizeComesFromTheFirstLoadedFrame) {
+    program->AppPath = std::string(PIMBLEY_FIXTURES) + "/objtree";
+    struct Case {
+        std::string name;  // its frame file's first frame
+        std::int16_t width, height;
+    } cases[] = {
+        {"own", 30, 40},       // no frame-set size: the frame's own
+        {"wideonly", 300, 0},  // only one given: the other is 0
+        {"set", 300, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButtonObject object;
+        std::int16_t width = 1;
+        std::int16_t height = 1;
+        object.LoadObject("button", c.name,
+                          program->AppPath + "\\Info\\Objects\\sized\\" + c.name + "data.txt", 0,
+                          nullptr, width, height, "nothing", &object, "", nullptr);
+        ASSERT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
+        ASSERT_EQ(object.core().m_cFrames.Size(), 2u);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(object.width(), c.width);
+        EXPECT_EQ(object.height(), c.height);
+        EXPECT_TRUE(object.PictureHandle());
+    }
+}
+
 TEST_F(CoreObjectTest, AddAndRemoveChildren) {
     auto parent = MakeObject("parent");
     auto door = MakeObject("door");

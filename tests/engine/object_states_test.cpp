@@ -215,7 +215,7 @@ TEST(StateNamesTest, IncrementAndBaseStateName) {
     } bases[] = {{"arm-highlight", "arm"},
                  {"armhighlight", "arm"},
                  {"arm", "arm"},
-                 {"ARM-Highlight", "ARM"}};
+                 {"Leg-HIGHLIGHT", "Leg"}};
     for (const auto& c : bases) {
         AddState(core, c.state, "nothing", "nothing");
         core.ProcessState(c.state);

@@ -71,7 +71,8 @@ TEST_F(MessageHandlingTest, CommandTable) {
         {"hidetype_patient", "0010", "", true},
         {"showtype_button", "1111", "", false},
         {"hideobj_B1", "1100", "", true},
-        {"totype_patient_useraction_gamewon_x", "1110", "p1:useraction_gamewon_x, p2:useraction_gamewon_x", false},
+        {"totype_patient_useraction_gamewon_x", "1110",
+         "p1:useraction_gamewon_x, p2:useraction_gamewon_x", false},
         {"toobj_door_runstate_open", "1110", "door:runstate_open", false},
         {"__toobj__door___specialeffect__b_", "1110", "door:specialeffect_b", false},
         {"toobj_nobody_x", "1110", "", false},
@@ -113,7 +114,8 @@ TEST_F(MessageHandlingTest, TurnOnAndOffByKind) {
     EXPECT_FALSE(p1->ObjectOn());
     screen->HandleMessage("turnofftype_button", nullptr, false, false);
     EXPECT_FALSE(b1->ObjectOn() || door->ObjectOn() || b1->Visible());
-    EXPECT_EQ(layer.Messages(), (std::vector<std::string>{"turnontype_button", "turnofftype_button"}));
+    EXPECT_EQ(layer.Messages(),
+              (std::vector<std::string>{"turnontype_button", "turnofftype_button"}));
 }
 
 TEST_F(MessageHandlingTest, ToobjDoctorFallsBackToTheGlobalDoctor) {
@@ -140,7 +142,8 @@ TEST_F(MessageHandlingTest, StateMessages) {
     screen->HandleMessage("toobj_p1_runstate_open", nullptr, false, false);
     EXPECT_EQ(p1->CurrentState(), "open");
     EXPECT_EQ(p1->core().m_cReturnState, std::optional<std::string>("default"));
-    EXPECT_EQ(p1->processed, std::vector<std::string>{"open"});  // RunState itself goes through the kind
+    EXPECT_EQ(p1->processed,
+              std::vector<std::string>{"open"});  // RunState itself goes through the kind
 
     b1->HandleMessage("processstate_open", nullptr, false, false);
     door->HandleMessage("ChangeState_open", nullptr, false, false);
@@ -173,16 +176,19 @@ TEST_F(MessageHandlingTest, RemoveAndAddChildren) {
 
 TEST_F(MessageHandlingTest, ScriptsRunFromMessages) {
     GiveScript(*door, "default", "doorscript",
-               {"begin", "if action = notgamewon", "mtp sawnot", "else", "mtp saw_<curractionstate>", "endif", "end"});
-    door->core().m_cScriptStates.push_back(testing::MakeScript("greet", {"begin", "mtp greeted_<curractionstate>", "end"}));
+               {"begin", "if action = notgamewon", "mtp sawnot", "else",
+                "mtp saw_<curractionstate>", "endif", "end"});
+    door->core().m_cScriptStates.push_back(
+        testing::MakeScript("greet", {"begin", "mtp greeted_<curractionstate>", "end"}));
 
     // The door is hidden: its script sees "not" in front of the word.
     screen->HandleMessage("toobj_door_useraction_gamewon", nullptr, false, false);
     door->SetVisible(true);
     door->HandleMessage("useraction_gamewon", nullptr, false, false);
     door->HandleMessage("runscript_greet", nullptr, false, false);
-    EXPECT_EQ(screen->Messages(), (std::vector<std::string>{"toobj_door_useraction_gamewon", "sawnot", "saw_gamewon",
-                                                            "greeted_gamewon"}));
+    EXPECT_EQ(screen->Messages(),
+              (std::vector<std::string>{"toobj_door_useraction_gamewon", "sawnot", "saw_gamewon",
+                                        "greeted_gamewon"}));
 }
 
 TEST_F(MessageHandlingTest, GetcoordsTakesTheLastReportedCoordinates) {

@@ -38,7 +38,8 @@ std::vector<std::string> RecordingKind::Messages() const {
 }
 
 std::shared_ptr<RecordingKind> MakeObject(const std::string& name, const std::string& type,
-                                          const std::vector<std::string>& states, MessageReceiver* parent) {
+                                          const std::vector<std::string>& states,
+                                          MessageReceiver* parent) {
     auto object = std::make_shared<RecordingKind>();
     CoreGameObject& core = object->core();
     core.m_strObjectName = name;
@@ -59,7 +60,8 @@ void Adopt(RecordingKind& parent, const std::shared_ptr<RecordingKind>& child) {
     child->SetParent(&parent);
 }
 
-std::shared_ptr<ScriptState> MakeScript(const std::string& name, const std::vector<std::string>& lines) {
+std::shared_ptr<ScriptState> MakeScript(const std::string& name,
+                                        const std::vector<std::string>& lines) {
     auto script = std::make_shared<ScriptState>();
     script->SetName(name);
     script->Parse(lines);

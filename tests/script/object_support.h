@@ -22,7 +22,8 @@ struct ReceivedMessage {
 // A parent that is no game object, as the game logic layer is.
 class RecordingLayer : public MessageReceiver {
   public:
-    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode, bool isValid) override;
+    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                       bool isValid) override;
     std::vector<std::string> Messages() const;
     std::vector<ReceivedMessage> received;
 };
@@ -31,7 +32,8 @@ class RecordingLayer : public MessageReceiver {
 // reach it, then forwards them to its core.
 class RecordingKind : public ForwardingGameObject {
   public:
-    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode, bool isValid) override;
+    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                       bool isValid) override;
     std::string ProcessState(const std::string& state) override;
     void AddChildObject(GameObjectRef child) override;
     std::vector<std::string> Messages() const;
@@ -50,7 +52,8 @@ std::shared_ptr<RecordingKind> MakeObject(const std::string& name, const std::st
 // Makes `child` a child of `parent`, as the children loader would.
 void Adopt(RecordingKind& parent, const std::shared_ptr<RecordingKind>& child);
 
-std::shared_ptr<ScriptState> MakeScript(const std::string& name, const std::vector<std::string>& lines);
+std::shared_ptr<ScriptState> MakeScript(const std::string& name,
+                                        const std::vector<std::string>& lines);
 
 // Gives `object` a script and makes it the script of the state `state`.
 void GiveScript(RecordingKind& object, const std::string& state, const std::string& scriptName,

@@ -46,7 +46,8 @@ TEST_F(ScriptRunnerTest, MacrosInTheArgument) {
         {"default", "mtp <incrementstate>", "better1"},
         {"better9", "mtp <incrementstate>", "better10"},
         {"walk", "mtp <incrementstate>", "walk"},
-        {"walk", "mtp toobj_doctor_runstate_<currentstate><objectname>", "toobj_doctor_runstate_walkscalpeltool"},
+        {"walk", "mtp toobj_doctor_runstate_<currentstate><objectname>",
+         "toobj_doctor_runstate_walkscalpeltool"},
         // Only the first of the name macros that applies, each once.
         {"default", "mtp <rootobjectname>and<objectname>", "scalpeland<objectname>"},
         {"default", "mtp <objectname>_<objectname>", "scalpeltool_<objectname>"},
@@ -60,7 +61,8 @@ TEST_F(ScriptRunnerTest, MacrosInTheArgument) {
     };
     auto room = MakeObject("room", "hall", {"default"}, &layer);
     for (const Case& c : cases) {
-        auto tool = MakeObject("scalpeltool", "tool", {"default", "arm-highlight", "armhighlight", "better9", "walk"});
+        auto tool = MakeObject("scalpeltool", "tool",
+                               {"default", "arm-highlight", "armhighlight", "better9", "walk"});
         Adopt(*room, tool);
         tool->core().m_ptrCurrObjState = *tool->core().m_cObjStates.Find(c.state);
         tool->core().m_strCurrAction = "armmouseclickhand";
@@ -71,7 +73,8 @@ TEST_F(ScriptRunnerTest, MacrosInTheArgument) {
             EXPECT_TRUE(room->received.empty()) << c.statement;
         } else {
             ASSERT_EQ(room->Messages(), std::vector<std::string>{c.sent}) << c.statement;
-            EXPECT_EQ(room->received[0].sender, &tool->core()) << "the core names itself as the sender";
+            EXPECT_EQ(room->received[0].sender, &tool->core())
+                << "the core names itself as the sender";
         }
         room->core().m_cChildren.Clear();
     }
@@ -131,10 +134,13 @@ TEST_F(ScriptRunnerTest, ShowtypeIsTheOnlyMessageAnActionLineCanBe) {
 TEST_F(ScriptRunnerTest, StateScriptRunsEveryScriptOfItsName) {
     auto door = MakeObject("door", "button", {"closed", "open"}, &layer);
     GiveScript(*door, "closed", "doorscript",
-               {"begin", "if action = knobmouseclick*", "change open", "endif", "mtp heard_<curractionstate>", "end"});
+               {"begin", "if action = knobmouseclick*", "change open", "endif",
+                "mtp heard_<curractionstate>", "end"});
     // A second script of the same name runs too.
-    door->core().m_cScriptStates.push_back(testing::MakeScript("DOORSCRIPT", {"begin", "mtp second", "end"}));
-    door->core().m_cScriptStates.push_back(testing::MakeScript("other", {"begin", "mtp other", "end"}));
+    door->core().m_cScriptStates.push_back(
+        testing::MakeScript("DOORSCRIPT", {"begin", "mtp second", "end"}));
+    door->core().m_cScriptStates.push_back(
+        testing::MakeScript("other", {"begin", "mtp other", "end"}));
 
     door->core().m_strCurrAction = "knobmouseclickhand";
     door->core().RunStateScript("knobmouseclickhand");
@@ -149,8 +155,8 @@ TEST_F(ScriptRunnerTest, StateScriptRunsEveryScriptOfItsName) {
 
 TEST_F(ScriptRunnerTest, NamedScriptSeesNothingAsItsAction) {
     auto door = MakeObject("door", "button", {"closed"}, &layer);
-    door->core().m_cScriptStates.push_back(
-        testing::MakeScript("greet", {"begin", "if action = nothing", "mtp hello", "endif", "end"}));
+    door->core().m_cScriptStates.push_back(testing::MakeScript(
+        "greet", {"begin", "if action = nothing", "mtp hello", "endif", "end"}));
     door->core().RunNamedScript("Greet");
     door->core().RunNamedScript("nothing");
     door->core().RunNamedScript("missing");

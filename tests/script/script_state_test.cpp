@@ -134,7 +134,9 @@ TEST(ScriptParserTest, SubstringKeywordsShapeTheTree) {
         std::vector<std::string> lines;
         const char* tree;
     } cases[] = {
-        {"'Begin' in any case opens a block", {"Begin", "runsound a", "END"}, "begin[action(runsound a)]"},
+        {"'Begin' in any case opens a block",
+         {"Begin", "runsound a", "END"},
+         "begin[action(runsound a)]"},
         {"'If' with a capital is an action line",
          {"begin", "If action = x", "runsound a", "end"},
          "begin[action(If action = x); action(runsound a)]"},
@@ -156,7 +158,9 @@ TEST(ScriptParserTest, SubstringKeywordsShapeTheTree) {
         {"lines without a word carry no statement",
          {"begin", "", "   ", "runsound a", "end"},
          "begin[action(runsound a)]"},
-        {"action lines keep their blanks", {"begin", "  runsound  a ", "end"}, "begin[action(  runsound  a )]"},
+        {"action lines keep their blanks",
+         {"begin", "  runsound  a ", "end"},
+         "begin[action(  runsound  a )]"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseAndDump(c.lines), c.tree) << c.what;
 }
@@ -175,8 +179,12 @@ TEST(ScriptParserTest, MalformedScriptsEndWithTheLines) {
          "begin[if[boolif1( action = x)[action(runsound a)]]]"},
         {"lone if", {"if"}, "if[boolif1]"},
         {"stray end", {"end", "runsound a"}, "action(end)"},
-        {"stray else in a block", {"begin", "else", "runsound a", "end"}, "begin[action(else); action(runsound a)]"},
-        {"endif without if", {"begin", "runsound a", "endif", "runsound b"}, "begin[action(runsound a)]"},
+        {"stray else in a block",
+         {"begin", "else", "runsound a", "end"},
+         "begin[action(else); action(runsound a)]"},
+        {"endif without if",
+         {"begin", "runsound a", "endif", "runsound b"},
+         "begin[action(runsound a)]"},
         {"no begin", {"runsound a", "runsound b"}, "action(runsound a)"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseAndDump(c.lines), c.tree) << c.what;
@@ -187,9 +195,11 @@ TEST(ScriptParserTest, MalformedScriptsEndWithTheLines) {
 // them), and the tree runs. The line vectors have no spare capacity, so a read
 // past the end would be caught by the address sanitizer.
 TEST(ScriptParserTest, GarbageNeverReadsPastTheEnd) {
-    const std::vector<std::string> pool = {"begin", "Begin", "end", "if", "If", "if action = a", "else",
-                                           "elseif action = *a", "endif", "runsound end", "x", "",
-                                           "begin end", "if else endif", "\xff\x01 if", "subscript"};
+    const std::vector<std::string> pool = {
+        "begin",     "Begin",         "end",         "if",
+        "If",        "if action = a", "else",        "elseif action = *a",
+        "endif",     "runsound end",  "x",           "",
+        "begin end", "if else endif", "\xff\x01 if", "subscript"};
     std::mt19937 random(12345);
     class Counter : public ForwardingGameObject {
       public:
@@ -231,7 +241,9 @@ TEST(ScriptParserTest, DeepNestingStaysBounded) {
 // Runs statements by recording them.
 class StatementRecorder : public ForwardingGameObject {
   public:
-    void Interpret(const std::string& statement, bool, bool) override { statements.push_back(statement); }
+    void Interpret(const std::string& statement, bool, bool) override {
+        statements.push_back(statement);
+    }
     std::vector<std::string> statements;
 };
 
@@ -282,7 +294,8 @@ TEST(ScriptExecutionTest, NodeResults) {
     EXPECT_EQ(branch.Execute(variables, &recorder), "true");
     Command action{"action", "runsound b", {}};
     EXPECT_EQ(action.Execute(variables, &recorder), "");
-    EXPECT_EQ(recorder.statements, (std::vector<std::string>{"runsound a", "runsound a", "runsound b"}));
+    EXPECT_EQ(recorder.statements,
+              (std::vector<std::string>{"runsound a", "runsound a", "runsound b"}));
 }
 
 }  // namespace

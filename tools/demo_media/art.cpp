@@ -50,13 +50,20 @@ void OStar(Canvas& c, double cx, double cy, double outer, double inner, Rgb fill
 
 // A four-pointed sparkle.
 void Sparkle(Canvas& c, double cx, double cy, double r, Rgb col) {
-    c.Polygon({{cx, cy - r}, {cx + r * 0.25, cy - r * 0.25}, {cx + r, cy},
-               {cx + r * 0.25, cy + r * 0.25}, {cx, cy + r}, {cx - r * 0.25, cy + r * 0.25},
-               {cx - r, cy}, {cx - r * 0.25, cy - r * 0.25}},
+    c.Polygon({{cx, cy - r},
+               {cx + r * 0.25, cy - r * 0.25},
+               {cx + r, cy},
+               {cx + r * 0.25, cy + r * 0.25},
+               {cx, cy + r},
+               {cx - r * 0.25, cy + r * 0.25},
+               {cx - r, cy},
+               {cx - r * 0.25, cy - r * 0.25}},
               col);
 }
 
-void Triangle(Canvas& c, Pt a, Pt b, Pt d, Rgb col) { c.Polygon({a, b, d}, col); }
+void Triangle(Canvas& c, Pt a, Pt b, Pt d, Rgb col) {
+    c.Polygon({a, b, d}, col);
+}
 
 // Eyes for round faces: open dots with a shine, closed arcs, or squeezed ">" "<".
 void Eyes(Canvas& c, double lx, double rx, double y, Face face, double size) {
@@ -182,7 +189,9 @@ Image Doctor(const DoctorPose& pose) {
 
 namespace {
 
-int Mood(int stage) { return stage; }  // sad, flat, small smile, happy
+int Mood(int stage) {
+    return stage;
+}  // sad, flat, small smile, happy
 
 void PatientExtras(Canvas& c, int stage, Face face) {
     if (stage == 3 && face != Face::kOuch1 && face != Face::kOuch2) {
@@ -557,7 +566,9 @@ void WoodFloor(Canvas& c, int top) {
     }
 }
 
-void Skirting(Canvas& c, int y, Rgb col) { c.Rect(0, y - 8, 800, 10, col); }
+void Skirting(Canvas& c, int y, Rgb col) {
+    c.Rect(0, y - 8, 800, 10, col);
+}
 
 void Window(Canvas& c, double x, double y, double w, double h) {
     c.ORoundRect(x, y, w, h, 10, kWhite, kInk, 3);
@@ -771,15 +782,18 @@ Image ReminderScene(int n) {
             const double dir = hx < 400 ? 1 : -1;
             c.ORoundRect(hx - 55, 300, 110, 100, 40, kSkin, kInk, 3);
             for (int f = 0; f < 4; ++f) {
-                c.OLine(hx + dir * (-30 + f * 20), 310, hx + dir * (-25 + f * 22), 250 + f * 6,
-                        18, kSkin, kInk, 3);
+                c.OLine(hx + dir * (-30 + f * 20), 310, hx + dir * (-25 + f * 22), 250 + f * 6, 18,
+                        kSkin, kInk, 3);
             }
             c.RoundRect(hx - 52, 303, 104, 94, 38, kSkin);
         }
         c.ORoundRect(390, 420, 90, 50, 20, Rgb{255, 150, 190}, kInk, 3);
-        for (auto [bx, by, br] : {std::tuple{300.0, 260.0, 16.0}, {350.0, 230.0, 11.0},
-                                  {520.0, 250.0, 15.0}, {600.0, 220.0, 10.0},
-                                  {440.0, 400.0, 13.0}, {290.0, 420.0, 12.0},
+        for (auto [bx, by, br] : {std::tuple{300.0, 260.0, 16.0},
+                                  {350.0, 230.0, 11.0},
+                                  {520.0, 250.0, 15.0},
+                                  {600.0, 220.0, 10.0},
+                                  {440.0, 400.0, 13.0},
+                                  {290.0, 420.0, 12.0},
                                   {590.0, 410.0, 14.0}}) {
             c.OCircle(bx, by, br, kWhite, Rgb{130, 190, 240}, 2);
             c.Circle(bx - br * 0.3, by - br * 0.3, br * 0.25, Rgb{230, 245, 255});
@@ -810,8 +824,7 @@ Image ReminderScene(int n) {
         for (int y = 0; y < 600; y += 50) {
             for (int x = 0; x < 800; x += 50) c.Circle(x + 25, y + 25, 4, Rgb{255, 246, 232});
         }
-        DrawTextCentered(c, "EAT FRUIT AND VEGGIES!", 400, 28, 4.4, Rgb{230, 110, 60}, kWhite,
-                         2);
+        DrawTextCentered(c, "EAT FRUIT AND VEGGIES!", 400, 28, 4.4, Rgb{230, 110, 60}, kWhite, 2);
         // Apple.
         c.OCircle(230, 300, 70, Rgb{230, 60, 60}, kInk, 4);
         c.Line(230, 235, 238, 205, 8, Rgb{120, 80, 40});
@@ -823,17 +836,24 @@ Image ReminderScene(int n) {
         // Carrot.
         c.Polygon({{540, 240}, {640, 240}, {590, 450}}, kInk);
         c.Polygon({{546, 245}, {634, 245}, {590, 438}}, Rgb{255, 145, 40});
-        for (int i = 0; i < 3; ++i) c.Line(560 + i * 8, 290 + i * 40, 590 + i * 6, 290 + i * 40, 4, Rgb{230, 120, 30});
+        for (int i = 0; i < 3; ++i)
+            c.Line(560 + i * 8, 290 + i * 40, 590 + i * 6, 290 + i * 40, 4, Rgb{230, 120, 30});
         c.OEllipse(570, 215, 14, 28, kGreen, kInk, 2);
         c.OEllipse(610, 215, 14, 28, kGreen, kInk, 2);
         // Broccoli.
         c.OLine(400, 480, 400, 420, 30, Rgb{150, 210, 110}, kInk, 3);
-        for (auto [bx, by] : {std::pair{370.0, 410.0}, {400.0, 395.0}, {430.0, 410.0},
-                              {385.0, 430.0}, {415.0, 430.0}}) {
+        for (auto [bx, by] : {std::pair{370.0, 410.0},
+                              {400.0, 395.0},
+                              {430.0, 410.0},
+                              {385.0, 430.0},
+                              {415.0, 430.0}}) {
             c.OCircle(bx, by, 24, Rgb{60, 160, 70}, kInk, 3);
         }
-        for (auto [bx, by] : {std::pair{370.0, 410.0}, {400.0, 395.0}, {430.0, 410.0},
-                              {385.0, 430.0}, {415.0, 430.0}}) {
+        for (auto [bx, by] : {std::pair{370.0, 410.0},
+                              {400.0, 395.0},
+                              {430.0, 410.0},
+                              {385.0, 430.0},
+                              {415.0, 430.0}}) {
             c.Circle(bx, by, 21, Rgb{60, 160, 70});
         }
         // Faces make the food friendly.

@@ -34,15 +34,15 @@ Image ToolCursor(const std::string& tool);
 Image PersonPortrait();  // the photo cursor, 80 x 86
 
 // --- props ---
-Image Door(bool open);                             // 110 x 190
-Image ElevatorDoor(bool open);                     // 150 x 200
-Image FloorButton(int floor, bool lit);            // 100 x 100
-Image StartButton(int variant);                    // 240 x 110: 0 normal, 1 big, 2 lit
-Image Star(int variant);                           // 90 x 90: 0, 1 twinkle, 2 lit
-Image OkButton(bool lit);                          // 140 x 100
-Image ScrollButton(bool right, bool lit);          // 40 x 80
-Image QuitDialog();                                // 400 x 240
-Image ToolTray();                                  // 800 x 110
+Image Door(bool open);                     // 110 x 190
+Image ElevatorDoor(bool open);             // 150 x 200
+Image FloorButton(int floor, bool lit);    // 100 x 100
+Image StartButton(int variant);            // 240 x 110: 0 normal, 1 big, 2 lit
+Image Star(int variant);                   // 90 x 90: 0, 1 twinkle, 2 lit
+Image OkButton(bool lit);                  // 140 x 100
+Image ScrollButton(bool right, bool lit);  // 40 x 80
+Image QuitDialog();                        // 400 x 240
+Image ToolTray();                          // 800 x 110
 
 // --- screen backgrounds (800 x 600) ---
 Image IntroScene();

@@ -15,11 +15,13 @@ constexpr double kTau = 2 * std::numbers::pi;
 
 enum class Shape { kSine, kTriangle, kSquare, kBell };
 
-double Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double Midi(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // A fixed-seed generator, so noise is the same on every run.
 class Noise {
-public:
+  public:
     double Next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
@@ -27,7 +29,7 @@ public:
         return (state_ & 0xffff) / 32767.5 - 1.0;
     }
 
-private:
+  private:
     std::uint32_t state_ = 0x9e3779b9u;
 };
 
@@ -69,8 +71,7 @@ void Note(Sound& s, double start, double length, double freq, Shape shape, doubl
 }
 
 // A pitch sweep from f0 to f1 (exponential), with a decay envelope.
-void Sweep(Sound& s, double start, double length, double f0, double f1, double amp,
-           double decay) {
+void Sweep(Sound& s, double start, double length, double f0, double f1, double amp, double decay) {
     Ensure(s, start + length);
     const size_t first = static_cast<size_t>(start * kRate);
     const size_t count = static_cast<size_t>(length * kRate);
@@ -196,7 +197,7 @@ Sound MakeFanfare() {
         int note;
         double at, len;
     };
-    const Step steps[] = {{67, 0.0, 0.12}, {72, 0.13, 0.12}, {76, 0.26, 0.12},
+    const Step steps[] = {{67, 0.0, 0.12},  {72, 0.13, 0.12}, {76, 0.26, 0.12},
                           {79, 0.39, 0.25}, {76, 0.66, 0.12}, {79, 0.79, 0.9}};
     for (const Step& st : steps) {
         Note(s, st.at, st.len + 0.05, Midi(st.note), Shape::kSquare, 0.22, 0.5);
@@ -228,14 +229,13 @@ Sound MakeMusic() {
         {74, 76, 77, 0, 74, 0, 71, 0},  {72, 0, 0, 0, -1, -1, -1, -1},
     };
     const int phraseB[8][8] = {
-        {81, 0, 81, 79, 77, 0, 81, 0},  {79, 0, 79, 77, 76, 0, 79, 0},
-        {76, 0, 79, 0, 83, 0, 79, 0},   {81, 0, 0, 0, 76, 0, 0, 0},
-        {77, 81, 84, 0, 81, 0, 77, 0},  {79, 83, 86, 0, 83, 0, 79, 0},
-        {84, 0, 79, 0, 76, 0, 79, 0},   {84, 0, 0, 0, -1, -1, -1, -1},
+        {81, 0, 81, 79, 77, 0, 81, 0}, {79, 0, 79, 77, 76, 0, 79, 0}, {76, 0, 79, 0, 83, 0, 79, 0},
+        {81, 0, 0, 0, 76, 0, 0, 0},    {77, 81, 84, 0, 81, 0, 77, 0}, {79, 83, 86, 0, 83, 0, 79, 0},
+        {84, 0, 79, 0, 76, 0, 79, 0},  {84, 0, 0, 0, -1, -1, -1, -1},
     };
     const int rootsA[8] = {48, 43, 45, 41, 48, 41, 43, 48};
     const int rootsB[8] = {41, 43, 40, 45, 41, 43, 48, 48};
-    const int (*phrases[3])[8] = {phraseA, phraseB, phraseA};
+    const int(*phrases[3])[8] = {phraseA, phraseB, phraseA};
     const int* roots[3] = {rootsA, rootsB, rootsA};
 
     double t = 0;
@@ -259,8 +259,9 @@ Sound MakeMusic() {
                      0.35, 0.5);
                 if (q % 2 == 0) Sweep(s, t + q * beat, 0.16, 130, 50, 0.35, 0.06);
                 if (!last) {
-                    Hiss(s, noise, t + q * beat + eighth, 0.04, 0.12,
-                         [](double u) { return std::pair{1.0 - u, 0.9}; });
+                    Hiss(s, noise, t + q * beat + eighth, 0.04, 0.12, [](double u) {
+                        return std::pair{1.0 - u, 0.9};
+                    });
                 }
             }
             t += 8 * eighth;

@@ -69,9 +69,9 @@ Lines AnimFile(const std::string& picture, const std::string& frames,
 Lines FrameFile(const std::vector<FrameRec>& frames) {
     Lines out;
     for (const FrameRec& f : frames) {
-        out.insert(out.end(), {f.name, f.regions, f.hplace, f.vplace, std::to_string(f.tx),
-                               std::to_string(f.ty), std::to_string(f.w), std::to_string(f.h),
-                               "nothing"});
+        out.insert(out.end(),
+                   {f.name, f.regions, f.hplace, f.vplace, std::to_string(f.tx),
+                    std::to_string(f.ty), std::to_string(f.w), std::to_string(f.h), "nothing"});
     }
     return out;
 }
@@ -98,7 +98,9 @@ Lines ScriptList(const std::vector<ScriptRec>& scripts) {
     return out;
 }
 
-void Sheet::Add(const std::string& name, const Image& image) { items_.emplace_back(name, image); }
+void Sheet::Add(const std::string& name, const Image& image) {
+    items_.emplace_back(name, image);
+}
 
 void Sheet::Pack(int maxWidth) {
     int x = 0, y = 0, rowH = 0, width = 0;
@@ -120,7 +122,9 @@ void Sheet::Pack(int maxWidth) {
     }
 }
 
-const Sheet::Cell& Sheet::cell(const std::string& name) const { return cells_.at(name); }
+const Sheet::Cell& Sheet::cell(const std::string& name) const {
+    return cells_.at(name);
+}
 
 FrameRec Sheet::Frame(const std::string& frameName, const std::string& cellName,
                       const std::string& regions) const {
@@ -136,7 +140,7 @@ FrameRec Sheet::Frame(const std::string& frameName, const std::string& cellName,
 }
 
 TiledPicture TileBackground(const Image& scene, const std::string& animName) {
-    constexpr int kTile = 50;
+    constexpr int kTile = 25;
     const int cols = scene.width() / kTile, rows = scene.height() / kTile;
     std::map<std::string, int> seen;
     std::vector<Image> unique;
@@ -145,13 +149,14 @@ TiledPicture TileBackground(const Image& scene, const std::string& animName) {
         for (int c = 0; c < cols; ++c) {
             Image tile = scene.Crop(c * kTile, r * kTile, kTile, kTile);
             std::string key;
-            for (const Rgb& p : tile.pixels()) key += {static_cast<char>(p.r), static_cast<char>(p.g), static_cast<char>(p.b)};
+            for (const Rgb& p : tile.pixels())
+                key += {static_cast<char>(p.r), static_cast<char>(p.g), static_cast<char>(p.b)};
             auto [it, added] = seen.emplace(key, static_cast<int>(unique.size()));
             if (added) unique.push_back(tile);
             index.push_back(it->second);
         }
     }
-    const int perRow = 16;
+    const int perRow = 32;
     const int atlasRows = (static_cast<int>(unique.size()) + perRow - 1) / perRow;
     TiledPicture out;
     out.atlas = Image(perRow * kTile, atlasRows * kTile);

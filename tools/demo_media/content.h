@@ -62,7 +62,7 @@ Lines ScriptList(const std::vector<ScriptRec>& scripts);
 
 // Frames packed into one picture, left to right in rows.
 class Sheet {
-public:
+  public:
     struct Cell {
         int x, y, w, h;
     };
@@ -75,13 +75,13 @@ public:
     FrameRec Frame(const std::string& frameName, const std::string& cellName,
                    const std::string& regions = "nothing") const;
 
-private:
+  private:
     std::vector<std::pair<std::string, Image>> items_;
     std::map<std::string, Cell> cells_;
     Image atlas_;
 };
 
-// A screen picture cut into 50 x 50 tiles; identical tiles are stored once.
+// A screen picture cut into 25 x 25 tiles; identical tiles are stored once.
 // The first tile keeps the screen at its own position and gives it its
 // 800 x 600 size; every other tile has an absolute position, which a frame of a
 // later sub-animation may have without moving the object.
@@ -94,7 +94,7 @@ TiledPicture TileBackground(const Image& scene, const std::string& animName);
 
 // Where the content goes and where the intermediate sound files go.
 class ContentTree {
-public:
+  public:
     ContentTree(std::filesystem::path root, std::filesystem::path work);
     // `path` is a content path ("\Info\..."); lines are written with CR LF.
     void Text(const std::string& path, const Lines& lines);
@@ -109,7 +109,7 @@ public:
     int failures() const { return failures_; }
     void Fail(const std::string& what);
 
-private:
+  private:
     std::filesystem::path root_, work_;
     int failures_ = 0;
 };

@@ -25,9 +25,8 @@ namespace {
 // Tools on the tool room shelves, and every cursor the player can hold.
 const std::vector<std::string> kShelfTools = {"stethoscope", "thermometer", "bandage", "icepack",
                                               "medicine"};
-const std::vector<std::string> kCursors = {"hand",        "medicalbook", "stethoscope",
-                                           "thermometer", "bandage",     "icepack",
-                                           "medicine"};
+const std::vector<std::string> kCursors = {"hand",    "medicalbook", "stethoscope", "thermometer",
+                                           "bandage", "icepack",     "medicine"};
 
 // The illness scripts that come in an easy ("safemode") and a normal variant.
 const std::vector<std::string> kIllnessScripts = {
@@ -117,8 +116,9 @@ const std::vector<Line> kDoctorLines = {
     {"medicineinfo",
      "This is medicine. It helps sick patients get well. Only take medicine from a doctor or a "
      "grown-up."},
-    {"defaultpip", "Pip fell down and hurt his arm. First, listen to his chest with the "
-                   "stethoscope."},
+    {"defaultpip",
+     "Pip fell down and hurt his arm. First, listen to his chest with the "
+     "stethoscope."},
     {"better1pip", "Pip's heart sounds strong! Now put the ice pack on his sore arm."},
     {"better2pip", "The swelling is going down. Now wrap Pip's arm with a bandage."},
     {"curedpip", "Pip feels all better. Great job, doctor!"},
@@ -171,7 +171,8 @@ const std::vector<Patient>& Patients() {
          2,
          kLuluVoice,
          {{"head", "thermometer", "WaterVaporBobblerpatientillnessstate"},
-          {"tummy", "stethoscope", "PasteurizationFilterFactoryShooterpatientsecondtolastillnessstate"},
+          {"tummy", "stethoscope",
+           "PasteurizationFilterFactoryShooterpatientsecondtolastillnessstate"},
           {"head", "medicine", "BodyFactoryShooterpatientillnessstate"}},
          Scaled({{"head", 24, 0, 86, 84},
                  {"tummy", 30, 84, 80, 134},
@@ -195,7 +196,9 @@ const std::string kObjects = "\\Info\\Objects\\";
 const std::string kScreens = "\\Info\\Screens\\";
 const std::string kGlobal = "\\Info\\GlobalReferences\\";
 
-std::string Cur(const std::string& file) { return "<CurrentDirectory>\\" + file; }
+std::string Cur(const std::string& file) {
+    return "<CurrentDirectory>\\" + file;
+}
 
 // A plain one-state-per-frame object: states default/highlight on frames
 // `normal`/`lit` of its picture.
@@ -225,7 +228,7 @@ Lines ClickScript(const Lines& onClick) {
 }
 
 class Writer {
-public:
+  public:
     explicit Writer(ContentTree& tree) : t_(tree) {}
 
     void Script(const std::string& path, const Lines& lines) {
@@ -249,12 +252,12 @@ public:
         Lists();
     }
 
-private:
+  private:
     // -------------------------------------------------------- global references
     void Globals() {
         const std::vector<std::pair<std::string, Sound (*)()>> sounds = {
-            {"click", MakeClick},   {"scroll", MakeScroll}, {"pickup", MakePickup},
-            {"arrive", MakeArrive}, {"ding", MakeDing},     {"chime", MakeChime},
+            {"click", MakeClick},     {"scroll", MakeScroll},  {"pickup", MakePickup},
+            {"arrive", MakeArrive},   {"ding", MakeDing},      {"chime", MakeChime},
             {"fanfare", MakeFanfare}, {"twinkle", MakeTwinkle}};
         for (const auto& [name, make] : sounds) {
             t_.Effect(kGlobal + "sounds\\" + name + ".wma", make());
@@ -273,8 +276,8 @@ private:
                {"begin", "if action = mouseclickmedicalbook", "runsound select",
                 "mtp toobj_doctor_runstate_<rootobjectname>info", "mtp cursor_<rootobjectname>",
                 "elseif action = mouseclick*", "runsound select", "mtp cursor_<rootobjectname>",
-                "elseif action = mouseover*", "change highlight",
-                "elseif action = notmouseover*", "change default", "endif", "end"});
+                "elseif action = mouseover*", "change highlight", "elseif action = notmouseover*",
+                "change default", "endif", "end"});
         Script(kGlobal + "scripts\\booktool.txt",
                ClickScript({"runsound select", "mtp toobj_doctor_runstate_medicalbookinfo",
                             "mtp cursor_medicalbook"}));
@@ -322,11 +325,12 @@ private:
         t_.Text(dir + "frames.txt", FrameFile(frames));
         std::vector<std::string> idle(9, "stand");
         idle.push_back("blink");
-        t_.Text(dir + "anim.txt",
-                AnimFile(Cur("doctor.bmp"), Cur("frames.txt"),
-                         {{"idle", 220, true, {idle}},
-                          {"talk", 150, true, {{"talk1", "talk2", "talk1", "stand", "talk2", "stand"}}},
-                          {"wave", 220, true, {{"wave1", "wave2"}}}}));
+        t_.Text(
+            dir + "anim.txt",
+            AnimFile(Cur("doctor.bmp"), Cur("frames.txt"),
+                     {{"idle", 220, true, {idle}},
+                      {"talk", 150, true, {{"talk1", "talk2", "talk1", "stand", "talk2", "stand"}}},
+                      {"wave", 220, true, {{"wave1", "wave2"}}}}));
         std::vector<StateRec> states{{"default", "nothing", "idle", "doctor"}};
         std::vector<SoundRec> sounds;
         for (const Line& l : kDoctorLines) {
@@ -361,7 +365,7 @@ private:
         Sheet sheet = DoctorSheet();
         std::vector<FrameRec> frames;
         FrameRec start = sheet.Frame("start", "walk2");
-        start.hplace = "0";
+        start.hplace = std::to_string(0);  // absolute: the walk always starts at x 0
         frames.push_back(start);
         for (int i = 1; i <= 4; ++i) {
             FrameRec f = sheet.Frame("step" + std::to_string(i), "walk" + std::to_string(i));
@@ -388,15 +392,16 @@ private:
     void RoleModel() {
         const std::string dir = kInfo + "rolemodel\\";
         Sheet sheet = DoctorSheet();
-        t_.Text(dir + "frames.txt", FrameFile({sheet.Frame("stand", "stand"),
-                                               sheet.Frame("blink", "blink"),
-                                               sheet.Frame("wave1", "wave1"),
-                                               sheet.Frame("wave2", "wave2")}));
+        t_.Text(dir + "frames.txt",
+                FrameFile({sheet.Frame("stand", "stand"), sheet.Frame("blink", "blink"),
+                           sheet.Frame("wave1", "wave1"), sheet.Frame("wave2", "wave2")}));
         t_.Text(dir + "anim.txt",
                 AnimFile("<PreviousDirectory>\\Objects\\doctor\\doctor.bmp", Cur("frames.txt"),
-                         {{"greet", 250, true,
-                           {{"wave1", "wave2", "wave1", "wave2", "stand", "stand", "blink",
-                             "stand", "stand", "stand"}}}}));
+                         {{"greet",
+                           250,
+                           true,
+                           {{"wave1", "wave2", "wave1", "wave2", "stand", "stand", "blink", "stand",
+                             "stand", "stand"}}}}));
         t_.Text(dir + "states.txt", StateFile({{"default", "nothing", "greet", "nothing"}}));
         t_.Text(dir + "data.txt",
                 DataFile(Cur("states.txt"), Cur("anim.txt"), "nothing", "nothing"));
@@ -411,8 +416,7 @@ private:
         Lines s{"begin", "if action = not*"};
         s.push_back("elseif action = " + (easy ? "*" : step.region) + "mouseclick" + step.tool);
         if (last) {
-            s.insert(s.end(),
-                     {"change cured", "runstate <currentstate>yay", "mtp playfloordone"});
+            s.insert(s.end(), {"change cured", "runstate <currentstate>yay", "mtp playfloordone"});
         } else {
             s.insert(s.end(), {"change <incrementstate>", "runstate <currentstate>yay"});
         }
@@ -473,25 +477,27 @@ private:
             std::vector<std::string> idle(7, s + "face");
             idle.push_back(s + "blink");
             anims.push_back({s + "idle", 200, true, {idle}});
-            anims.push_back({s + "talking", 170, true,
-                             {{s + "mouth", s + "face", s + "mouth", s + "face", s + "mouth",
-                               s + "blink"}}});
+            anims.push_back(
+                {s + "talking",
+                 170,
+                 true,
+                 {{s + "mouth", s + "face", s + "mouth", s + "face", s + "mouth", s + "blink"}}});
             states.push_back({s, "nothing", s + "idle", p.name + s});
             states.push_back({s + "talk", s + "talk", s + "talking", "nothing"});
             if (st < 3) {
                 anims.push_back({s + "ouch", 110, true, {{s + "ouch1", s + "ouch2"}}});
                 states.push_back({s + "-owww", "ow", s + "ouch", "nothing"});
             }
+            // Celebrations loop, so they last exactly as long as their sound:
+            // leaving a state stops its sound, and a shorter animation would
+            // cut the chime off.
             if (st == 1 || st == 2) {
-                anims.push_back(
-                    {s + "yay", 160, false, {{s + "mouth", s + "face", s + "mouth", s + "face"}}});
+                anims.push_back({s + "yay", 160, true, {{s + "mouth", s + "face"}}});
                 states.push_back({s + "yay", "better", s + "yay", "nothing"});
             }
         }
         frames.push_back(sheet.Frame("curedhop", "curedhop", Cur("regions.txt")));
-        anims.push_back({"curedyay", 170, false,
-                         {{"curedhop", "curedface", "curedhop", "curedface", "curedhop",
-                           "curedface"}}});
+        anims.push_back({"curedyay", 170, true, {{"curedhop", "curedface"}}});
         states.push_back({"curedyay", "cured", "curedyay", "nothing"});
 
         t_.Text(dir + "frames.txt", FrameFile(frames));
@@ -510,8 +516,8 @@ private:
         std::vector<ScriptRec> scripts;
         for (int st = 0; st < 3; ++st) {
             const Step& step = p.steps[st];
-            scripts.push_back({p.name + kStages[st],
-                               "<GlobalDirectory>\\scripts\\" + step.script + ".txt"});
+            scripts.push_back(
+                {p.name + kStages[st], "<GlobalDirectory>\\scripts\\" + step.script + ".txt"});
             usedIllness_[step.script] = {step, st == 2};
         }
         Script(dir + "cured.txt", CalmScript());
@@ -572,8 +578,8 @@ private:
         {
             const std::string bar = dir + "bar\\";
             t_.Text(bar + "frames.txt", FrameFile({frame("normal", icon), frame("lit", lit)}));
-            t_.Text(bar + "anim.txt", AnimFile(picture, Cur("frames.txt"),
-                                               Stills({"normal", "lit"})));
+            t_.Text(bar + "anim.txt",
+                    AnimFile(picture, Cur("frames.txt"), Stills({"normal", "lit"})));
             t_.Text(bar + "states.txt", StateFile(HoverStates("bartool")));
             t_.Text(bar + "bookstates.txt", StateFile(HoverStates("booktool")));
             t_.Text(bar + "sounds.txt", SoundFile({{"select", "globalsound_click"}}));
@@ -606,8 +612,8 @@ private:
                         ObjectFile("button", "cursor" + tool, Cur("data.txt"), "nothing", ""));
                 globalObjects_.push_back(cur + "cursor" + tool + ".txt");
             }
-            t_.Text(cur + "personframes.txt", FrameFile({{"photo", "nothing", "stable", "stable",
-                                                          0, 0, 80, 86}}));
+            t_.Text(cur + "personframes.txt",
+                    FrameFile({{"photo", "nothing", "stable", "stable", 0, 0, 80, 86}}));
             t_.Text(cur + "personanim.txt",
                     AnimFile(picture, Cur("personframes.txt"), Stills({"photo"})));
             t_.Text(cur + "personstates.txt",
@@ -648,9 +654,8 @@ private:
         t_.Text(dir + "scripts.txt", ScriptList({{"globalscript_door", "nothing"}}));
         t_.Text(dir + "data.txt",
                 DataFile(Cur("states.txt"), Cur("anim.txt"), "nothing", Cur("scripts.txt")));
-        for (const char* target :
-             {"floor1door1room", "floor1emptyroom", "floor2door1room", "floor1hall1",
-              "floor2hall1"}) {
+        for (const char* target : {"floor1door1room", "floor1emptyroom", "floor2door1room",
+                                   "floor1hall1", "floor2hall1"}) {
             t_.Text(dir + target + ".txt",
                     ObjectFile("button", target, Cur("data.txt"), "nothing", ""));
         }
@@ -679,8 +684,8 @@ private:
             }
             t_.Text(fb + name + ".txt", ObjectFile("button", name, Cur("data.txt"), "nothing", ""));
         }
-        t_.Text(fb + "anim.txt", AnimFile(Cur("<ObjectName>.bmp"), Cur("frames.txt"),
-                                          Stills({"normal", "lit"})));
+        t_.Text(fb + "anim.txt",
+                AnimFile(Cur("<ObjectName>.bmp"), Cur("frames.txt"), Stills({"normal", "lit"})));
         t_.Text(fb + "states.txt", StateFile(HoverStates("door")));
         t_.Text(fb + "scripts.txt", ScriptList({{"globalscript_door", "nothing"}}));
         t_.Text(fb + "data.txt",
@@ -723,9 +728,9 @@ private:
             t_.Picture(dir + "startbutton.bmp", s.image());
             t_.Text(dir + "frames.txt", FrameFile({s.Frame("normal", "normal"),
                                                    s.Frame("big", "big"), s.Frame("lit", "lit")}));
-            t_.Text(dir + "anim.txt",
-                    AnimFile(Cur("startbutton.bmp"), Cur("frames.txt"),
-                             {{"pulse", 450, true, {{"normal", "big"}}}, {"lit", 1000, false, {{"lit"}}}}));
+            t_.Text(dir + "anim.txt", AnimFile(Cur("startbutton.bmp"), Cur("frames.txt"),
+                                               {{"pulse", 450, true, {{"normal", "big"}}},
+                                                {"lit", 1000, false, {{"lit"}}}}));
             Script(dir + "startbutton.txt", ClickScript({"mtp cs_floor1hall1"}));
             PropData(dir, "startbutton", "nothing", "pulse");
             t_.Text(dir + "startbuttonobj.txt",
@@ -743,10 +748,9 @@ private:
             t_.Text(dir + "frames.txt",
                     FrameFile({s.Frame("normal", "normal"), s.Frame("sparkle", "sparkle"),
                                s.Frame("lit", "lit")}));
-            t_.Text(dir + "anim.txt",
-                    AnimFile(Cur("valuestar.bmp"), Cur("frames.txt"),
-                             {{"twinkle", 500, true, {{"normal", "sparkle"}}},
-                              {"lit", 1000, false, {{"lit"}}}}));
+            t_.Text(dir + "anim.txt", AnimFile(Cur("valuestar.bmp"), Cur("frames.txt"),
+                                               {{"twinkle", 500, true, {{"normal", "sparkle"}}},
+                                                {"lit", 1000, false, {{"lit"}}}}));
             Script(dir + "valuestar.txt", ClickScript({"mtp valuescreen"}));
             PropData(dir, "valuestar", "nothing", "twinkle");
             t_.Text(dir + "valuestarobj.txt",
@@ -785,8 +789,7 @@ private:
                                                Stills({"normal", "lit"})));
             t_.Text(dir + "states.txt", StateFile(HoverStates("scroll")));
             t_.Text(dir + "sounds.txt", SoundFile({{"scroll", "globalsound_scroll"}}));
-            t_.Text(dir + "scripts.txt",
-                    ScriptList({{"scroll", Cur("<objectname>script.txt")}}));
+            t_.Text(dir + "scripts.txt", ScriptList({{"scroll", Cur("<objectname>script.txt")}}));
             t_.Text(dir + "data.txt", DataFile(Cur("states.txt"), Cur("anim.txt"),
                                                Cur("sounds.txt"), Cur("scripts.txt")));
         }
@@ -796,17 +799,17 @@ private:
             t_.Picture(dir + "quitdialog.bmp", art::QuitDialog());
             t_.Text(dir + "regions.txt",
                     RegionFile({{"quit", 30, 90, 180, 210}, {"play", 220, 90, 370, 210}}));
-            t_.Text(dir + "frames.txt", FrameFile({{"panel", Cur("regions.txt"), "stable",
-                                                    "stable", 0, 0, 400, 240}}));
-            t_.Text(dir + "anim.txt", AnimFile(Cur("quitdialog.bmp"), Cur("frames.txt"),
-                                               Stills({"panel"})));
+            t_.Text(dir + "frames.txt",
+                    FrameFile({{"panel", Cur("regions.txt"), "stable", "stable", 0, 0, 400, 240}}));
+            t_.Text(dir + "anim.txt",
+                    AnimFile(Cur("quitdialog.bmp"), Cur("frames.txt"), Stills({"panel"})));
             // "Play" closes the dialog and hands the same cursor back, which
             // also keeps this click from reaching the screen underneath.
             Lines script{"begin", "if action = quitmouseclick*", "mtp exitgame"};
             for (const std::string& tool : kCursors) {
-                script.insert(script.end(), {"elseif action = playmouseclick" + tool,
-                                             "mtp hideobj_<objectname>", "mtp endexitondemand",
-                                             "mtp cursor_" + tool});
+                script.insert(script.end(),
+                              {"elseif action = playmouseclick" + tool, "mtp hideobj_<objectname>",
+                               "mtp endexitondemand", "mtp cursor_" + tool});
             }
             script.insert(script.end(), {"endif", "end"});
             Script(dir + "quitdialog.txt", script);
@@ -824,8 +827,7 @@ private:
         const std::string dir = kObjects + "voices\\";
         t_.Text(dir + "anim.txt", AnimFile("nothing", "nothing", {}));
         t_.Text(dir + "states.txt", StateFile({{"default", "speech", "nothing", "nothing"}}));
-        t_.Text(dir + "sounds.txt",
-                SoundFile({{"speech", Cur("sounds\\<objectname>.wav")}}));
+        t_.Text(dir + "sounds.txt", SoundFile({{"speech", Cur("sounds\\<objectname>.wav")}}));
         t_.Text(dir + "data.txt",
                 DataFile(Cur("states.txt"), Cur("anim.txt"), Cur("sounds.txt"), "nothing"));
         const std::vector<Line> voices = {
@@ -835,8 +837,9 @@ private:
             {"tiphands",
              "Remember to wash your hands with soap and water, before you eat and after you "
              "play!"},
-            {"tipteeth", "Brush your teeth every morning and every night, to keep them strong "
-                         "and shiny!"},
+            {"tipteeth",
+             "Brush your teeth every morning and every night, to keep them strong "
+             "and shiny!"},
             {"tipfruit", "Eat lots of fruit and vegetables. They help you grow big and strong!"},
         };
         for (const Line& v : voices) {
@@ -918,15 +921,15 @@ private:
                  doors + "floor2hall1.txt xpos_670 ypos_265", doctor + " xpos_40 ypos_278"}},
                art::PatientRoomScene(2));
         const std::string shelf = kObjects + "tools\\shelf\\";
-        Screen({"floor1emptyroom",
-                "hall",
-                "arrive",
-                {shelf + "stethoscope.txt xpos_200 ypos_135",
-                 shelf + "thermometer.txt xpos_340 ypos_135",
-                 shelf + "bandage.txt xpos_480 ypos_135", shelf + "icepack.txt xpos_270 ypos_285",
-                 shelf + "medicine.txt xpos_410 ypos_285",
-                 doors + "floor1hall1.txt xpos_670 ypos_265", doctor + " xpos_40 ypos_278"}},
-               art::ToolRoomScene());
+        Screen(
+            {"floor1emptyroom",
+             "hall",
+             "arrive",
+             {shelf + "stethoscope.txt xpos_200 ypos_135",
+              shelf + "thermometer.txt xpos_340 ypos_135", shelf + "bandage.txt xpos_480 ypos_135",
+              shelf + "icepack.txt xpos_270 ypos_285", shelf + "medicine.txt xpos_410 ypos_285",
+              doors + "floor1hall1.txt xpos_670 ypos_265", doctor + " xpos_40 ypos_278"}},
+            art::ToolRoomScene());
         Screen({"elevator",
                 "hall",
                 "ding",
@@ -950,11 +953,12 @@ private:
         {
             const std::string dir = kScreens + "tools\\";
             t_.Picture(dir + "tools.bmp", art::ToolTray());
-            t_.Text(dir + "frames.txt", FrameFile({{"anchor", "nothing", "stable/800",
-                                                    "stable/600", 0, 0, 1, 1},
-                                                   {"bag", "nothing", "0", "490", 0, 0, 800, 110}}));
-            t_.Text(dir + "anim.txt", AnimFile(Cur("tools.bmp"), Cur("frames.txt"),
-                                               {{"background", 1000, false, {{"anchor"}, {"bag"}}}}));
+            t_.Text(dir + "frames.txt",
+                    FrameFile({{"anchor", "nothing", "stable/800", "stable/600", 0, 0, 1, 1},
+                               {"bag", "nothing", "0", "490", 0, 0, 800, 110}}));
+            t_.Text(dir + "anim.txt",
+                    AnimFile(Cur("tools.bmp"), Cur("frames.txt"),
+                             {{"background", 1000, false, {{"anchor"}, {"bag"}}}}));
             ScreenFiles({"tools",
                          "overlay",
                          "",
@@ -966,10 +970,11 @@ private:
         {
             const std::string dir = kScreens + "cursors\\";
             t_.Text(dir + "anim.txt", AnimFile("nothing", "nothing", {}));
-            ScreenFiles({"cursors",
-                         "overlay",
-                         "",
-                         {kObjects + "quitdialog\\quitdialogobj.txt xpos_200 ypos_140 visible_off"}});
+            ScreenFiles(
+                {"cursors",
+                 "overlay",
+                 "",
+                 {kObjects + "quitdialog\\quitdialogobj.txt xpos_200 ypos_140 visible_off"}});
         }
     }
 

@@ -97,8 +97,8 @@ double TextWidth(std::string_view text, double cell) {
     return text.empty() ? 0 : (static_cast<double>(text.size()) * 6 - 1) * cell;
 }
 
-void DrawText(Canvas& c, std::string_view text, double x, double y, double cell, Rgb fill,
-              Rgb line, double outline) {
+void DrawText(Canvas& c, std::string_view text, double x, double y, double cell, Rgb fill, Rgb line,
+              double outline) {
     for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
         double cx = x;
         for (char ch : text) {

@@ -12,8 +12,8 @@ double TextWidth(std::string_view text, double cell);
 
 // Draws upper-case `text` with its top-left corner at (x, y). `outline` > 0
 // draws a border of that thickness in `line` first.
-void DrawText(Canvas& c, std::string_view text, double x, double y, double cell, Rgb fill,
-              Rgb line, double outline);
+void DrawText(Canvas& c, std::string_view text, double x, double y, double cell, Rgb fill, Rgb line,
+              double outline);
 
 // Centres the text horizontally on `cx`.
 void DrawTextCentered(Canvas& c, std::string_view text, double cx, double y, double cell, Rgb fill,

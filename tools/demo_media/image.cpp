@@ -76,9 +76,7 @@ bool WriteBmp(const std::filesystem::path& file, const Image& image) {
 }
 
 Rgb Mix(Rgb a, Rgb b, double t) {
-    auto m = [t](int x, int y) {
-        return static_cast<std::uint8_t>(std::lround(x + (y - x) * t));
-    };
+    auto m = [t](int x, int y) { return static_cast<std::uint8_t>(std::lround(x + (y - x) * t)); };
     return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
 }
 
@@ -134,7 +132,9 @@ void Canvas::RoundRect(double x, double y, double w, double h, double r, Rgb c) 
     });
 }
 
-void Canvas::Circle(double cx, double cy, double r, Rgb c) { Ellipse(cx, cy, r, r, c); }
+void Canvas::Circle(double cx, double cy, double r, Rgb c) {
+    Ellipse(cx, cy, r, r, c);
+}
 
 void Canvas::Ellipse(double cx, double cy, double rx, double ry, Rgb c) {
     Pt m = Map(cx, cy);

@@ -23,7 +23,7 @@ struct Pt {
 
 // A resolved picture: every pixel is either kKey (transparent) or painted.
 class Image {
-public:
+  public:
     Image() = default;
     Image(int w, int h, Rgb fill = kKey) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, fill) {}
 
@@ -37,7 +37,7 @@ public:
     Image Crop(int sx, int sy, int w, int h) const;
     const std::vector<Rgb>& pixels() const { return px_; }
 
-private:
+  private:
     int w_ = 0, h_ = 0;
     std::vector<Rgb> px_;
 };
@@ -50,7 +50,7 @@ bool WriteBmp(const std::filesystem::path& file, const Image& image);
 // samples. Edges inside a figure come out smooth while the outer edge stays a
 // clean cut against the key colour, which colour-keyed blitting needs.
 class Canvas {
-public:
+  public:
     static constexpr int kSuper = 3;
 
     Canvas(int w, int h);
@@ -72,8 +72,7 @@ public:
     void Arc(double cx, double cy, double rx, double ry, double a0, double a1, double width, Rgb c);
 
     // Outlined helpers: the outline is drawn first, `t` pixels wider.
-    void ORoundRect(double x, double y, double w, double h, double r, Rgb fill, Rgb line,
-                    double t);
+    void ORoundRect(double x, double y, double w, double h, double r, Rgb fill, Rgb line, double t);
     void OCircle(double cx, double cy, double r, Rgb fill, Rgb line, double t);
     void OEllipse(double cx, double cy, double rx, double ry, Rgb fill, Rgb line, double t);
     void OLine(double x1, double y1, double x2, double y2, double width, Rgb fill, Rgb line,
@@ -81,7 +80,7 @@ public:
 
     Image Resolve() const;
 
-private:
+  private:
     template <class Inside>
     void Fill(double x0, double y0, double x1, double y1, Rgb c, bool paint, Inside inside);
     Pt Map(double x, double y) const { return {x * scale_ + dx_, y * scale_ + dy_}; }

@@ -1,0 +1,34 @@
+#pragma once
+// The program's command line. The game itself takes no arguments; the options
+// select a headless run (no window, a virtual clock, an input script) and where
+// it reads and writes.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pimbley {
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::optional<std::string> programFolder;  // --program-folder DIR
+    std::optional<std::string> input;          // --input FILE ("-": standard input)
+    std::optional<std::string> trace;          // --trace FILE ("-": standard output)
+    std::optional<std::string> output;         // --output DIR (screenshots)
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::string error;  // empty when the arguments were understood
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the arguments after the program name. Options take their value as the
+// next argument or after "=" ("--input=play.txt"). An unknown option, a missing
+// value or an option given twice is an error.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+
+// What `--help` prints: the options, the input commands and the trace lines.
+std::string HelpText();
+
+}  // namespace pimbley

@@ -1,0 +1,317 @@
+#include "app/game_session.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "content/global_references.h"
+#include "content/program_state.h"
+#include "content/text_compare.h"
+#include "diagnostics/event_log.h"
+#include "platform/display_device.h"
+#include "platform/file_system.h"
+#include "platform/png_writer.h"
+#include "platform/surface.h"
+#include "platform/virtual_timer_service.h"
+#include "screens/game_logic_layer.h"
+#include "shell/script_variants.h"
+#include "shell/settings_files.h"
+
+namespace pimbley {
+
+namespace {
+
+constexpr int kEscapeKey = 27;
+constexpr std::int16_t kEventLogThreshold = 10;
+constexpr const char* kEventLogId = "general";
+constexpr const char* kEventLogFile = "general.txt";
+
+// Window coordinates are whole pixels; the layer takes 16-bit ones.
+std::int16_t Pixel(int value) {
+    return static_cast<std::int16_t>(std::clamp(value, static_cast<int>(std::numeric_limits<std::int16_t>::min()),
+                                                static_cast<int>(std::numeric_limits<std::int16_t>::max())));
+}
+
+template <typename T>
+void MoveInto(NamedCollection<T>& registry, std::vector<std::shared_ptr<void>>& into) {
+    for (auto& entry : registry) {
+        if (entry.value) into.push_back(std::move(entry.value));
+    }
+    registry.Clear();
+}
+
+}  // namespace
+
+GameSession::Entry::Entry(GameSession& session) : session_(session) { ++session_.depth_; }
+
+GameSession::Entry::~Entry() {
+    if (--session_.depth_ > 0) return;
+    // Nothing of the game is on the stack any more.
+    session_.retired_.layers.clear();
+    session_.retired_.objects.clear();
+}
+
+GameSession::GameSession(std::string programFolder, std::unique_ptr<platform::DisplayDevice> fullScreen,
+                         std::unique_ptr<platform::DisplayDevice> window, Options options)
+    : program_(Program()),
+      programFolder_(std::move(programFolder)),
+      options_(options),
+      display_(std::move(fullScreen), std::move(window)) {}
+
+GameSession::GameSession(std::string programFolder, std::unique_ptr<platform::DisplayDevice> fullScreen,
+                         std::unique_ptr<platform::DisplayDevice> window)
+    : GameSession(std::move(programFolder), std::move(fullScreen), std::move(window), Options{}) {}
+
+GameSession::~GameSession() {
+    if (phase_ != Phase::kNotStarted && phase_ != Phase::kEnded) Abandon();
+    // A request for the end that comes after the session is gone finds no one.
+    program_.shutDownGame = nullptr;
+    retired_.layers.clear();
+    retired_.objects.clear();
+}
+
+void GameSession::Tick() { progress_.RegisterTick(); }
+
+void GameSession::StartGame() {
+    if (phase_ != Phase::kNotStarted) return;
+    Entry entry(*this);
+    ProgramState& p = program_;
+    phase_ = Phase::kLoading;
+    // Fatal content and "exitgame" end the game through the orderly path.
+    p.shutdownRequested = false;
+    p.shutDownGame = [this] { ShutDownGame(); };
+    // The progress window reads its percentages from the content tree.
+    p.AppPath = programFolder_;
+
+    // 1. Progress window.
+    progress_.TurnOnProgressBar();
+    Tick();
+
+    // 2. The crash marker says a game runs until the shutdown clears it.
+    WriteCrashMarker(true);
+
+    // 3. Program-wide flags.
+    p.AppPath = programFolder_;
+    p.UseDirectX = true;
+    p.ReleasingGlobals = false;
+    p.AppActive = true;
+
+    // 4. Difficulty and the illness-script variants.
+    const bool easy = EqualsIgnoreCase(p.DifficultyLevel, "Easy");
+    p.NotEasy = !easy;
+    startUpProblems_ = SelectIllnessScripts(easy);
+
+    // 5. Event log; what went wrong before it existed goes in first.
+    eventLog_ = std::make_unique<TestingObject>();
+    eventLog_->Initialize(kEventLogId, kEventLogFile, 0, kEventLogThreshold);
+    p.logEvent = [log = eventLog_.get()](const std::string& text) {
+        log->LogEvent(text, kEventLogThreshold, kEventLogId);
+    };
+    for (const std::string& problem : startUpProblems_) p.logEvent(problem);
+
+    // 6. Five empty registries.
+    RetireRegistries();
+
+    // 7. Graphics; a display that cannot draw at all ends the game here.
+    display_.SetUp();
+    if (Stopped()) return;
+    const platform::PixelFormat format = display_.Format().value_or(platform::PixelFormat::XRGB8888);
+    windowSurface_ = std::make_shared<platform::Surface>(platform::kPictureWidth, platform::kPictureHeight, format);
+
+    // 8. Global sound states, one tick each, then one more.
+    LoadGlobalSoundStates([this] { Tick(); });
+    Tick();
+
+    // 9. The game logic layer.
+    CreateGameLogicLayer();
+
+    // 10. Global scripts.
+    LoadGlobalScripts();
+    Tick();
+
+    // 11. Global pictures.
+    LoadGlobalPictures();
+    Tick();
+
+    // 12. Global game objects, one tick each, then one more.
+    LoadGlobalObjectFile(kGlobalGameObjectsFile, windowSurface_, layer_.get(), [this] { Tick(); });
+    if (Stopped()) return RetireRegistries();
+    Tick();
+
+    // 13. Global hot-spot objects, one tick each.
+    LoadGlobalObjectFile(kGlobalHotspotObjectsFile, windowSurface_, layer_.get(), [this] { Tick(); });
+    if (Stopped()) return RetireRegistries();
+
+    // 14. Loading is over.
+    progress_.TurnOffProgressBar();
+
+    // 15. Screens, saved game, help flags; then the intro screen, music,
+    // tool bar, cursors and the frame timer.
+    layer_->Initialize(windowSurface_);
+    if (Stopped()) return;
+    phase_ = Phase::kPlaying;
+    layer_->TurnOn();
+}
+
+void GameSession::CreateGameLogicLayer() {
+    layer_ = std::make_unique<GameLogicLayer>();
+    layer_->onScreenChanged = [this](const std::string& name) {
+        if (program_.trace) program_.trace("screen", name);
+    };
+    layer_->present = [this](platform::Surface& frame) {
+        if (options_.copyFramesToDisplay) {
+            if (platform::Surface* back = display_.BackBuffer()) {
+                back->Blit(frame, platform::Rect{0, 0, frame.Width(), frame.Height()}, 0, 0);
+            }
+        }
+        display_.PresentFrame();
+    };
+    layer_->showSystemCursor = [this](bool visible) {
+        if (platform::DisplayDevice* device = display_.Device()) device->ShowSystemCursor(visible);
+    };
+}
+
+void GameSession::ShutDownGame() {
+    if (phase_ == Phase::kEnded || phase_ == Phase::kNotStarted || shuttingDown_) return;
+    shuttingDown_ = true;
+    ProgramState& p = program_;
+
+    // 1. A clean end from here on, whatever follows.
+    WriteCrashMarker(false);
+
+    // 2. The layer saves the game and the help flags, then lets go of the screens.
+    if (layer_) {
+        layer_->TurnOff();
+        layer_->Release();
+        retired_.layers.push_back(std::move(layer_));
+    }
+
+    // 3. The global objects, completely.
+    ReleaseGlobalObjects();
+
+    // 4. Registries and the event log.
+    RetireRegistries();
+    DropEventLog();
+
+    // 5. The display as it was.
+    display_.RestoreDisplay();
+
+    // 6. Ended: the caller ends the process.
+    windowSurface_.reset();
+    p.shutDownGame = nullptr;
+    phase_ = Phase::kEnded;
+    shuttingDown_ = false;
+}
+
+void GameSession::ReleaseGlobalObjects() {
+    ProgramState& p = program_;
+    std::vector<GameObjectRef> globals;
+    for (const auto& entry : p.globalObjects) {
+        if (entry.value) globals.push_back(entry.value);
+    }
+    p.ReleasingGlobals = true;
+    for (const GameObjectRef& object : globals) object->Release(true);
+    p.ReleasingGlobals = false;
+}
+
+void GameSession::RetireRegistries() {
+    ProgramState& p = program_;
+    MoveInto(p.globalObjects, retired_.objects);
+    MoveInto(p.globalSoundStates, retired_.objects);
+    MoveInto(p.globalScripts, retired_.objects);
+    MoveInto(p.globalPictures, retired_.objects);
+    // Non-owning: the objects it names are owned by their trees.
+    p.animationTimers.Clear();
+}
+
+void GameSession::DropEventLog() {
+    program_.logEvent = nullptr;
+    eventLog_.reset();
+}
+
+void GameSession::Abandon() {
+    // As if the process had gone: nothing is saved and the crash marker is
+    // left as it is; only the memory is given back.
+    Entry entry(*this);
+    ProgramState& p = program_;
+    p.shutDownGame = nullptr;
+    phase_ = Phase::kEnded;
+    if (layer_) {
+        layer_->Release();
+        retired_.layers.push_back(std::move(layer_));
+    }
+    ReleaseGlobalObjects();
+    RetireRegistries();
+    DropEventLog();
+    display_.RestoreDisplay();
+    windowSurface_.reset();
+}
+
+template <typename Event>
+void GameSession::OnLayer(Event&& event) {
+    if (phase_ != Phase::kPlaying || !layer_) return;
+    Entry entry(*this);
+    event(*layer_);
+}
+
+void GameSession::MouseDown(int x, int y) {
+    OnLayer([&](GameLogicLayer& layer) { layer.MapMouseClick(Pixel(x), Pixel(y)); });
+}
+
+void GameSession::MouseMove(int x, int y) {
+    OnLayer([&](GameLogicLayer& layer) { layer.MapMouseCoords(Pixel(x), Pixel(y)); });
+}
+
+void GameSession::KeyPress(int code) {
+    if (code != kEscapeKey) return;
+    OnLayer([](GameLogicLayer& layer) { layer.HandleMessage("exitondemand", nullptr, false, false); });
+}
+
+void GameSession::SendMessage(const std::string& message) {
+    OnLayer([&](GameLogicLayer& layer) { layer.HandleMessage(message, nullptr, false, false); });
+}
+
+void GameSession::Activate() {
+    if (phase_ == Phase::kEnded) return;
+    Entry entry(*this);
+    program_.AppActive = true;
+    if (layer_) layer_->PlaySound();
+}
+
+void GameSession::Deactivate() {
+    if (phase_ == Phase::kEnded) return;
+    Entry entry(*this);
+    program_.AppActive = false;
+    if (layer_) layer_->PauseSound();
+}
+
+void GameSession::Unload() {
+    if (phase_ == Phase::kEnded || phase_ == Phase::kNotStarted) return;
+    Entry entry(*this);
+    ShutDownGame();
+}
+
+bool GameSession::AdvanceClock(std::int64_t ms) {
+    auto* clock = dynamic_cast<platform::VirtualTimerService*>(program_.services.timers.get());
+    if (clock == nullptr) return false;
+    if (phase_ == Phase::kEnded || ms <= 0) return true;
+    Entry entry(*this);
+    const std::int64_t target = clock->NowMs() + ms;
+    // One due instant at a time, so that the clock stops where the game ends.
+    for (;;) {
+        const std::optional<std::int64_t> due = clock->NextDueMs();
+        if (!due || *due > target) break;
+        clock->Advance(*due - clock->NowMs());
+        if (phase_ == Phase::kEnded) return true;
+    }
+    clock->Advance(target - clock->NowMs());
+    return true;
+}
+
+bool GameSession::Screenshot(const std::string& path) {
+    if (!layer_ || !layer_->BackBuffer) return false;
+    return platform::WritePng(*program_.services.files, *layer_->BackBuffer, path);
+}
+
+}  // namespace pimbley

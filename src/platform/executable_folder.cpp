@@ -1,0 +1,24 @@
+#include "platform/executable_folder.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace pimbley::platform {
+
+std::string ExecutableFolder(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Linux names the running image here, whatever the current folder or the
+    // way the program was started.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) {
+        if (argv0 == nullptr || *argv0 == '\0') return {};
+        exe = fs::absolute(fs::path(argv0), ec);
+        if (ec) return {};
+        fs::path canonical = fs::weakly_canonical(exe, ec);
+        if (!ec) exe = canonical;
+    }
+    return exe.parent_path().string();
+}
+
+}  // namespace pimbley::platform

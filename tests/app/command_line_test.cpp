@@ -1,0 +1,62 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pimbley {
+namespace {
+
+TEST(CommandLine, ReadsEveryOptionInEitherForm) {
+    const CommandLineResult r = ParseCommandLine({"--headless", "--program-folder", "/games/pimbley", "--input=play.txt",
+                                                  "--trace", "-", "--output=shots"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_FALSE(r.options.help);
+    EXPECT_EQ(r.options.programFolder, "/games/pimbley");
+    EXPECT_EQ(r.options.input, "play.txt");
+    EXPECT_EQ(r.options.trace, "-");
+    EXPECT_EQ(r.options.output, "shots");
+}
+
+TEST(CommandLine, NothingGivenMeansTheGameWithDefaults) {
+    const CommandLineResult r = ParseCommandLine({});
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.programFolder);
+    EXPECT_FALSE(r.options.input);
+    EXPECT_TRUE(ParseCommandLine({"-h"}).options.help);
+    EXPECT_TRUE(ParseCommandLine({"--headless", "--help"}).options.help);
+}
+
+TEST(CommandLine, RejectsWhatItDoesNotUnderstand) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--fullscreen"}, "unknown argument '--fullscreen'"},
+        {{"play.txt"}, "unknown argument 'play.txt'"},
+        {{"--headless", "--input"}, "--input needs a value"},
+        {{"--trace="}, "--trace needs a value"},
+        {{"--output", "a", "--output", "b"}, "--output is given twice"},
+        {{"--headless", "--headless"}, "--headless is given twice"},
+        {{"--input-file=x"}, "unknown argument '--input-file=x'"},
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult r = ParseCommandLine(c.args);
+        EXPECT_EQ(r.error, c.error) << c.args.front();
+    }
+}
+
+TEST(CommandLine, AValueMayLookLikeAnOption) {
+    // The word after an option is its value, whatever it looks like.
+    const CommandLineResult r = ParseCommandLine({"--trace", "--headless"});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.options.trace, "--headless");
+    EXPECT_FALSE(r.options.headless);
+}
+
+}  // namespace
+}  // namespace pimbley

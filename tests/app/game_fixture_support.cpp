@@ -1,0 +1,138 @@
+#include "app/game_fixture_support.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+
+namespace pimbley::testing {
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string FileNameOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string Folded(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+GameFolder::GameFolder() {
+    std::filesystem::copy(std::filesystem::path(PIMBLEY_FIXTURES) / "game", path(),
+                          std::filesystem::copy_options::recursive);
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& args) {
+    TempFolder capture;
+    std::string command = Quoted(PIMBLEY_BINARY);
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    command += " </dev/null >" + Quoted((capture.path() / "out").string()) + " 2>" +
+               Quoted((capture.path() / "err").string());
+    ProgramRun run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFile(capture.path() / "out");
+    run.err = ReadFile(capture.path() / "err");
+    return run;
+}
+
+ProgramRun PlayHeadless(const GameFolder& folder, const std::string& script, const std::vector<std::string>& extra) {
+    TempFolder work;
+    const std::filesystem::path input = work.Write("input.txt", script);
+    const std::filesystem::path trace = work.path() / "trace.txt";
+    std::vector<std::string> args = {"--headless", "--program-folder", folder.str(), "--input", input.string(),
+                                     "--trace",    trace.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ProgramRun run = RunProgram(args);
+    run.trace = Lines(ReadFile(trace));
+    return run;
+}
+
+bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected,
+                     std::string& why) {
+    auto at = lines.begin();
+    for (const std::string& want : expected) {
+        at = std::find(at, lines.end(), want);
+        if (at == lines.end()) {
+            why = "'" + want + "' does not follow in the trace";
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+std::vector<std::string> LinesWith(const std::vector<std::string>& lines, std::string_view text) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos) found.push_back(line);
+    }
+    return found;
+}
+
+void WatchedFileSystem::Count(std::string_view path) { ++writes_[Folded(FileNameOf(path))]; }
+
+bool WatchedFileSystem::WriteAtomically(std::string_view path, std::string_view bytes) {
+    Count(path);
+    if (!failName_.empty() && Folded(FileNameOf(path)) == failName_) {
+        native_.FailNextWriteAfterBytes(failAfter_);
+        failName_.clear();
+    }
+    return native_.WriteAtomically(path, bytes);
+}
+
+bool WatchedFileSystem::Append(std::string_view path, std::string_view bytes) {
+    Count(path);
+    return native_.Append(path, bytes);
+}
+
+void WatchedFileSystem::FailNextWriteOf(const std::string& fileName, std::size_t bytes) {
+    failName_ = Folded(fileName);
+    failAfter_ = bytes;
+}
+
+int WatchedFileSystem::Writes(const std::string& fileName) const {
+    const auto it = writes_.find(Folded(fileName));
+    return it == writes_.end() ? 0 : it->second;
+}
+
+}  // namespace pimbley::testing

@@ -1,0 +1,313 @@
+#include "app/game_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_fixture_support.h"
+#include "content/global_objects.h"
+#include "content/program_state.h"
+#include "engine/game_object.h"
+#include "platform/fake_display.h"
+#include "platform/memory_display.h"
+#include "platform/message_box.h"
+#include "platform/services.h"
+#include "platform/virtual_timer_service.h"
+#include "screens/game_logic_layer.h"
+#include "sound/sound_state.h"
+
+namespace pimbley {
+namespace {
+
+using testing::GameFolder;
+using testing::WatchedFileSystem;
+
+// A fresh program state on the fixture game, with a file layer that counts
+// writes and can fail one, and the trace collected.
+class SessionTest : public ::testing::Test {
+  protected:
+    SessionTest() : program_(MakeServices()) {
+        program_->AppPath = game_.str();
+        program_->trace = [this](const std::string& kind, const std::string& text) {
+            trace_.push_back(std::to_string(Clock().NowMs()) + " " + kind + (text.empty() ? "" : " " + text));
+        };
+    }
+
+    platform::Services MakeServices() {
+        platform::Services services = platform::Services::Headless();
+        auto files = std::make_unique<WatchedFileSystem>();
+        files_ = files.get();
+        services.files = std::move(files);
+        services.messageBoxes = std::make_unique<platform::RecordingMessageBoxService>(false);
+        return services;
+    }
+
+    std::unique_ptr<GameSession> NewSession(std::unique_ptr<platform::DisplayDevice> fullScreen = nullptr) {
+        if (!fullScreen) fullScreen = std::make_unique<platform::MemoryDisplay>();
+        return std::make_unique<GameSession>(game_.str(), std::move(fullScreen),
+                                             std::make_unique<platform::MemoryDisplay>());
+    }
+
+    platform::VirtualTimerService& Clock() {
+        return static_cast<platform::VirtualTimerService&>(*program_->services.timers);
+    }
+
+    bool Traced(const std::string& line) const {
+        return std::find(trace_.begin(), trace_.end(), line) != trace_.end();
+    }
+
+    GameFolder game_;
+    WatchedFileSystem* files_ = nullptr;
+    ScopedProgramState program_;
+    std::vector<std::string> trace_;
+};
+
+TEST_F(SessionTest, StartGameLoadsEverythingInOrder) {
+    std::unique_ptr<GameSession> session = NewSession();
+    session->StartGame();
+    ProgramState& p = program_.state();
+
+    EXPECT_EQ(session->phase(), GameSession::Phase::kPlaying);
+    EXPECT_EQ(game_.File("GameRunning.txt"), "On\r\n");
+    EXPECT_TRUE(p.UseDirectX);
+    EXPECT_TRUE(p.AppActive);
+    EXPECT_TRUE(p.NotEasy);
+    EXPECT_FALSE(p.ReleasingGlobals);
+    // The normal variant of the illness script is the one in use.
+    EXPECT_EQ(game_.File("Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstate.txt"),
+              game_.File("Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstatenormalmode.txt"));
+    EXPECT_TRUE(session->StartUpProblems().empty());
+
+    // Registries: the doctor, seven tools and cursors... and the hot spot.
+    EXPECT_EQ(p.globalObjects.Size(), 10u);
+    EXPECT_TRUE(p.globalObjects.Contains("quit1"));
+    EXPECT_EQ(p.globalSoundStates.Size(), 1u);
+    EXPECT_EQ(p.globalScripts.Size(), 3u);
+    EXPECT_EQ(p.globalPictures.Size(), 1u);
+
+    // One tick per line of TimeToLoad.txt, the last at 100 %, then hidden.
+    const ProgressWindow& progress = session->Progress();
+    EXPECT_EQ(progress.Ticks(), 16);
+    EXPECT_EQ(progress.BarWidth(), 500);
+    EXPECT_FALSE(progress.Visible());
+    EXPECT_TRUE(Traced("0 progress 5"));
+
+    // The event log exists, is empty, and takes what is logged at severity 10.
+    EXPECT_EQ(game_.File("general.txt"), "");
+    ASSERT_TRUE(p.logEvent);
+    p.logEvent("a line");
+    EXPECT_EQ(game_.File("general.txt"), "a line\r\n");
+
+    GameLogicLayer* layer = session->Layer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->CurrentScreen, nullptr);
+    EXPECT_EQ(layer->CurrentScreen->ObjectName(), "introscreen");
+    EXPECT_NE(layer->TickTimer, 0);
+    EXPECT_TRUE(Traced("0 screen introscreen"));
+    EXPECT_TRUE(Traced("0 sound \\info\\doodle.wma"));
+    ASSERT_NE(session->Display().Device(), nullptr);
+    EXPECT_FALSE(static_cast<platform::MemoryDisplay*>(session->Display().Device())->SystemCursorShown());
+
+    // Frames are drawn and presented every 50 ms.
+    session->AdvanceClock(500);
+    EXPECT_EQ(layer->FramesDrawn, 10);
+    EXPECT_EQ(static_cast<platform::MemoryDisplay*>(session->Display().Device())->FramesPresented(), 10);
+}
+
+TEST_F(SessionTest, ShutDownGameEndsCleanlyOnce) {
+    std::unique_ptr<GameSession> session = NewSession();
+    session->StartGame();
+    session->MouseDown(400, 300);  // into the first hall
+    session->AdvanceClock(100);
+    GameObjectRef doctor = FindGlobalObject("doctor");
+    ASSERT_NE(doctor, nullptr);
+
+    session->ShutDownGame();
+    ProgramState& p = program_.state();
+    EXPECT_TRUE(session->Ended());
+    EXPECT_EQ(session->Layer(), nullptr);
+    EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
+    EXPECT_NE(game_.File("userdata.txt").find("floor1hall1"), std::string::npos);
+    EXPECT_EQ(game_.File("HelpSys.txt"), "True\r\nFalse\r\nFalse\r\nFalse\r\nFalse\r\n");
+    EXPECT_TRUE(p.globalObjects.Empty());
+    EXPECT_TRUE(p.globalSoundStates.Empty());
+    EXPECT_TRUE(p.globalScripts.Empty());
+    EXPECT_TRUE(p.globalPictures.Empty());
+    EXPECT_TRUE(p.animationTimers.Empty());
+    EXPECT_FALSE(p.logEvent);
+    EXPECT_FALSE(p.shutDownGame);
+    EXPECT_FALSE(p.ReleasingGlobals);
+    EXPECT_EQ(doctor->QueryObjState("default"), nullptr) << "the global doctor was released completely";
+    EXPECT_EQ(session->Display().Device(), nullptr) << "the display was given back";
+    // Nothing of the game runs any more.
+    EXPECT_EQ(Clock().ActiveTimers(), 0u);
+
+    const int markerWrites = files_->Writes("GameRunning.txt");
+    const int saves = files_->Writes("userdata.txt");
+    const std::size_t traced = trace_.size();
+    session->ShutDownGame();
+    session->Unload();
+    session->MouseDown(400, 300);
+    session->KeyPress(27);
+    session->SendMessage("cs_floor1hall2");
+    session->Activate();
+    session->AdvanceClock(1000);
+    EXPECT_EQ(files_->Writes("GameRunning.txt"), markerWrites);
+    EXPECT_EQ(files_->Writes("userdata.txt"), saves);
+    EXPECT_EQ(trace_.size(), traced);
+    EXPECT_EQ(Clock().NowMs(), 100) << "no time passes after the end";
+}
+
+TEST_F(SessionTest, ExitGameFromInsideAClickShutsDownOnce) {
+    std::unique_ptr<GameSession> session = NewSession();
+    session->StartGame();
+    session->MouseDown(400, 300);
+    session->KeyPress(27);  // the quit dialog
+    session->KeyPress(65);  // any other key does nothing
+    const std::size_t before = trace_.size();
+    session->MouseDown(320, 420);  // "yes": the game ends inside this click
+
+    EXPECT_TRUE(session->Ended());
+    EXPECT_EQ(files_->Writes("GameRunning.txt"), 2) << "On at the start, Off once at the end";
+    EXPECT_EQ(files_->Writes("userdata.txt"), 1);
+    EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
+    // The click's trace ends with the end of the game: "exitgame", the music stopped.
+    ASSERT_GT(trace_.size(), before);
+    EXPECT_EQ(trace_[before], "0 message exitgame");
+    EXPECT_EQ(trace_.back(), "0 stopsound \\info\\doodle.wma");
+    EXPECT_EQ(Clock().ActiveTimers(), 0u);
+}
+
+TEST_F(SessionTest, AClockRunStopsWhereTheGameEnds) {
+    std::unique_ptr<GameSession> session = NewSession();
+    session->StartGame();
+    int lateTicks = 0;
+    Clock().SetTimer(500, [&](std::int32_t id) {
+        Clock().KillTimer(id);
+        session->SendMessage("exitgame");
+    });
+    // Not the game's: only the end of the game keeps it from firing.
+    Clock().SetTimer(700, [&](std::int32_t) { ++lateTicks; });
+    session->AdvanceClock(2000);
+    EXPECT_TRUE(session->Ended());
+    EXPECT_EQ(Clock().NowMs(), 500);
+    EXPECT_EQ(lateTicks, 0);
+}
+
+TEST_F(SessionTest, EventsBeforeTheGameLogicLayerExistsDoNothing) {
+    std::unique_ptr<GameSession> session = NewSession();
+    session->MouseDown(400, 300);
+    session->MouseMove(10, 10);
+    session->KeyPress(27);
+    session->SendMessage("exitgame");
+    session->Unload();
+    program_->AppActive = true;
+    session->Deactivate();
+    EXPECT_FALSE(program_->AppActive) << "a deactivation only clears AppActive";
+    EXPECT_EQ(session->phase(), GameSession::Phase::kNotStarted);
+    EXPECT_TRUE(trace_.empty());
+    EXPECT_FALSE(game_.Has("GameRunning.txt"));
+
+    // The game still starts normally afterwards.
+    session->StartGame();
+    EXPECT_EQ(session->phase(), GameSession::Phase::kPlaying);
+    EXPECT_TRUE(program_->AppActive);
+}
+
+TEST_F(SessionTest, DeactivationStopsFramesAnimationAndMusic) {
+    std::unique_ptr<GameSession> session = NewSession();
+    session->StartGame();
+    session->MouseDown(400, 300);  // the doctor starts his medical-book help
+    GameObjectRef doctor = FindGlobalObject("doctor");
+    ASSERT_NE(doctor, nullptr);
+    ASSERT_EQ(doctor->CurrentState(), "helpmedicalbook");
+    GameLogicLayer* layer = session->Layer();
+    ASSERT_TRUE(layer->Music && layer->Music->IsPlaying());
+
+    session->Deactivate();
+    const std::int64_t frames = layer->FramesDrawn;
+    session->AdvanceClock(3000);
+    EXPECT_EQ(layer->FramesDrawn, frames);
+    EXPECT_EQ(doctor->CurrentState(), "helpmedicalbook") << "no object animates while inactive";
+    EXPECT_FALSE(layer->Music->IsPlaying());
+
+    session->Activate();
+    EXPECT_TRUE(layer->Music->IsPlaying());
+    EXPECT_TRUE(Traced("3000 sound \\info\\doodle.wma"));
+    session->AdvanceClock(100);
+    EXPECT_EQ(doctor->CurrentState(), "default");
+    EXPECT_EQ(layer->FramesDrawn, frames + 2);
+}
+
+TEST_F(SessionTest, ADisplayThatCannotDrawEndsTheStartUp) {
+    auto broken = std::make_unique<platform::FakeDisplay>();
+    broken->Fail(platform::DisplayStep::kCreate);
+    auto window = std::make_unique<platform::FakeDisplay>();
+    window->Fail(platform::DisplayStep::kTestMode);
+    GameSession session(game_.str(), std::move(broken), std::move(window));
+    session.StartGame();
+    EXPECT_TRUE(session.Ended());
+    EXPECT_EQ(session.Layer(), nullptr);
+    EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
+    EXPECT_TRUE(program_->globalObjects.Empty());
+    EXPECT_FALSE(game_.Has("userdata.txt"));
+}
+
+TEST_F(SessionTest, ADroppedSessionLeavesTheCrashMarkerOn) {
+    std::unique_ptr<GameSession> session = NewSession();
+    session->StartGame();
+    session->MouseDown(400, 300);
+    session.reset();  // as if the process had been killed
+    EXPECT_EQ(game_.File("GameRunning.txt"), "On\r\n");
+    EXPECT_FALSE(game_.Has("userdata.txt"));
+    EXPECT_TRUE(program_->globalObjects.Empty());
+    EXPECT_FALSE(program_->shutDownGame);
+}
+
+TEST_F(SessionTest, EasyPlayAndMissingVariantsAreWrittenToTheEventLog) {
+    program_->DifficultyLevel = "easy";
+    std::filesystem::remove(game_.path() / "Info/GlobalReferences/scripts/MilkBobblerpatientillnessstatesafemode.txt");
+    std::unique_ptr<GameSession> session = NewSession();
+    session->StartGame();
+    EXPECT_FALSE(program_->NotEasy);
+    EXPECT_EQ(game_.File("Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstate.txt"),
+              game_.File("Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstatesafemode.txt"));
+    ASSERT_EQ(session->StartUpProblems().size(), 1u);
+    EXPECT_NE(session->StartUpProblems()[0].find("MilkBobblerpatientillnessstatesafemode.txt"), std::string::npos);
+    EXPECT_EQ(game_.File("general.txt"), session->StartUpProblems()[0] + "\r\n");
+}
+
+TEST_F(SessionTest, AFailedSaveKeepsThePreviousSavedGameWhole) {
+    {
+        std::unique_ptr<GameSession> first = NewSession();
+        first->StartGame();
+        first->MouseDown(400, 300);  // hall 1
+        first->ShutDownGame();
+    }
+    const std::string saved = game_.File("userdata.txt");
+    ASSERT_NE(saved.find("floor1hall1"), std::string::npos);
+
+    // The next game goes further, and dies in the middle of writing its save.
+    std::unique_ptr<GameSession> second = NewSession();
+    second->StartGame();
+    second->MouseDown(400, 300);
+    second->MouseDown(120, 220);  // the tool room
+    files_->FailNextWriteOf("userdata.txt", 40);
+    second->ShutDownGame();
+
+    EXPECT_EQ(game_.File("userdata.txt"), saved);
+    EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
+    EXPECT_EQ(game_.File("HelpSys.txt"), "True\r\nFalse\r\nTrue\r\nFalse\r\nFalse\r\n");
+    // No half-written file is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(game_.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "userdata.txt" || name.find("userdata") == std::string::npos) << name;
+    }
+}
+
+}  // namespace
+}  // namespace pimbley

@@ -1,0 +1,37 @@
+#include "content/global_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/program_state.h"
+#include "engine/object_kinds.h"
+
+namespace pimbley {
+namespace {
+
+TEST(GlobalObjectsTest, LookupsIgnoreCaseAndStopDuringTheFinalRelease) {
+    ScopedProgramState program;
+    EXPECT_FALSE(IsGlobalObject("doctor"));  // no global objects yet
+    EXPECT_EQ(FindGlobalObject("doctor"), nullptr);
+
+    auto doctor = std::make_shared<PatientObject>();
+    doctor->SetObjectName("doctor");
+    program->globalObjects.Add("doctor", doctor);
+    EXPECT_EQ(FindGlobalObject("DOCTOR"), doctor);
+    EXPECT_TRUE(IsGlobalObject("Doctor"));
+    EXPECT_FALSE(IsGlobalObject("nurse"));
+
+    // IsGlobalObject asks the objects for their names, not the list's keys.
+    doctor->SetObjectName("nurse");
+    EXPECT_TRUE(IsGlobalObject("nurse"));
+    EXPECT_FALSE(IsGlobalObject("doctor"));
+    EXPECT_EQ(FindGlobalObject("doctor"), doctor);
+
+    program->ReleasingGlobals = true;
+    EXPECT_FALSE(IsGlobalObject("nurse"));
+    EXPECT_EQ(FindGlobalObject("doctor"), doctor);
+}
+
+}  // namespace
+}  // namespace pimbley
