@@ -159,6 +159,8 @@ BENCHMARK(BM_LoadObject)
 // loader.
 class PerRecordReporter : public benchmark::ConsoleReporter {
   public:
+    PerRecordReporter() : ConsoleReporter(::isatty(1) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;

@@ -9,7 +9,7 @@ namespace {
 // The options that take a value, and where each one goes.
 struct ValueOption {
     std::string_view name;
-    std::optional<std::string> CommandLine::* field;
+    std::optional<std::string> CommandLine::*field;
 };
 
 constexpr ValueOption kValueOptions[] = {
@@ -41,7 +41,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
 
         std::string_view name = arg;
         std::optional<std::string> inlineValue;
-        if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
+        if (const std::size_t equals = arg.find('=');
+            arg.starts_with("--") && equals != std::string::npos) {
             name = std::string_view(arg).substr(0, equals);
             inlineValue = arg.substr(equals + 1);
         }

@@ -29,8 +29,9 @@ constexpr const char* kEventLogFile = "general.txt";
 
 // Window coordinates are whole pixels; the layer takes 16-bit ones.
 std::int16_t Pixel(int value) {
-    return static_cast<std::int16_t>(std::clamp(value, static_cast<int>(std::numeric_limits<std::int16_t>::min()),
-                                                static_cast<int>(std::numeric_limits<std::int16_t>::max())));
+    return static_cast<std::int16_t>(
+        std::clamp(value, static_cast<int>(std::numeric_limits<std::int16_t>::min()),
+                   static_cast<int>(std::numeric_limits<std::int16_t>::max())));
 }
 
 template <typename T>
@@ -43,35 +44,43 @@ void MoveInto(NamedCollection<T>& registry, std::vector<std::shared_ptr<void>>& 
 
 }  // namespace
 
-GameSession::Entry::Entry(GameSession& session) : session_(session) { ++session_.depth_; }
+GameSession::Entry::Entry(GameSession& session) : session_(session) {
+    ++session_.depth_;
+}
 
 GameSession::Entry::~Entry() {
     if (--session_.depth_ > 0) return;
     // Nothing of the game is on the stack any more.
+    if (session_.releasePending_) session_.ReleaseGame();
     session_.retired_.layers.clear();
     session_.retired_.objects.clear();
 }
 
-GameSession::GameSession(std::string programFolder, std::unique_ptr<platform::DisplayDevice> fullScreen,
+GameSession::GameSession(std::string programFolder,
+                         std::unique_ptr<platform::DisplayDevice> fullScreen,
                          std::unique_ptr<platform::DisplayDevice> window, Options options)
     : program_(Program()),
       programFolder_(std::move(programFolder)),
       options_(options),
       display_(std::move(fullScreen), std::move(window)) {}
 
-GameSession::GameSession(std::string programFolder, std::unique_ptr<platform::DisplayDevice> fullScreen,
+GameSession::GameSession(std::string programFolder,
+                         std::unique_ptr<platform::DisplayDevice> fullScreen,
                          std::unique_ptr<platform::DisplayDevice> window)
     : GameSession(std::move(programFolder), std::move(fullScreen), std::move(window), Options{}) {}
 
 GameSession::~GameSession() {
     if (phase_ != Phase::kNotStarted && phase_ != Phase::kEnded) Abandon();
+    if (releasePending_) ReleaseGame();
     // A request for the end that comes after the session is gone finds no one.
     program_.shutDownGame = nullptr;
     retired_.layers.clear();
     retired_.objects.clear();
 }
 
-void GameSession::Tick() { progress_.RegisterTick(); }
+void GameSession::Tick() {
+    progress_.RegisterTick();
+}
 
 void GameSession::StartGame() {
     if (phase_ != Phase::kNotStarted) return;
@@ -80,7 +89,7 @@ void GameSession::StartGame() {
     phase_ = Phase::kLoading;
     // Fatal content and "exitgame" end the game through the orderly path.
     p.shutdownRequested = false;
-    p.shutDownGame = [this] { ShutDownGame(); };
+    p.shutDownGame = [this] { EndGame(true); };
     // The progress window reads its percentages from the content tree.
     p.AppPath = programFolder_;
 
@@ -116,11 +125,14 @@ void GameSession::StartGame() {
     // 7. Graphics; a display that cannot draw at all ends the game here.
     display_.SetUp();
     if (Stopped()) return;
-    const platform::PixelFormat format = display_.Format().value_or(platform::PixelFormat::XRGB8888);
-    windowSurface_ = std::make_shared<platform::Surface>(platform::kPictureWidth, platform::kPictureHeight, format);
+    const platform::PixelFormat format =
+        display_.Format().value_or(platform::PixelFormat::XRGB8888);
+    windowSurface_ = std::make_shared<platform::Surface>(platform::kPictureWidth,
+                                                         platform::kPictureHeight, format);
 
     // 8. Global sound states, one tick each, then one more.
     LoadGlobalSoundStates([this] { Tick(); });
+    if (Stopped()) return;
     Tick();
 
     // 9. The game logic layer.
@@ -128,20 +140,23 @@ void GameSession::StartGame() {
 
     // 10. Global scripts.
     LoadGlobalScripts();
+    if (Stopped()) return;
     Tick();
 
     // 11. Global pictures.
     LoadGlobalPictures();
+    if (Stopped()) return;
     Tick();
 
     // 12. Global game objects, one tick each, then one more.
     LoadGlobalObjectFile(kGlobalGameObjectsFile, windowSurface_, layer_.get(), [this] { Tick(); });
-    if (Stopped()) return RetireRegistries();
+    if (Stopped()) return;
     Tick();
 
     // 13. Global hot-spot objects, one tick each.
-    LoadGlobalObjectFile(kGlobalHotspotObjectsFile, windowSurface_, layer_.get(), [this] { Tick(); });
-    if (Stopped()) return RetireRegistries();
+    LoadGlobalObjectFile(kGlobalHotspotObjectsFile, windowSurface_, layer_.get(),
+                         [this] { Tick(); });
+    if (Stopped()) return;
 
     // 14. Loading is over.
     progress_.TurnOffProgressBar();
@@ -150,6 +165,7 @@ void GameSession::StartGame() {
     // tool bar, cursors and the frame timer.
     layer_->Initialize(windowSurface_);
     if (Stopped()) return;
+    layerInitialized_ = true;
     phase_ = Phase::kPlaying;
     layer_->TurnOn();
 }
@@ -173,16 +189,70 @@ void GameSession::CreateGameLogicLayer() {
 }
 
 void GameSession::ShutDownGame() {
-    if (phase_ == Phase::kEnded || phase_ == Phase::kNotStarted || shuttingDown_) return;
-    shuttingDown_ = true;
-    ProgramState& p = program_;
+    EndGame(depth_ > 0);
+}
+
+void GameSession::EndGame(bool fromInside) {
+    if (phase_ == Phase::kNotStarted) return;
+    if (phase_ == Phase::kEnded) {
+        // Asked for from outside after an end asked for from inside: the
+        // release is due now.
+        if (!fromInside) Settle();
+        return;
+    }
+    // From here on no event, timer or clock run reaches the game, and a
+    // request made while this runs finds it ended.
+    phase_ = Phase::kEnded;
 
     // 1. A clean end from here on, whatever follows.
     WriteCrashMarker(false);
 
-    // 2. The layer saves the game and the help flags, then lets go of the screens.
+    // 2. The layer saves the game and the help flags. A layer that never got
+    // through its Initialize holds no game worth saving: writing it would
+    // replace the player's saved game and help flags with an empty one.
+    if (layer_ && layerInitialized_) layer_->TurnOff();
+
+    if (fromInside) {
+        // What the asking code runs on stays alive until it returns, but the
+        // layer holds no more screens to act on.
+        if (layer_) DetachScreens();
+        releasePending_ = true;
+        return;
+    }
+    ReleaseGame();
+}
+
+void GameSession::Settle() {
+    if (releasePending_ && depth_ == 0) ReleaseGame();
+}
+
+void GameSession::DetachScreens() {
+    GameLogicLayer& layer = *layer_;
+    // Switched off (timers stopped, sounds silenced) but not released: an
+    // object of theirs may be the one whose script or timer asked for the
+    // end. They are let go with the rest of the game.
+    for (GameObjectRef* screen :
+         {&layer.CurrentScreen, &layer.PreviousScreen, &layer.ToolBar, &layer.CursorLayer}) {
+        if (!*screen) continue;
+        const GameObjectRef held = std::move(*screen);
+        screen->reset();
+        held->TurnOff();
+        retired_.objects.push_back(held);
+    }
+    for (GameObjectRef* cursor : {&layer.HandCursor, &layer.PersonCursor}) {
+        if (*cursor) retired_.objects.push_back(std::move(*cursor));
+        cursor->reset();
+    }
+    layer.ToolBarState = "off";
+    layer.DialogMode = false;
+}
+
+void GameSession::ReleaseGame() {
+    releasePending_ = false;
+    ProgramState& p = program_;
+
+    // 2. (continued) The layer lets go of the screens.
     if (layer_) {
-        layer_->TurnOff();
         layer_->Release();
         retired_.layers.push_back(std::move(layer_));
     }
@@ -200,8 +270,6 @@ void GameSession::ShutDownGame() {
     // 6. Ended: the caller ends the process.
     windowSurface_.reset();
     p.shutDownGame = nullptr;
-    phase_ = Phase::kEnded;
-    shuttingDown_ = false;
 }
 
 void GameSession::ReleaseGlobalObjects() {
@@ -233,23 +301,13 @@ void GameSession::DropEventLog() {
 void GameSession::Abandon() {
     // As if the process had gone: nothing is saved and the crash marker is
     // left as it is; only the memory is given back.
-    Entry entry(*this);
-    ProgramState& p = program_;
-    p.shutDownGame = nullptr;
     phase_ = Phase::kEnded;
-    if (layer_) {
-        layer_->Release();
-        retired_.layers.push_back(std::move(layer_));
-    }
-    ReleaseGlobalObjects();
-    RetireRegistries();
-    DropEventLog();
-    display_.RestoreDisplay();
-    windowSurface_.reset();
+    ReleaseGame();
 }
 
 template <typename Event>
 void GameSession::OnLayer(Event&& event) {
+    Settle();
     if (phase_ != Phase::kPlaying || !layer_) return;
     Entry entry(*this);
     event(*layer_);
@@ -265,7 +323,8 @@ void GameSession::MouseMove(int x, int y) {
 
 void GameSession::KeyPress(int code) {
     if (code != kEscapeKey) return;
-    OnLayer([](GameLogicLayer& layer) { layer.HandleMessage("exitondemand", nullptr, false, false); });
+    OnLayer(
+        [](GameLogicLayer& layer) { layer.HandleMessage("exitondemand", nullptr, false, false); });
 }
 
 void GameSession::SendMessage(const std::string& message) {
@@ -273,6 +332,7 @@ void GameSession::SendMessage(const std::string& message) {
 }
 
 void GameSession::Activate() {
+    Settle();
     if (phase_ == Phase::kEnded) return;
     Entry entry(*this);
     program_.AppActive = true;
@@ -280,6 +340,7 @@ void GameSession::Activate() {
 }
 
 void GameSession::Deactivate() {
+    Settle();
     if (phase_ == Phase::kEnded) return;
     Entry entry(*this);
     program_.AppActive = false;
@@ -287,14 +348,23 @@ void GameSession::Deactivate() {
 }
 
 void GameSession::Unload() {
+    Settle();
     if (phase_ == Phase::kEnded || phase_ == Phase::kNotStarted) return;
     Entry entry(*this);
     ShutDownGame();
 }
 
+void GameSession::RunEvent(const std::function<void()>& event) {
+    Settle();
+    if (phase_ == Phase::kEnded || !event) return;
+    Entry entry(*this);
+    event();
+}
+
 bool GameSession::AdvanceClock(std::int64_t ms) {
     auto* clock = dynamic_cast<platform::VirtualTimerService*>(program_.services.timers.get());
     if (clock == nullptr) return false;
+    Settle();
     if (phase_ == Phase::kEnded || ms <= 0) return true;
     Entry entry(*this);
     const std::int64_t target = clock->NowMs() + ms;
@@ -310,6 +380,7 @@ bool GameSession::AdvanceClock(std::int64_t ms) {
 }
 
 bool GameSession::Screenshot(const std::string& path) {
+    Settle();
     if (!layer_ || !layer_->BackBuffer) return false;
     return platform::WritePng(*program_.services.files, *layer_->BackBuffer, path);
 }

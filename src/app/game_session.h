@@ -4,13 +4,18 @@
 // log, registries, display, global content, the game logic layer) and the
 // shutdown, and takes the game window's events as calls.
 //
-// A shutdown asked for from inside an event ("exitgame", a fatal content
-// error) is carried out at once and only once: the game is saved, every
-// object is released and every timer stopped, so nothing of the game runs
-// after it. The released objects themselves are kept until the outermost
-// event returns (or the session goes), because the code that asked for the
-// shutdown is still on the stack. The process end belongs to the caller.
+// The end of the game can be asked for from deep inside the game's own code
+// ("exitgame" handled in the middle of a click, fatal content met while a
+// screen is built, both possibly inside a timer callback). Then the game ends
+// at once: the crash marker reads "Off", the game is saved, the screens are
+// switched off and taken from the layer, and no further event, timer or clock
+// run reaches the game. The code that asked finishes its own statement; the
+// release (the layer, the globals, registries, event log, display) completes
+// when the outermost session call returns, or at the next session call, or
+// when the session goes, because that code may still be using them. The
+// process end belongs to the caller.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,8 +63,9 @@ class GameSession {
     void StartGame();
     // The orderly end: crash marker "Off", the layer off (which saves) and
     // released, the globals released, registries and event log dropped, the
-    // display restored. Returns; the session is then ended. A second call, or
-    // one from inside the shutdown, does nothing.
+    // display restored. Returns; the session is then ended. Called from inside
+    // an event, the release completes when that event returns. A second call
+    // does nothing.
     void ShutDownGame();
 
     // Game window events, in game-window pixels. They do nothing while no
@@ -81,6 +87,10 @@ class GameSession {
     // firing every timer that falls due in due order, and stops at the instant
     // the game ends. False when the timer service is not a virtual clock.
     bool AdvanceClock(std::int64_t ms);
+    // Runs one event of the window system (a real clock's due timers, say)
+    // as an event of the game: a shutdown it asks for completes after it.
+    // Nothing runs once the game has ended.
+    void RunEvent(const std::function<void()>& event);
 
     // Writes the game's back buffer (the last frame drawn) as a PNG file at
     // `path` (a native path). False without a frame or when it cannot be written.
@@ -114,6 +124,17 @@ class GameSession {
     template <typename Event>
     void OnLayer(Event&& event);
     void CreateGameLogicLayer();
+    // The end of the game; `fromInside`: asked for by the game's own code
+    // (a message, fatal content), which may still be running.
+    void EndGame(bool fromInside);
+    // Completes a release that had to wait, once no event is running.
+    void Settle();
+    // Switches off and lets go of the screens the layer holds, so that the
+    // event that ended the game finds nothing more to act on.
+    void DetachScreens();
+    // The release part of the shutdown (layer, globals, registries, event
+    // log, display).
+    void ReleaseGame();
     void ReleaseGlobalObjects();
     // Empties the five registries into the retired objects.
     void RetireRegistries();
@@ -132,7 +153,8 @@ class GameSession {
     // DrawingSurface; in the display's pixel format.
     SurfaceRef windowSurface_;
     Phase phase_ = Phase::kNotStarted;
-    bool shuttingDown_ = false;
+    bool layerInitialized_ = false;
+    bool releasePending_ = false;
     int depth_ = 0;
     std::vector<std::string> startUpProblems_;
 

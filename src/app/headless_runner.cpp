@@ -62,8 +62,8 @@ std::optional<T> WholeNumber(std::string_view word) {
 bool PlainFileName(std::string_view name) {
     if (name.empty() || name.front() == '.') return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -105,7 +105,8 @@ std::string ParseCommand(std::string_view line, HeadlessCommand& command) {
             const std::optional<std::int64_t> ms =
                 arguments == 1 ? WholeNumber<std::int64_t>(words[1]) : std::nullopt;
             if (!ms || *ms < 0 || *ms > kLongestWaitMs) {
-                return "wait needs one whole number of milliseconds (0 to " + std::to_string(kLongestWaitMs) + ")";
+                return "wait needs one whole number of milliseconds (0 to " +
+                       std::to_string(kLongestWaitMs) + ")";
             }
             command.ms = *ms;
             return {};
@@ -123,7 +124,8 @@ std::string ParseCommand(std::string_view line, HeadlessCommand& command) {
             return {};
         }
         case HeadlessCommand::Kind::kKey:
-            if (arguments != 1 || !EqualsIgnoreCase(words[1], "escape")) return "key needs the key name 'escape'";
+            if (arguments != 1 || !EqualsIgnoreCase(words[1], "escape"))
+                return "key needs the key name 'escape'";
             command.text = "escape";
             return {};
         case HeadlessCommand::Kind::kMessage: {
@@ -135,7 +137,8 @@ std::string ParseCommand(std::string_view line, HeadlessCommand& command) {
         }
         case HeadlessCommand::Kind::kScreenshot:
             if (arguments != 1 || !PlainFileName(words[1])) {
-                return "screenshot needs one plain file name (letters, digits, '.', '_', '-'; not starting with '.')";
+                return "screenshot needs one plain file name (letters, digits, '.', '_', '-'; not "
+                       "starting with '.')";
             }
             command.text = std::string(words[1]);
             return {};
@@ -175,7 +178,8 @@ HeadlessScript ParseHeadlessScript(std::string_view text) {
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         line = Trim(line);
         if (line.empty()) continue;
         HeadlessCommand command;
@@ -190,8 +194,8 @@ HeadlessScript ParseHeadlessScript(std::string_view text) {
     return script;
 }
 
-int RunHeadless(const CommandLine& options, const std::string& defaultProgramFolder, std::ostream& out,
-                std::ostream& err) {
+int RunHeadless(const CommandLine& options, const std::string& defaultProgramFolder,
+                std::ostream& out, std::ostream& err) {
     // Everything that can be wrong with the arguments and the script is found
     // before the game starts.
     const std::string folderArgument = options.programFolder.value_or(defaultProgramFolder);
@@ -228,7 +232,8 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
     if (!options.output) {
         for (const HeadlessCommand& command : script.commands) {
             if (command.kind == HeadlessCommand::Kind::kScreenshot) {
-                script.errors.push_back(HeadlessScriptError{command.line, "screenshot needs --output DIR"});
+                script.errors.push_back(
+                    HeadlessScriptError{command.line, "screenshot needs --output DIR"});
                 break;
             }
         }
@@ -315,8 +320,8 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
             case HeadlessCommand::Kind::kScreenshot: {
                 const fs::path file = outputFolder / command.text;
                 if (!session.Screenshot(file.string())) {
-                    err << "pimbley: " << inputName << ":" << command.line << ": cannot write the screenshot '"
-                        << file.string() << "'\n";
+                    err << "pimbley: " << inputName << ":" << command.line
+                        << ": cannot write the screenshot '" << file.string() << "'\n";
                     status = kExitScreenshotFailed;
                 }
                 break;

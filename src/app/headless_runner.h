@@ -15,11 +15,21 @@
 namespace pimbley {
 
 struct HeadlessCommand {
-    enum class Kind { kWait, kMove, kClick, kKey, kDeactivate, kActivate, kMessage, kScreenshot, kClose };
+    enum class Kind {
+        kWait,
+        kMove,
+        kClick,
+        kKey,
+        kDeactivate,
+        kActivate,
+        kMessage,
+        kScreenshot,
+        kClose
+    };
     Kind kind = Kind::kWait;
-    int line = 0;        // in the input script, from 1
+    int line = 0;         // in the input script, from 1
     std::int64_t ms = 0;  // wait
-    int x = 0;           // move, click
+    int x = 0;            // move, click
     int y = 0;
     std::string text;  // message text, screenshot name, key name
 };
@@ -46,7 +56,7 @@ inline constexpr int kExitUsage = 2;
 // Runs the game headless as `options` say. `defaultProgramFolder` is used
 // without --program-folder. The trace goes to `out` when asked for with "-";
 // problems go to `err`. Returns the exit status.
-int RunHeadless(const CommandLine& options, const std::string& defaultProgramFolder, std::ostream& out,
-                std::ostream& err);
+int RunHeadless(const CommandLine& options, const std::string& defaultProgramFolder,
+                std::ostream& out, std::ostream& err);
 
 }  // namespace pimbley

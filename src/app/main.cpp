@@ -20,10 +20,11 @@ int main(int argc, char** argv) {
         return kExitClean;
     }
     if (!parsed.options.headless) {
-        std::cerr << "pimbley: the windowed game comes with the display work; for now the game runs with "
-                     "--headless (see 'pimbley --help').\n";
+        std::cerr
+            << "pimbley: the windowed game comes with the display work; for now the game runs with "
+               "--headless (see 'pimbley --help').\n";
         return kExitUsage;
     }
-    return RunHeadless(parsed.options, platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr), std::cout,
-                       std::cerr);
+    return RunHeadless(parsed.options, platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr),
+                       std::cout, std::cerr);
 }

@@ -162,6 +162,8 @@ void CoreGameObject::LoadDataFile(const std::string& path) {
         }
         if (IsNothing(*expanded)) continue;
         (this->*entry.reader)(appPath + *expanded);
+        // Content that ends the game (a fatal animation file) stops loading here.
+        if (Program().shutdownRequested) return;
     }
     if (file->AtEndOfStream()) {
         ReportContentError(path, file->LineNumber() + 1,
@@ -179,7 +181,7 @@ void CoreGameObject::LoadChildrenObjects(const std::string& fileName, SurfaceRef
     // Children are given the kind object as their parent and are added through
     // it, so a kind that adds children its own way takes part.
     GameObject* self = m_ptrDerivedObject != nullptr ? m_ptrDerivedObject : this;
-    while (!file->AtEndOfStream()) {
+    while (!file->AtEndOfStream() && !Program().shutdownRequested) {
         const std::string line = TrimSpaces(file->ReadLine());
         const std::int32_t lineNumber = file->LineNumber();
         if (line.empty()) continue;  // no child reference on it

@@ -109,8 +109,9 @@ std::string NumberExpectation(const std::string& what, NumberRange range, const 
     return what + " as " + ExpectedNumberText(range) + ", not " + Quoted(text);
 }
 
+// `kind` comes with its article: "a state", "an animation state".
 std::string UsedTwiceExpectation(const char* kind, const std::string& name) {
-    return std::string("a ") + kind + " name not used before in this object, not " + Quoted(name) +
+    return std::string(kind) + " name not used before in this object, not " + Quoted(name) +
            " again";
 }
 

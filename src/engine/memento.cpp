@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/content_error.h"
@@ -117,15 +118,20 @@ void CoreGameObject::LoadMemento(GameObjectMemento& memento) {
     m_nYPos = memento.m_nCurrentY;
     m_bVisible = memento.m_bIsVisible;
 
+    // Each child's name is read once: a cached screen gets its memento applied
+    // on every visit, and reading every name again for every record made that
+    // quadratic in string copies.
+    std::vector<std::pair<std::string, GameObjectRef>> children;
+    children.reserve(m_cChildren.Size());
+    for (const auto& child : m_cChildren) {
+        if (child.value) children.emplace_back(child.value->ObjectName(), child.value);
+    }
     for (const auto& entry : memento.m_ptrMementoChildren) {
         if (!entry.value) continue;
         GameObjectMemento& childMemento = *entry.value;
         std::vector<GameObjectRef> named;
-        for (const auto& child : m_cChildren) {
-            if (child.value &&
-                EqualsIgnoreCase(child.value->ObjectName(), childMemento.m_strObjectName)) {
-                named.push_back(child.value);
-            }
+        for (const auto& [name, child] : children) {
+            if (EqualsIgnoreCase(name, childMemento.m_strObjectName)) named.push_back(child);
         }
         if (!named.empty()) {
             for (const GameObjectRef& child : named) child->LoadMemento(childMemento);

@@ -54,7 +54,8 @@ bool ReadHelpFlag(TextStream& file) {
     const std::string line = file.ReadLine();
     if (EqualsIgnoreCase(line, "True")) return true;
     if (EqualsIgnoreCase(line, "False")) return false;
-    if (std::optional<std::int32_t> n = ParseContentNumber(line, RoundMode::HalfEven, NumberRange::Int32)) {
+    if (std::optional<std::int32_t> n =
+            ParseContentNumber(line, RoundMode::HalfEven, NumberRange::Int32)) {
         return *n != 0;
     }
     ReportContentError(file.Path(), file.LineNumber(), "\"True\" or \"False\"");
@@ -79,7 +80,8 @@ void GameLogicLayer::Initialize(SurfaceRef surface) {
     Keeper = std::make_unique<ScreenKeeper>();
     Keeper->InitializeScreenKeeper(kScreenList, this, surface);
     const platform::PixelFormat format = surface ? surface->Format() : DrawingPixelFormat();
-    BackBuffer = std::make_shared<platform::Surface>(platform::kPictureWidth, platform::kPictureHeight, format);
+    BackBuffer = std::make_shared<platform::Surface>(platform::kPictureWidth,
+                                                     platform::kPictureHeight, format);
     ReadHelpFlags();
     Keeper->LoadGame(kSavedGame);
     FloorDonePending = false;

@@ -15,28 +15,40 @@ namespace pimbley {
 
 class ScreenKeeper;
 class SoundState;
-class FrameDrawer;
 
 class GameLogicLayer : public MessageReceiver {
-public:
+  public:
     GameLogicLayer();
     ~GameLogicLayer() override;
     GameLogicLayer(const GameLogicLayer&) = delete;
     GameLogicLayer& operator=(const GameLogicLayer&) = delete;
 
+    // Hides the system pointer, reads the screen list, makes the back buffer,
+    // reads the help flags and the saved game.
     void Initialize(SurfaceRef surface);
+    // The intro screen, the music, the tool bar, the cursor layer and its
+    // cursors, and TickTimer: 50 ms on Program().services.timers, drawing a
+    // frame on each tick while Program().AppActive.
     void TurnOn();
     void MapMouseClick(std::int16_t x, std::int16_t y, std::intptr_t gscreen = 0);
     void MapMouseCoords(std::int16_t x, std::int16_t y, std::intptr_t gscreen = 0);
-    // Game-level messages (screens pass everything up to here).
-    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode, bool isValid) override;
+    // Game-level messages (screens pass everything up to here). Each is traced
+    // as ("message", text). "exitgame" runs the program's shutdown
+    // (RequestShutdown), which may TurnOff and Release this layer from inside
+    // this call: the owner must not destroy the layer before the call returns.
+    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                       bool isValid) override;
     // Music: play again from its beginning / pause (application activation).
     void PlaySound();
     void PauseSound();
     // One frame: the frame counter and music restart, then the three trees into
     // the back buffer and the presentation.
     void draw();
+    // Stops TickTimer, shows the system pointer, saves the game (unless
+    // "resetgame" was received) and writes the help flags.
     void TurnOff();
+    // Lets go of the screens, the cursors, the keeper and the music; safe to
+    // call more than once (the destructor calls it too).
     void Release();
 
     // Fields, named as the game rules name them.

@@ -41,7 +41,8 @@ std::string JoinFrom(const std::vector<std::string>& words, std::size_t first) {
 }
 
 std::optional<std::int16_t> Coordinate(const std::string& word) {
-    std::optional<std::int32_t> n = ParseContentNumber(word, RoundMode::HalfEven, NumberRange::Int16);
+    std::optional<std::int32_t> n =
+        ParseContentNumber(word, RoundMode::HalfEven, NumberRange::Int16);
     if (!n) return std::nullopt;
     return static_cast<std::int16_t>(*n);
 }
@@ -73,8 +74,8 @@ void GameLogicLayer::ToCurrentScreen(const std::string& message) {
     if (GameObjectRef screen = CurrentScreen) screen->HandleMessage(message, nullptr, false, false);
 }
 
-void GameLogicLayer::HandleMessage(const std::string& message, GameObject* child, bool /*verifyMode*/,
-                                   bool /*isValid*/) {
+void GameLogicLayer::HandleMessage(const std::string& message, GameObject* child,
+                                   bool /*verifyMode*/, bool /*isValid*/) {
     ProgramState& program = Program();
     if (program.trace) program.trace("message", message);
 
@@ -113,10 +114,12 @@ void GameLogicLayer::HandleMessage(const std::string& message, GameObject* child
     } else if (is("subgame")) {
         SubGame(argument);
     } else if (has("resetalltools")) {
-        if (GameObjectRef tools = ToolBar) tools->HandleMessage("removeallchildren", nullptr, false, false);
+        if (GameObjectRef tools = ToolBar)
+            tools->HandleMessage("removeallchildren", nullptr, false, false);
         ToSelf("cursor_hand");
     } else if (has("resettools")) {
-        if (GameObjectRef tools = ToolBar) tools->HandleMessage("removechildren", nullptr, false, false);
+        if (GameObjectRef tools = ToolBar)
+            tools->HandleMessage("removechildren", nullptr, false, false);
         ToSelf("cursor_hand");
     } else if (has("screenprevious")) {
         ScreenPrevious();
@@ -158,7 +161,8 @@ void GameLogicLayer::HandleMessage(const std::string& message, GameObject* child
         ResetRequested = true;
     } else if (is("exitondemand")) {
         DialogMode = true;
-        if (GameObjectRef cursors = CursorLayer) cursors->HandleMessage("showtype_dialog", nullptr, false, false);
+        if (GameObjectRef cursors = CursorLayer)
+            cursors->HandleMessage("showtype_dialog", nullptr, false, false);
     } else if (is("endexitondemand")) {
         DialogMode = false;
     } else if (is("exitgame")) {
@@ -234,7 +238,8 @@ void GameLogicLayer::SubGame(const std::string& what) {
     if (won || EqualsIgnoreCase(what, "lost")) {
         if (Program().PersonalizeOn) ToSelf("toscreen_cursors_showobj_personcursor");
         ToSelf("subgamedone");
-        ToCurrentScreen(won ? "totype_patient_useraction_gamewon" : "totype_patient_useraction_gamelost");
+        ToCurrentScreen(won ? "totype_patient_useraction_gamewon"
+                            : "totype_patient_useraction_gamelost");
         ClickTaken = false;
         return;
     }
@@ -315,7 +320,8 @@ void GameLogicLayer::PlayOneTimeHelp(const std::string& screenName) {
         HelpMedicalBookShown = true;
         ToCurrentScreen("toobj_doctor_runstate_helpmedicalbook");
     }
-    if (!HelpPatientRoomShown && has("door") && !has("empty") && !has("elevator") && !has("screen")) {
+    if (!HelpPatientRoomShown && has("door") && !has("empty") && !has("elevator") &&
+        !has("screen")) {
         HelpPatientRoomShown = true;
         ToCurrentScreen("toobj_doctor_runstate_helppatientroom");
     }

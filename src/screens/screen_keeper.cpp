@@ -41,7 +41,8 @@ struct RecordExtent {
 // Measures the record whose "begin" line is lines[begin] the way a memento
 // reads it: "begin", five field lines taken whatever they say, then "end" or
 // another record, as often as needed. nullopt when the lines run out first.
-std::optional<RecordExtent> MeasureRecord(const std::vector<std::string>& lines, std::size_t begin) {
+std::optional<RecordExtent> MeasureRecord(const std::vector<std::string>& lines,
+                                          std::size_t begin) {
     int depth = 0;
     int deepest = 0;
     std::size_t i = begin;
@@ -63,7 +64,8 @@ std::optional<RecordExtent> MeasureRecord(const std::vector<std::string>& lines,
 }  // namespace
 
 bool IsTransientScreen(GameObject& screen) {
-    return EqualsIgnoreCase(screen.ObjectType(), "subgame") || ContainsIgnoreCase(screen.ObjectName(), "tutorial");
+    return EqualsIgnoreCase(screen.ObjectType(), "subgame") ||
+           ContainsIgnoreCase(screen.ObjectName(), "tutorial");
 }
 
 ScreenKeeper::ScreenKeeper() = default;
@@ -72,20 +74,22 @@ ScreenKeeper::~ScreenKeeper() {
     Release();
 }
 
-void ScreenKeeper::InitializeScreenKeeper(const std::string& screenMasterFileName, MessageReceiver* logicLayer,
-                                          SurfaceRef screenSurface) {
+void ScreenKeeper::InitializeScreenKeeper(const std::string& screenMasterFileName,
+                                          MessageReceiver* logicLayer, SurfaceRef screenSurface) {
     m_ptrLogicLayer = logicLayer;
     m_hScreenSurface = std::move(screenSurface);
 
     const std::string& appPath = Program().AppPath;
-    std::unique_ptr<TextStream> list = OpenTextFile(appPath + screenMasterFileName, TextStream::kRead, false);
+    std::unique_ptr<TextStream> list =
+        OpenTextFile(appPath + screenMasterFileName, TextStream::kRead, false);
     if (!list) return;
     while (!list->AtEndOfStream()) {
         const std::string screenFile = list->ReadLine();
         if (IsBlank(screenFile)) continue;
         // A screen whose file is missing (reported by the file layer) or cut
         // short is left out; the other screens stay playable.
-        std::unique_ptr<TextStream> objectFile = OpenTextFile(appPath + screenFile, TextStream::kRead, false);
+        std::unique_ptr<TextStream> objectFile =
+            OpenTextFile(appPath + screenFile, TextStream::kRead, false);
         if (!objectFile) continue;
         objectFile->ReadLine();  // the kind, not needed here
         if (objectFile->AtEndOfStream()) {
@@ -98,7 +102,8 @@ void ScreenKeeper::InitializeScreenKeeper(const std::string& screenMasterFileNam
         objectFile->Close();
         const std::string name = entry->m_strScreenName;
         if (!m_cScreenList.Add(name, std::move(entry))) {
-            ReportContentError(list->Path(), list->LineNumber(), "a screen whose name '" + name + "' is not listed yet");
+            ReportContentError(list->Path(), list->LineNumber(),
+                               "a screen whose name '" + name + "' is not listed yet");
         }
     }
 }
@@ -168,8 +173,8 @@ GameObjectRef ScreenKeeper::GetScreen(const std::string& screenName) {
 
     const std::shared_ptr<ScreenInfoEntry>* listed = m_cScreenList.Find(screenName);
     if (listed == nullptr || !*listed) return nullptr;
-    GameObjectRef screen =
-        CreateGameObject(Program().AppPath + (*listed)->m_strScreenFilePath, m_hScreenSurface, m_ptrLogicLayer);
+    GameObjectRef screen = CreateGameObject(Program().AppPath + (*listed)->m_strScreenFilePath,
+                                            m_hScreenSurface, m_ptrLogicLayer);
     if (!screen) return nullptr;
     ApplyStoredMemento(*screen);
     if (IsTransientScreen(*screen)) return screen;
@@ -235,11 +240,13 @@ void ScreenKeeper::LoadScreen(GameObject* screen) {
 bool ScreenKeeper::SaveGame(const std::string& fileName) {
     std::vector<GameObjectRef> cached;
     for (const auto& entry : m_cScreenCache) {
-        if (entry.value && entry.value->m_ptrGameObject) cached.push_back(entry.value->m_ptrGameObject);
+        if (entry.value && entry.value->m_ptrGameObject)
+            cached.push_back(entry.value->m_ptrGameObject);
     }
     for (const GameObjectRef& screen : cached) StoreMementoOf(*screen);
 
-    std::unique_ptr<TextStream> file = OpenTextFile(Program().AppPath + "\\" + fileName, TextStream::kWrite, true);
+    std::unique_ptr<TextStream> file =
+        OpenTextFile(Program().AppPath + "\\" + fileName, TextStream::kWrite, true);
     if (!file) return false;
     file->WriteLine("begin");
     for (const auto& entry : m_cSavedStates) {
@@ -274,13 +281,15 @@ void ScreenKeeper::LoadGame(const std::string& fileName) {
         if (EqualsIgnoreCase(lines[i], "end")) return;
         const std::optional<RecordExtent> extent = MeasureRecord(lines, i);
         if (!extent) {
-            ReportContentError(path, static_cast<std::int32_t>(lines.size()),
-                               "the record begun on line " + std::to_string(i + 1) + " to end with \"end\"");
+            ReportContentError(
+                path, static_cast<std::int32_t>(lines.size()),
+                "the record begun on line " + std::to_string(i + 1) + " to end with \"end\"");
             return;
         }
         if (extent->depth > kMaxSavedDepth) {
-            ReportContentError(path, static_cast<std::int32_t>(i + 1),
-                               "records nested at most " + std::to_string(kMaxSavedDepth) + " deep");
+            ReportContentError(
+                path, static_cast<std::int32_t>(i + 1),
+                "records nested at most " + std::to_string(kMaxSavedDepth) + " deep");
             for (std::size_t skip = i; skip < extent->end; ++skip) saved.ReadLine();
             i = extent->end;
             continue;
@@ -298,7 +307,8 @@ void ScreenKeeper::LoadGame(const std::string& fileName) {
 void ScreenKeeper::Release() {
     std::vector<GameObjectRef> cached;
     for (const auto& entry : m_cScreenCache) {
-        if (entry.value && entry.value->m_ptrGameObject) cached.push_back(entry.value->m_ptrGameObject);
+        if (entry.value && entry.value->m_ptrGameObject)
+            cached.push_back(entry.value->m_ptrGameObject);
     }
     for (const GameObjectRef& screen : cached) screen->Release(false);
     m_cScreenList.Clear();

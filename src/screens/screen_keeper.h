@@ -46,8 +46,8 @@ class ScreenKeeper {
     // folder). `logicLayer` becomes the parent of every screen built;
     // `screenSurface` goes to the object factory. A missing list or screen
     // file is reported by the file layer; the list ends there.
-    void InitializeScreenKeeper(const std::string& screenMasterFileName, MessageReceiver* logicLayer,
-                                SurfaceRef screenSurface);
+    void InitializeScreenKeeper(const std::string& screenMasterFileName,
+                                MessageReceiver* logicLayer, SurfaceRef screenSurface);
     // The screen, from the cache or built from its files, with its stored
     // state applied; null when the list has no such screen or it cannot be
     // built. Sub-game screens and tutorials are built anew every time.
@@ -77,9 +77,15 @@ class ScreenKeeper {
     bool IsCached(const GameObject* screen) const;
 
     // The tables, in their order (for the layer's diagnostics and tests).
-    const NamedCollection<std::shared_ptr<ScreenInfoEntry>>& ScreenList() const { return m_cScreenList; }
-    const NamedCollection<std::shared_ptr<ScreenCacheEntry>>& Cache() const { return m_cScreenCache; }
-    const NamedCollection<std::shared_ptr<GameObjectMemento>>& SavedStates() const { return m_cSavedStates; }
+    const NamedCollection<std::shared_ptr<ScreenInfoEntry>>& ScreenList() const {
+        return m_cScreenList;
+    }
+    const NamedCollection<std::shared_ptr<ScreenCacheEntry>>& Cache() const {
+        return m_cScreenCache;
+    }
+    const NamedCollection<std::shared_ptr<GameObjectMemento>>& SavedStates() const {
+        return m_cSavedStates;
+    }
     // Stores a memento under its name: the old one of that name goes, the new
     // one is appended at the end.
     void StoreMemento(std::shared_ptr<GameObjectMemento> memento);

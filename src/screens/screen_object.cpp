@@ -33,12 +33,13 @@ constexpr std::size_t kMostToolBarChildren = 11;
 }  // namespace
 
 void ScreenObject::LoadObject(const std::string& objType, const std::string& objName,
-                              const std::string& dataFileName, std::int16_t depth, MessageReceiver* parent,
-                              std::int16_t& width, std::int16_t& height, const std::string& children,
-                              GameObject* derivedObject, const std::string& preferences,
-                              SurfaceRef drawingSurfaceNew) {
-    ForwardingGameObject::LoadObject(objType, objName, dataFileName, depth, parent, width, height, children,
-                                     derivedObject, preferences, std::move(drawingSurfaceNew));
+                              const std::string& dataFileName, std::int16_t depth,
+                              MessageReceiver* parent, std::int16_t& width, std::int16_t& height,
+                              const std::string& children, GameObject* derivedObject,
+                              const std::string& preferences, SurfaceRef drawingSurfaceNew) {
+    ForwardingGameObject::LoadObject(objType, objName, dataFileName, depth, parent, width, height,
+                                     children, derivedObject, preferences,
+                                     std::move(drawingSurfaceNew));
     IsToolBar = EqualsIgnoreCase(objName, "tools");
 }
 
@@ -99,7 +100,8 @@ void ScreenObject::LayOutTools() {
     }
 }
 
-void ScreenObject::HandleMessage(const std::string& message, GameObject* child, bool verifyMode, bool isValid) {
+void ScreenObject::HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                                 bool isValid) {
     auto has = [&message](const char* text) { return ContainsIgnoreCase(message, text); };
     CoreGameObject& self = core();
 
@@ -123,13 +125,15 @@ void ScreenObject::HandleMessage(const std::string& message, GameObject* child, 
         LayOutTools();
         return;
     }
-    if ((has("tool") && !has("removeobj") && !has("runscript") && !has("toobj")) || has("subgame")) {
+    if ((has("tool") && !has("removeobj") && !has("runscript") && !has("toobj")) ||
+        has("subgame")) {
         self.NotifyParent(message, verifyMode, isValid);
         return;
     }
     if (IsToolBar && has("removeallchildren")) {
         for (const GameObjectRef& c : ChildrenNow(Children())) {
-            if (IsTool(*c) && !EqualsIgnoreCase(c->ObjectName(), "handtool")) RemoveChild(c->ObjectName());
+            if (IsTool(*c) && !EqualsIgnoreCase(c->ObjectName(), "handtool"))
+                RemoveChild(c->ObjectName());
         }
         return;
     }
@@ -137,7 +141,8 @@ void ScreenObject::HandleMessage(const std::string& message, GameObject* child, 
         for (const GameObjectRef& c : ChildrenNow(Children())) {
             if (!IsTool(*c)) continue;
             const std::string name = c->ObjectName();
-            if (EqualsIgnoreCase(name, "handtool") || EqualsIgnoreCase(name, "medicalbooktool")) continue;
+            if (EqualsIgnoreCase(name, "handtool") || EqualsIgnoreCase(name, "medicalbooktool"))
+                continue;
             RemoveChild(name);
         }
         return;
@@ -155,7 +160,8 @@ void ScreenObject::HandleMessage(const std::string& message, GameObject* child, 
             }
         }
         if (answer.empty()) {
-            answer = Children().Size() > kMostToolBarChildren ? "tool_toomany" : "tool_yes_" + argument;
+            answer =
+                Children().Size() > kMostToolBarChildren ? "tool_toomany" : "tool_yes_" + argument;
         }
         self.NotifyParent(answer, verifyMode, isValid);
         return;

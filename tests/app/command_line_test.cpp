@@ -9,8 +9,9 @@ namespace pimbley {
 namespace {
 
 TEST(CommandLine, ReadsEveryOptionInEitherForm) {
-    const CommandLineResult r = ParseCommandLine({"--headless", "--program-folder", "/games/pimbley", "--input=play.txt",
-                                                  "--trace", "-", "--output=shots"});
+    const CommandLineResult r =
+        ParseCommandLine({"--headless", "--program-folder", "/games/pimbley", "--input=play.txt",
+                          "--trace", "-", "--output=shots"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_FALSE(r.options.help);

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-
 namespace pimbley::testing {
 
 namespace {
@@ -61,9 +60,9 @@ GameFolder::GameFolder() {
                           std::filesystem::copy_options::recursive);
 }
 
-ProgramRun RunProgram(const std::vector<std::string>& args) {
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& binary) {
     TempFolder capture;
-    std::string command = Quoted(PIMBLEY_BINARY);
+    std::string command = Quoted(binary);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " </dev/null >" + Quoted((capture.path() / "out").string()) + " 2>" +
                Quoted((capture.path() / "err").string());
@@ -75,20 +74,21 @@ ProgramRun RunProgram(const std::vector<std::string>& args) {
     return run;
 }
 
-ProgramRun PlayHeadless(const GameFolder& folder, const std::string& script, const std::vector<std::string>& extra) {
+ProgramRun PlayHeadless(const GameFolder& folder, const std::string& script,
+                        const std::vector<std::string>& extra) {
     TempFolder work;
     const std::filesystem::path input = work.Write("input.txt", script);
     const std::filesystem::path trace = work.path() / "trace.txt";
-    std::vector<std::string> args = {"--headless", "--program-folder", folder.str(), "--input", input.string(),
-                                     "--trace",    trace.string()};
+    std::vector<std::string> args = {"--headless",   "--program-folder", folder.str(),  "--input",
+                                     input.string(), "--trace",          trace.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     ProgramRun run = RunProgram(args);
     run.trace = Lines(ReadFile(trace));
     return run;
 }
 
-bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected,
-                     std::string& why) {
+bool ContainsInOrder(const std::vector<std::string>& lines,
+                     const std::vector<std::string>& expected, std::string& why) {
     auto at = lines.begin();
     for (const std::string& want : expected) {
         at = std::find(at, lines.end(), want);
@@ -109,7 +109,9 @@ std::vector<std::string> LinesWith(const std::vector<std::string>& lines, std::s
     return found;
 }
 
-void WatchedFileSystem::Count(std::string_view path) { ++writes_[Folded(FileNameOf(path))]; }
+void WatchedFileSystem::Count(std::string_view path) {
+    ++writes_[Folded(FileNameOf(path))];
+}
 
 bool WatchedFileSystem::WriteAtomically(std::string_view path, std::string_view bytes) {
     Count(path);

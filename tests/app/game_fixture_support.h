@@ -20,7 +20,9 @@ class GameFolder : public TempFolder {
     GameFolder();
     // A file of the program folder, as the game wrote it ("<missing>" when absent).
     std::string File(const std::string& relative) const { return Read(relative); }
-    bool Has(const std::string& relative) const { return std::filesystem::exists(path() / relative); }
+    bool Has(const std::string& relative) const {
+        return std::filesystem::exists(path() / relative);
+    }
 };
 
 struct ProgramRun {
@@ -30,9 +32,10 @@ struct ProgramRun {
     std::vector<std::string> trace;  // the trace file's lines
 };
 
-// Runs the built program with `args` (each passed as one argument); stdout and
-// stderr are captured.
-ProgramRun RunProgram(const std::vector<std::string>& args);
+// Runs the built program (or the copy of it at `binary`) with `args`, each
+// passed as one argument; stdout and stderr are captured.
+ProgramRun RunProgram(const std::vector<std::string>& args,
+                      const std::string& binary = PIMBLEY_BINARY);
 
 // Runs the game headless on `folder` with the input script `script` and a
 // trace; `extra` goes on the command line after them.
@@ -41,8 +44,8 @@ ProgramRun PlayHeadless(const GameFolder& folder, const std::string& script,
 
 // Whether `expected` occur in `lines` in this order (other lines may come
 // between). On failure `why` names the first expected line not found.
-bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected,
-                     std::string& why);
+bool ContainsInOrder(const std::vector<std::string>& lines,
+                     const std::vector<std::string>& expected, std::string& why);
 // The lines that contain `text`.
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, std::string_view text);
 
@@ -52,7 +55,9 @@ class WatchedFileSystem : public platform::FileSystem {
   public:
     std::filesystem::path Resolve(std::string_view path) override { return native_.Resolve(path); }
     bool Exists(std::string_view path) override { return native_.Exists(path); }
-    bool ReadAll(std::string_view path, std::string& bytes) override { return native_.ReadAll(path, bytes); }
+    bool ReadAll(std::string_view path, std::string& bytes) override {
+        return native_.ReadAll(path, bytes);
+    }
     bool WriteAtomically(std::string_view path, std::string_view bytes) override;
     bool Append(std::string_view path, std::string_view bytes) override;
     void Delete(std::string_view path) override { native_.Delete(path); }

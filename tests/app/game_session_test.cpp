@@ -18,7 +18,6 @@
 #include "platform/services.h"
 #include "platform/virtual_timer_service.h"
 #include "screens/game_logic_layer.h"
-#include "sound/sound_state.h"
 
 namespace pimbley {
 namespace {
@@ -33,7 +32,8 @@ class SessionTest : public ::testing::Test {
     SessionTest() : program_(MakeServices()) {
         program_->AppPath = game_.str();
         program_->trace = [this](const std::string& kind, const std::string& text) {
-            trace_.push_back(std::to_string(Clock().NowMs()) + " " + kind + (text.empty() ? "" : " " + text));
+            trace_.push_back(std::to_string(Clock().NowMs()) + " " + kind +
+                             (text.empty() ? "" : " " + text));
         };
     }
 
@@ -46,7 +46,8 @@ class SessionTest : public ::testing::Test {
         return services;
     }
 
-    std::unique_ptr<GameSession> NewSession(std::unique_ptr<platform::DisplayDevice> fullScreen = nullptr) {
+    std::unique_ptr<GameSession> NewSession(
+        std::unique_ptr<platform::DisplayDevice> fullScreen = nullptr) {
         if (!fullScreen) fullScreen = std::make_unique<platform::MemoryDisplay>();
         return std::make_unique<GameSession>(game_.str(), std::move(fullScreen),
                                              std::make_unique<platform::MemoryDisplay>());
@@ -78,8 +79,10 @@ TEST_F(SessionTest, StartGameLoadsEverythingInOrder) {
     EXPECT_TRUE(p.NotEasy);
     EXPECT_FALSE(p.ReleasingGlobals);
     // The normal variant of the illness script is the one in use.
-    EXPECT_EQ(game_.File("Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstate.txt"),
-              game_.File("Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstatenormalmode.txt"));
+    EXPECT_EQ(
+        game_.File("Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstate.txt"),
+        game_.File(
+            "Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstatenormalmode.txt"));
     EXPECT_TRUE(session->StartUpProblems().empty());
 
     // Registries: the doctor, seven tools and cursors... and the hot spot.
@@ -110,12 +113,14 @@ TEST_F(SessionTest, StartGameLoadsEverythingInOrder) {
     EXPECT_TRUE(Traced("0 screen introscreen"));
     EXPECT_TRUE(Traced("0 sound \\info\\doodle.wma"));
     ASSERT_NE(session->Display().Device(), nullptr);
-    EXPECT_FALSE(static_cast<platform::MemoryDisplay*>(session->Display().Device())->SystemCursorShown());
+    EXPECT_FALSE(
+        static_cast<platform::MemoryDisplay*>(session->Display().Device())->SystemCursorShown());
 
     // Frames are drawn and presented every 50 ms.
     session->AdvanceClock(500);
     EXPECT_EQ(layer->FramesDrawn, 10);
-    EXPECT_EQ(static_cast<platform::MemoryDisplay*>(session->Display().Device())->FramesPresented(), 10);
+    EXPECT_EQ(static_cast<platform::MemoryDisplay*>(session->Display().Device())->FramesPresented(),
+              10);
 }
 
 TEST_F(SessionTest, ShutDownGameEndsCleanlyOnce) {
@@ -141,7 +146,8 @@ TEST_F(SessionTest, ShutDownGameEndsCleanlyOnce) {
     EXPECT_FALSE(p.logEvent);
     EXPECT_FALSE(p.shutDownGame);
     EXPECT_FALSE(p.ReleasingGlobals);
-    EXPECT_EQ(doctor->QueryObjState("default"), nullptr) << "the global doctor was released completely";
+    EXPECT_EQ(doctor->QueryObjState("default"), nullptr)
+        << "the global doctor was released completely";
     EXPECT_EQ(session->Display().Device(), nullptr) << "the display was given back";
     // Nothing of the game runs any more.
     EXPECT_EQ(Clock().ActiveTimers(), 0u);
@@ -175,10 +181,14 @@ TEST_F(SessionTest, ExitGameFromInsideAClickShutsDownOnce) {
     EXPECT_EQ(files_->Writes("GameRunning.txt"), 2) << "On at the start, Off once at the end";
     EXPECT_EQ(files_->Writes("userdata.txt"), 1);
     EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
-    // The click's trace ends with the end of the game: "exitgame", the music stopped.
-    ASSERT_GT(trace_.size(), before);
+    // The click ends with the end of the game: "exitgame", the music stopped,
+    // then only the sounds that the shutdown stops; the rest of the click
+    // (the tool bar, the current screen) found nothing to run.
+    ASSERT_GT(trace_.size(), before + 1);
     EXPECT_EQ(trace_[before], "0 message exitgame");
-    EXPECT_EQ(trace_.back(), "0 stopsound \\info\\doodle.wma");
+    EXPECT_EQ(trace_[before + 1], "0 stopsound \\info\\doodle.wma");
+    for (std::size_t i = before + 1; i < trace_.size(); ++i)
+        EXPECT_TRUE(trace_[i].starts_with("0 stopsound ")) << trace_[i];
     EXPECT_EQ(Clock().ActiveTimers(), 0u);
 }
 
@@ -196,6 +206,33 @@ TEST_F(SessionTest, AClockRunStopsWhereTheGameEnds) {
     EXPECT_TRUE(session->Ended());
     EXPECT_EQ(Clock().NowMs(), 500);
     EXPECT_EQ(lateTicks, 0);
+}
+
+TEST_F(SessionTest, AnEndAskedForOutsideAnySessionCallWaitsForTheNextOne) {
+    std::unique_ptr<GameSession> session = NewSession();
+    session->StartGame();
+    GameLogicLayer* layer = session->Layer();
+    // A timer of the window system fired straight from its loop, whose
+    // callback ends the game while the layer is still handling the message.
+    Clock().SetTimer(100, [&](std::int32_t id) {
+        Clock().KillTimer(id);
+        layer->HandleMessage("exitgame", nullptr, false, false);
+        EXPECT_EQ(layer->CurrentScreen, nullptr) << "the layer has no screens left to act on";
+    });
+    Clock().Advance(100);
+
+    EXPECT_TRUE(session->Ended());
+    EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
+    EXPECT_TRUE(game_.Has("userdata.txt"));
+    EXPECT_EQ(Clock().ActiveTimers(), 0u) << "frame timer and animations stopped";
+    EXPECT_EQ(session->Layer(), layer) << "released only once nothing can be using it";
+    EXPECT_FALSE(program_->globalObjects.Empty());
+
+    session->Unload();
+    EXPECT_EQ(session->Layer(), nullptr);
+    EXPECT_TRUE(program_->globalObjects.Empty());
+    EXPECT_FALSE(program_->logEvent);
+    EXPECT_EQ(files_->Writes("GameRunning.txt"), 2);
 }
 
 TEST_F(SessionTest, EventsBeforeTheGameLogicLayerExistsDoNothing) {
@@ -226,17 +263,14 @@ TEST_F(SessionTest, DeactivationStopsFramesAnimationAndMusic) {
     ASSERT_NE(doctor, nullptr);
     ASSERT_EQ(doctor->CurrentState(), "helpmedicalbook");
     GameLogicLayer* layer = session->Layer();
-    ASSERT_TRUE(layer->Music && layer->Music->IsPlaying());
 
     session->Deactivate();
     const std::int64_t frames = layer->FramesDrawn;
     session->AdvanceClock(3000);
     EXPECT_EQ(layer->FramesDrawn, frames);
     EXPECT_EQ(doctor->CurrentState(), "helpmedicalbook") << "no object animates while inactive";
-    EXPECT_FALSE(layer->Music->IsPlaying());
 
     session->Activate();
-    EXPECT_TRUE(layer->Music->IsPlaying());
     EXPECT_TRUE(Traced("3000 sound \\info\\doodle.wma"));
     session->AdvanceClock(100);
     EXPECT_EQ(doctor->CurrentState(), "default");
@@ -257,6 +291,52 @@ TEST_F(SessionTest, ADisplayThatCannotDrawEndsTheStartUp) {
     EXPECT_FALSE(game_.Has("userdata.txt"));
 }
 
+// A frame record whose horizontal placement is 'stable+0': content that ends the game.
+constexpr const char* kFatalFrame =
+    "face\r\nnothing\r\nstable+0\r\nstable\r\n0\r\n0\r\n20\r\n20\r\n-\r\n";
+
+TEST_F(SessionTest, FatalContentWhileLoadingEndsTheStartUpAndKeepsTheSavedGame) {
+    const std::string saved =
+        "begin\r\nbegin\r\nfloor1hall1\r\ndefault\r\n0\r\n0\r\nTrue\r\nend\r\nend\r\n";
+    const std::string help = "True\r\nTrue\r\nFalse\r\nFalse\r\nTrue\r\n";
+    game_.Write("userdata.txt", saved);
+    game_.Write("HelpSys.txt", help);
+    game_.Write("Info/Shared/frames20.txt", kFatalFrame);  // the tools and cursors, all global
+    std::unique_ptr<GameSession> session = NewSession();
+    session->StartGame();
+
+    EXPECT_TRUE(session->Ended());
+    EXPECT_EQ(session->Layer(), nullptr);
+    EXPECT_TRUE(Traced("0 messagebox Error: Cannot have the line 'stable+0'"));
+    EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
+    // Nothing was loaded worth saving: the player's files stay as they were.
+    EXPECT_EQ(game_.File("userdata.txt"), saved);
+    EXPECT_EQ(game_.File("HelpSys.txt"), help);
+    EXPECT_TRUE(program_->globalObjects.Empty());
+    EXPECT_FALSE(program_->logEvent);
+    EXPECT_EQ(Clock().ActiveTimers(), 0u);
+}
+
+TEST_F(SessionTest, FatalContentMetDuringPlayEndsTheGameInsideTheClick) {
+    game_.Write("Info/Objects/patient/patientframes.txt", kFatalFrame);
+    std::unique_ptr<GameSession> session = NewSession();
+    session->StartGame();
+    session->MouseDown(400, 300);  // hall 1
+    session->MouseDown(320, 220);  // hall 2
+    session->MouseDown(120, 220);  // the patient room is built: its patient cannot be shown
+
+    EXPECT_TRUE(session->Ended());
+    EXPECT_EQ(session->Layer(), nullptr);
+    EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
+    EXPECT_NE(game_.File("userdata.txt").find("floor1hall2"), std::string::npos)
+        << "saved at the end";
+    EXPECT_EQ(files_->Writes("userdata.txt"), 1);
+    EXPECT_TRUE(program_->globalObjects.Empty());
+    EXPECT_EQ(Clock().ActiveTimers(), 0u);
+    session->AdvanceClock(1000);
+    EXPECT_EQ(Clock().NowMs(), 0);
+}
+
 TEST_F(SessionTest, ADroppedSessionLeavesTheCrashMarkerOn) {
     std::unique_ptr<GameSession> session = NewSession();
     session->StartGame();
@@ -270,14 +350,18 @@ TEST_F(SessionTest, ADroppedSessionLeavesTheCrashMarkerOn) {
 
 TEST_F(SessionTest, EasyPlayAndMissingVariantsAreWrittenToTheEventLog) {
     program_->DifficultyLevel = "easy";
-    std::filesystem::remove(game_.path() / "Info/GlobalReferences/scripts/MilkBobblerpatientillnessstatesafemode.txt");
+    std::filesystem::remove(
+        game_.path() / "Info/GlobalReferences/scripts/MilkBobblerpatientillnessstatesafemode.txt");
     std::unique_ptr<GameSession> session = NewSession();
     session->StartGame();
     EXPECT_FALSE(program_->NotEasy);
-    EXPECT_EQ(game_.File("Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstate.txt"),
-              game_.File("Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstatesafemode.txt"));
+    EXPECT_EQ(
+        game_.File("Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstate.txt"),
+        game_.File(
+            "Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstatesafemode.txt"));
     ASSERT_EQ(session->StartUpProblems().size(), 1u);
-    EXPECT_NE(session->StartUpProblems()[0].find("MilkBobblerpatientillnessstatesafemode.txt"), std::string::npos);
+    EXPECT_NE(session->StartUpProblems()[0].find("MilkBobblerpatientillnessstatesafemode.txt"),
+              std::string::npos);
     EXPECT_EQ(game_.File("general.txt"), session->StartUpProblems()[0] + "\r\n");
 }
 

@@ -71,10 +71,12 @@ TEST(HeadlessScript, ReportsEveryBadLineWithItsNumber) {
         {"screenshot .hidden", "screenshot needs one plain file name"},
     };
     for (const Case& c : cases) {
-        const HeadlessScript script = ParseHeadlessScript(std::string("wait 1\n\n") + c.line + "\nwait 2\n");
+        const HeadlessScript script =
+            ParseHeadlessScript(std::string("wait 1\n\n") + c.line + "\nwait 2\n");
         ASSERT_EQ(script.errors.size(), 1u) << c.line;
         EXPECT_EQ(script.errors[0].line, 3) << c.line;
-        EXPECT_TRUE(script.errors[0].text.starts_with(c.error)) << c.line << ": " << script.errors[0].text;
+        EXPECT_TRUE(script.errors[0].text.starts_with(c.error))
+            << c.line << ": " << script.errors[0].text;
         EXPECT_EQ(script.commands.size(), 2u) << c.line;
     }
 }

@@ -2,6 +2,7 @@
 // input scripts, judged by its trace, its exit status and the files it leaves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,21 +21,23 @@ using testing::ProgramRun;
 using testing::RunProgram;
 
 // Where things are in the fixture game (game-window pixels, inside each object).
-constexpr const char* kIntroDoor = "400 300";       // intro screen -> floor1hall1
-constexpr const char* kLeftDoor = "120 220";        // hall1 -> tool room, hall2 -> patient room
-constexpr const char* kMiddleDoor = "320 220";      // hall1 -> hall2
-constexpr const char* kRightDoor = "520 220";       // rooms -> the hall they belong to
-constexpr const char* kScalpel = "110 310";         // in the tool room
+constexpr const char* kIntroDoor = "400 300";   // intro screen -> floor1hall1
+constexpr const char* kLeftDoor = "120 220";    // hall1 -> tool room, hall2 -> patient room
+constexpr const char* kMiddleDoor = "320 220";  // hall1 -> hall2
+constexpr const char* kRightDoor = "520 220";   // rooms -> the hall they belong to
+constexpr const char* kScalpel = "110 310";     // in the tool room
 constexpr const char* kThermometer = "210 310";
 constexpr const char* kBandage = "310 310";
 constexpr const char* kPatient = "315 270";
-constexpr const char* kQuitYes = "320 420";         // the quit dialog
+constexpr const char* kQuitYes = "320 420";  // the quit dialog
 constexpr const char* kQuitNo = "470 420";
-constexpr const char* kScrollLeft = "35 520";       // tool bar
+constexpr const char* kScrollLeft = "35 520";  // tool bar
 constexpr const char* kScrollRight = "640 520";
 
 // The tool bar slot k (0 to 5).
-std::string Slot(int k) { return std::to_string(70 + 85 * k) + " 510"; }
+std::string Slot(int k) {
+    return std::to_string(70 + 85 * k) + " 510";
+}
 
 std::string Script(const std::vector<std::string>& lines) {
     std::string text;
@@ -42,19 +45,21 @@ std::string Script(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string Click(const std::string& where) { return "click " + where; }
+std::string Click(const std::string& where) {
+    return "click " + where;
+}
 
-#define EXPECT_IN_ORDER(lines, ...)                                        \
-    do {                                                                   \
-        std::string why;                                                   \
-        EXPECT_TRUE(ContainsInOrder(lines, __VA_ARGS__, why)) << why;      \
+#define EXPECT_IN_ORDER(lines, ...)                                   \
+    do {                                                              \
+        std::string why;                                              \
+        EXPECT_TRUE(ContainsInOrder(lines, __VA_ARGS__, why)) << why; \
     } while (0)
 
 // The first three pick-ups of every playthrough: from the intro screen through
 // hall 1 into the tool room, and all three tools into the tool bar.
 std::vector<std::string> CollectTools() {
-    return {"wait 100",          Click(kIntroDoor), Click(kLeftDoor), "wait 600", Click(kScalpel),
-            Click(kThermometer), Click(kBandage),   "wait 600"};
+    return {"wait 100",      Click(kIntroDoor),   Click(kLeftDoor), "wait 600",
+            Click(kScalpel), Click(kThermometer), Click(kBandage),  "wait 600"};
 }
 
 TEST(HeadlessGame, PlaysFromTheIntroScreenToACuredPatient) {
@@ -63,9 +68,9 @@ TEST(HeadlessGame, PlaysFromTheIntroScreenToACuredPatient) {
     const std::vector<std::string> rest = {
         Click(kRightDoor), Click(kMiddleDoor), Click(kLeftDoor), "wait 600",
         // The newest tools show: slot 4 is the thermometer, the wrong tool.
-        Click(Slot(4)), Click(kPatient), "wait 600",
-        Click(Slot(3)), Click(kPatient), "wait 600",   // scalpel: better1
-        Click(Slot(5)), Click(kPatient), "wait 600",   // bandage: cured
+        Click(Slot(4)), Click(kPatient), "wait 600", Click(Slot(3)), Click(kPatient),
+        "wait 600",                                   // scalpel: better1
+        Click(Slot(5)), Click(kPatient), "wait 600",  // bandage: cured
         Click(kRightDoor), "wait 600"};
     script.insert(script.end(), rest.begin(), rest.end());
     const ProgramRun run = PlayHeadless(game, Script(script));
@@ -73,41 +78,51 @@ TEST(HeadlessGame, PlaysFromTheIntroScreenToACuredPatient) {
 
     const std::string doctor = "\\Info\\Objects\\doctor\\sounds\\";
     const std::string patient = "\\Info\\Objects\\patient\\sounds\\";
-    EXPECT_IN_ORDER(run.trace, {
-        "0 progress 5", "0 progress 100",
-        "0 sound \\info\\doodle.wma",
-        "0 screen introscreen",
-        "100 message cs_floor1hall1", "100 screen floor1hall1",
-        "100 sound " + doctor + "helpmedicalbook.wma",
-        "100 message cs_floor1emptyroom", "100 screen floor1emptyroom",
-        "100 sound " + doctor + "helptoolroom.wma",
-        // The doctor's help ends with its speech (0.46 s), on his next frame.
-        "600 stopsound " + doctor + "helptoolroom.wma",
-        "700 message tool_scalpel", "700 message tool_yes_scalpel",
-        "700 sound \\Info\\GlobalReferences\\sounds\\ding.wma",
-        "700 message toscreen_tools_addglobalobj_scalpeltool",
-        "700 sound " + doctor + "helptoolitem.wma",
-        "700 message tool_yes_thermometer", "700 message toscreen_tools_addglobalobj_thermometertool",
-        "700 message tool_yes_bandage", "700 message toscreen_tools_addglobalobj_bandagetool",
-        "1300 screen floor1hall1", "1300 screen floor1hall2",
-        "1300 message cs_floor1door1room", "1300 screen floor1door1room",
-        "1300 sound " + doctor + "helppatientroom.wma",
-        // The wrong tool hurts; at Normal the treatment starts over.
-        "1900 message cursor_thermometer",
-        "1900 sound " + patient + "ouch.wma",
-        "2000 stopsound " + patient + "ouch.wma",
-        "2000 sound " + doctor + "startover.wma",
-        "2500 message cursor_scalpel",
-        "2500 sound " + patient + "better.wma",
-        "3100 message cursor_bandage",
-        "3100 sound " + patient + "cured.wma",
-        "3100 message playfloordone",
-        // The doctor praises the cured floor at the next screen change.
-        "3700 message cs_floor1hall2", "3700 screen floor1hall2",
-        "3700 sound " + doctor + "floordone.wma",
-    });
+    EXPECT_IN_ORDER(run.trace,
+                    {
+                        "0 progress 5",
+                        "0 progress 100",
+                        "0 sound \\info\\doodle.wma",
+                        "0 screen introscreen",
+                        "100 message cs_floor1hall1",
+                        "100 screen floor1hall1",
+                        "100 sound " + doctor + "helpmedicalbook.wma",
+                        "100 message cs_floor1emptyroom",
+                        "100 screen floor1emptyroom",
+                        "100 sound " + doctor + "helptoolroom.wma",
+                        // The doctor's help ends with its speech (0.46 s), on his next frame.
+                        "600 stopsound " + doctor + "helptoolroom.wma",
+                        "700 message tool_scalpel",
+                        "700 message tool_yes_scalpel",
+                        "700 sound \\Info\\GlobalReferences\\sounds\\ding.wma",
+                        "700 message toscreen_tools_addglobalobj_scalpeltool",
+                        "700 sound " + doctor + "helptoolitem.wma",
+                        "700 message tool_yes_thermometer",
+                        "700 message toscreen_tools_addglobalobj_thermometertool",
+                        "700 message tool_yes_bandage",
+                        "700 message toscreen_tools_addglobalobj_bandagetool",
+                        "1300 screen floor1hall1",
+                        "1300 screen floor1hall2",
+                        "1300 message cs_floor1door1room",
+                        "1300 screen floor1door1room",
+                        "1300 sound " + doctor + "helppatientroom.wma",
+                        // The wrong tool hurts; at Normal the treatment starts over.
+                        "1900 message cursor_thermometer",
+                        "1900 sound " + patient + "ouch.wma",
+                        "2000 stopsound " + patient + "ouch.wma",
+                        "2000 sound " + doctor + "startover.wma",
+                        "2500 message cursor_scalpel",
+                        "2500 sound " + patient + "better.wma",
+                        "3100 message cursor_bandage",
+                        "3100 sound " + patient + "cured.wma",
+                        "3100 message playfloordone",
+                        // The doctor praises the cured floor at the next screen change.
+                        "3700 message cs_floor1hall2",
+                        "3700 screen floor1hall2",
+                        "3700 sound " + doctor + "floordone.wma",
+                    });
     // One-time help plays once; the elevator was never visited.
-    EXPECT_EQ(LinesWith(run.trace, "sound " + doctor + "helpmedicalbook").size(), 1u);
+    EXPECT_EQ(LinesWith(run.trace, " sound " + doctor + "helpmedicalbook").size(), 1u);
     EXPECT_TRUE(LinesWith(run.trace, "helpelevator").empty());
     EXPECT_EQ(game.File("GameRunning.txt"), "Off\r\n");
     EXPECT_EQ(game.File("general.txt"), "") << "nothing in play writes to the event log";
@@ -116,21 +131,27 @@ TEST(HeadlessGame, PlaysFromTheIntroScreenToACuredPatient) {
 TEST(HeadlessGame, EscapeAndTheQuitDialogEndTheGame) {
     GameFolder game;
     const ProgramRun run = PlayHeadless(game, Script({
-        "wait 100", Click(kIntroDoor),
-        "key escape", "wait 100",
-        Click(kQuitNo),                 // the dialog goes away
-        Click(kQuitYes),                // nothing there now
-        "key escape", Click(kQuitYes),  // the game ends here
-        "wait 1000", Click(kLeftDoor), "message cs_elevator",
-    }));
+                                                  "wait 100",
+                                                  Click(kIntroDoor),
+                                                  "key escape",
+                                                  "wait 100",
+                                                  Click(kQuitNo),   // the dialog goes away
+                                                  Click(kQuitYes),  // nothing there now
+                                                  "key escape",
+                                                  Click(kQuitYes),  // the game ends here
+                                                  "wait 1000",
+                                                  Click(kLeftDoor),
+                                                  "message cs_elevator",
+                                              }));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_IN_ORDER(run.trace, {"100 message exitondemand", "200 message endexitondemand",
                                 "200 message exitondemand", "200 message exitgame",
                                 "200 stopsound \\info\\doodle.wma"});
     EXPECT_EQ(LinesWith(run.trace, "message exitgame").size(), 1u);
     // Nothing after the end of the game ran.
-    for (const std::string& line : run.trace) EXPECT_TRUE(line.starts_with("0 ") || line.starts_with("100 ") ||
-                                                          line.starts_with("200 ")) << line;
+    for (const std::string& line : run.trace)
+        EXPECT_TRUE(line.starts_with("0 ") || line.starts_with("100 ") || line.starts_with("200 "))
+            << line;
     EXPECT_TRUE(LinesWith(run.trace, "elevator").empty());
     EXPECT_EQ(game.File("GameRunning.txt"), "Off\r\n");
     EXPECT_TRUE(game.Has("userdata.txt"));
@@ -138,17 +159,19 @@ TEST(HeadlessGame, EscapeAndTheQuitDialogEndTheGame) {
 
 TEST(HeadlessGame, ASecondStartFindsTheSavedGameAndTheHelpFlags) {
     GameFolder game;
-    const ProgramRun first = PlayHeadless(game, Script({"wait 100", Click(kIntroDoor), Click(kLeftDoor),
-                                                        "wait 600", Click(kScalpel), "wait 600"}));
+    const ProgramRun first =
+        PlayHeadless(game, Script({"wait 100", Click(kIntroDoor), Click(kLeftDoor), "wait 600",
+                                   Click(kScalpel), "wait 600"}));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(game.File("HelpSys.txt"), "True\r\nFalse\r\nTrue\r\nFalse\r\nTrue\r\n");
     EXPECT_NE(game.File("userdata.txt").find("scalpeltool"), std::string::npos);
 
-    const ProgramRun second = PlayHeadless(game, Script({
-        "wait 100", Click(kIntroDoor), Click(kLeftDoor), "wait 600",
-        Click(kScalpel),   // picked up last time: hidden now
-        Click(Slot(4)),    // ... and in the tool bar, after the four tools it starts with
-    }));
+    const ProgramRun second = PlayHeadless(
+        game, Script({
+                  "wait 100", Click(kIntroDoor), Click(kLeftDoor), "wait 600",
+                  Click(kScalpel),  // picked up last time: hidden now
+                  Click(Slot(4)),   // ... and in the tool bar, after the four tools it starts with
+              }));
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_IN_ORDER(second.trace, {"100 screen floor1hall1", "100 screen floor1emptyroom",
                                    "700 message cursor_scalpel"});
@@ -162,8 +185,9 @@ TEST(HeadlessGame, ResetGameThenExitGameLeavesNoSavedGame) {
     ASSERT_EQ(PlayHeadless(game, Script({"wait 100", Click(kIntroDoor)})).exitCode, 0);
     ASSERT_TRUE(game.Has("userdata.txt"));
 
-    const ProgramRun run = PlayHeadless(game, Script({"wait 100", Click(kIntroDoor), "message resetgame",
-                                                      "message exitgame", "message cs_elevator"}));
+    const ProgramRun run =
+        PlayHeadless(game, Script({"wait 100", Click(kIntroDoor), "message resetgame",
+                                   "message exitgame", "message cs_elevator"}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(game.Has("userdata.txt"));
     EXPECT_EQ(game.File("GameRunning.txt"), "Off\r\n");
@@ -173,17 +197,19 @@ TEST(HeadlessGame, ResetGameThenExitGameLeavesNoSavedGame) {
 
 TEST(HeadlessGame, TheToolBarScrollsPastSixTools) {
     GameFolder game;
-    const ProgramRun run = PlayHeadless(game, Script({
-        "wait 100", Click(kIntroDoor), Click(kLeftDoor),
-        Click(kScalpel), Click(kThermometer),  // six tools: all show, no scroll buttons
-        Click(kScrollRight), Click(Slot(0)),   // the button is hidden; slot 0 is the hand
-        Click(kBandage),                       // seven: the newest six show
-        Click(Slot(0)),                        // medical book
-        Click(kScrollLeft), Click(Slot(0)),    // hand
-        Click(kScrollRight), Click(kScrollRight), Click(kScrollRight), Click(kScrollRight),
-        Click(kScrollRight), Click(Slot(0)),   // stops with the last three tools showing: scalpel
-        Click(Slot(3)),                        // empty
-    }));
+    const ProgramRun run = PlayHeadless(
+        game, Script({
+                  "wait 100", Click(kIntroDoor), Click(kLeftDoor), Click(kScalpel),
+                  Click(kThermometer),                  // six tools: all show, no scroll buttons
+                  Click(kScrollRight), Click(Slot(0)),  // the button is hidden; slot 0 is the hand
+                  Click(kBandage),                      // seven: the newest six show
+                  Click(Slot(0)),                       // medical book
+                  Click(kScrollLeft), Click(Slot(0)),   // hand
+                  Click(kScrollRight), Click(kScrollRight), Click(kScrollRight),
+                  Click(kScrollRight), Click(kScrollRight),
+                  Click(Slot(0)),  // stops with the last three tools showing: scalpel
+                  Click(Slot(3)),  // empty
+              }));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(LinesWith(run.trace, "message cursor_"),
               (std::vector<std::string>{"100 message cursor_hand", "100 message cursor_medicalbook",
@@ -192,13 +218,14 @@ TEST(HeadlessGame, TheToolBarScrollsPastSixTools) {
 
 TEST(HeadlessGame, DeactivationFreezesAnimationAndRestartsTheMusic) {
     GameFolder game;
-    const ProgramRun run =
-        PlayHeadless(game, Script({"wait 100", Click(kIntroDoor), "deactivate", "wait 2000", "activate", "wait 500"}));
+    const ProgramRun run = PlayHeadless(game, Script({"wait 100", Click(kIntroDoor), "deactivate",
+                                                      "wait 2000", "activate", "wait 500"}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string help = "\\Info\\Objects\\doctor\\sounds\\helpmedicalbook.wma";
     // The doctor's speech ended long before, but his state only ends with the
     // first frame after the activation.
-    EXPECT_IN_ORDER(run.trace, {"100 sound " + help, "2100 sound \\info\\doodle.wma", "2200 stopsound " + help});
+    EXPECT_IN_ORDER(run.trace, {"100 sound " + help, "2100 sound \\info\\doodle.wma",
+                                "2200 stopsound " + help});
     EXPECT_EQ(LinesWith(run.trace, "stopsound " + help).front(), "2200 stopsound " + help);
 }
 
@@ -219,10 +246,13 @@ TEST(HeadlessGame, TheDifficultyChoosesTheIllnessScripts) {
         GameFolder game;
         game.Write("DifficultyLevel.txt", std::string(c.difficulty) + "\r\n");
         game.Write("GameMode.txt", std::string(c.gameMode) + "\r\n");
-        const ProgramRun run = PlayHeadless(game, Script({"wait 100", Click(kIntroDoor), Click(kMiddleDoor),
-                                                          Click(kLeftDoor), Click(kPatient)}));
+        const ProgramRun run =
+            PlayHeadless(game, Script({"wait 100", Click(kIntroDoor), Click(kMiddleDoor),
+                                       Click(kLeftDoor), Click(kPatient)}));
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(LinesWith(run.trace, "better.wma").size(), c.handHelps ? 1u : 0u);
+        EXPECT_EQ(
+            LinesWith(run.trace, " sound \\Info\\Objects\\patient\\sounds\\better.wma").size(),
+            c.handHelps ? 1u : 0u);
         // The file keeps the player's choice.
         EXPECT_EQ(game.File("DifficultyLevel.txt"), std::string(c.difficulty) + "\r\n");
     }
@@ -235,7 +265,8 @@ TEST(HeadlessGame, ScreenshotsAreTheBackBufferAsPng) {
                                         {"--output", (shots.path() / "new").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string bytes = shots.Read("new/intro.png");
-    std::unique_ptr<platform::Surface> picture = platform::DecodePng(bytes, platform::PixelFormat::XRGB8888);
+    std::unique_ptr<platform::Surface> picture =
+        platform::DecodePng(bytes, platform::PixelFormat::XRGB8888);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->Width(), 800);
     EXPECT_EQ(picture->Height(), 600);
@@ -247,7 +278,8 @@ TEST(HeadlessGame, ScreenshotsAreTheBackBufferAsPng) {
 TEST(HeadlessGame, BadArgumentsAndScriptsStopBeforeAnythingRuns) {
     GameFolder game;
     testing::TempFolder work;
-    const std::string input = work.Write("input.txt", "wait 100\n# fine\n\njump 1 2\nwait -3\nclick 10\n").string();
+    const std::string input =
+        work.Write("input.txt", "wait 100\n# fine\n\njump 1 2\nwait -3\nclick 10\n").string();
     const std::string screenshot = work.Write("shot.txt", "wait 1\nscreenshot a.png\n").string();
     const std::string unsafe = work.Write("unsafe.txt", "screenshot ../a.png\n").string();
     struct Case {
@@ -258,7 +290,8 @@ TEST(HeadlessGame, BadArgumentsAndScriptsStopBeforeAnythingRuns) {
     const Case cases[] = {
         {"bad script",
          {"--headless", "--program-folder", game.str(), "--input", input},
-         {input + ":4: unknown command 'jump'", input + ":5: wait needs", input + ":6: click needs"}},
+         {input + ":4: unknown command 'jump'", input + ":5: wait needs",
+          input + ":6: click needs"}},
         {"screenshot without --output",
          {"--headless", "--program-folder", game.str(), "--input", screenshot},
          {screenshot + ":2: screenshot needs --output"}},
@@ -268,7 +301,8 @@ TEST(HeadlessGame, BadArgumentsAndScriptsStopBeforeAnythingRuns) {
         {"missing program folder",
          {"--headless", "--program-folder", (work.path() / "nowhere").string()},
          {"program folder '" + (work.path() / "nowhere").string() + "' not found"}},
-        {"missing input", {"--headless", "--program-folder", game.str(), "--input", "/nonexistent/in.txt"},
+        {"missing input",
+         {"--headless", "--program-folder", game.str(), "--input", "/nonexistent/in.txt"},
          {"input file '/nonexistent/in.txt' not found"}},
         {"unknown argument", {"--headless", "--fast"}, {"unknown argument '--fast'"}},
         {"value missing", {"--headless", "--input"}, {"--input needs a value"}},
@@ -278,18 +312,40 @@ TEST(HeadlessGame, BadArgumentsAndScriptsStopBeforeAnythingRuns) {
         SCOPED_TRACE(c.name);
         const ProgramRun run = RunProgram(c.args);
         EXPECT_EQ(run.exitCode, 2);
-        for (const std::string& message : c.messages) EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        for (const std::string& message : c.messages)
+            EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         EXPECT_FALSE(game.Has("GameRunning.txt")) << "the game must not have started";
     }
+}
+
+TEST(HeadlessGame, TheProgramFolderIsTheFolderOfTheProgram) {
+    GameFolder game;
+    const std::filesystem::path binary = game.path() / "pimbley";
+    std::error_code ec;
+    std::filesystem::create_hard_link(PIMBLEY_BINARY, binary, ec);
+    if (ec) std::filesystem::copy_file(PIMBLEY_BINARY, binary);
+    testing::TempFolder work;
+    const std::string trace = (work.path() / "trace.txt").string();
+    const ProgramRun run = RunProgram({"--headless", "--trace", trace}, binary.string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(work.Read("trace.txt").find("0 screen introscreen\n"), std::string::npos);
+    EXPECT_EQ(game.File("GameRunning.txt"), "Off\r\n");
+    EXPECT_EQ(game.File("GameMode.txt"), "Normal\r\n") << "created as the launcher does";
 }
 
 TEST(HeadlessGame, HelpDescribesTheRunner) {
     const ProgramRun run = RunProgram({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* text : {"--headless", "--program-folder DIR", "--input FILE", "--trace FILE", "--output DIR",
-                             "wait MS", "move X Y", "click X Y", "key escape", "deactivate", "activate",
-                             "message TEXT", "screenshot NAME", "close", "T screen NAME", "T sound PATH",
-                             "T progress P", "T messagebox TEXT", "T beep", "Exit status"}) {
+    for (const char* text : {"--headless",      "--program-folder DIR",
+                             "--input FILE",    "--trace FILE",
+                             "--output DIR",    "wait MS",
+                             "move X Y",        "click X Y",
+                             "key escape",      "deactivate",
+                             "activate",        "message TEXT",
+                             "screenshot NAME", "close",
+                             "T screen NAME",   "T sound PATH",
+                             "T progress P",    "T messagebox TEXT",
+                             "T beep",          "Exit status"}) {
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
     }
 }

@@ -64,8 +64,8 @@ TEST(GameLogicLayerStartTest, TurnOnShowsTheIntroAndStartsMusicCursorsAndFrames)
     ASSERT_TRUE(layer.BackBuffer);
     EXPECT_EQ(layer.BackBuffer->Width(), 800);
     EXPECT_EQ(layer.BackBuffer->Height(), 600);
-    EXPECT_FALSE(layer.HelpMedicalBookShown || layer.HelpPatientRoomShown || layer.HelpToolRoomShown ||
-                 layer.HelpElevatorShown || layer.HelpToolItemShown);
+    EXPECT_FALSE(layer.HelpMedicalBookShown || layer.HelpPatientRoomShown ||
+                 layer.HelpToolRoomShown || layer.HelpElevatorShown || layer.HelpToolItemShown);
     EXPECT_TRUE(program->contentErrors.empty()) << testing::ContentErrors();
 }
 
@@ -86,7 +86,8 @@ TEST(GameLogicLayerStartTest, PersonalizationPutsThePhotoCursorOnTheCursorLayer)
 TEST(GameLogicLayerStartTest, SavedGameAndHelpFlagsAreReadAtInitialize) {
     ScopedProgramState program;
     RunningGame game(program.state(), false);
-    game.tree.folder.Write("userdata.txt", "begin\r\nbegin\r\nintroscreen\r\nlit\r\n0\r\n0\r\nTrue\r\nend\r\nend\r\n");
+    game.tree.folder.Write(
+        "userdata.txt", "begin\r\nbegin\r\nintroscreen\r\nlit\r\n0\r\n0\r\nTrue\r\nend\r\nend\r\n");
     game.tree.folder.Write("HelpSys.txt", "True\r\nFalse\r\ntrue\r\n0\r\n1\r\n");
     GameLogicLayer layer;
     layer.Initialize(nullptr);
@@ -104,7 +105,7 @@ TEST(GameLogicLayerStartTest, HelpFlagFileOutsideTheFormatReadsAsNotShown) {
         const char* file;
         bool reported;
     } cases[] = {
-        {"True\r\n", false},                                   // cut short: the rest were not shown
+        {"True\r\n", false},                                  // cut short: the rest were not shown
         {"True\r\nmaybe\r\nTrue\r\nTrue\r\nTrue\r\n", true},  // not a boolean
     };
     for (const Case& c : cases) {
@@ -133,7 +134,9 @@ TEST_F(RunningGameTest, ClickReachesTheScreensInOrderWhileTheyTakeInput) {
     auto onScreen = game.AddRecorder(*layer.CurrentScreen, "screenspy", "button");
     std::vector<std::string> order;
     for (const auto& spy : {onCursors, onTools, onScreen}) {
-        spy->onAction = [&order](Recorder& self, const std::string&) { order.push_back(self.ObjectName()); };
+        spy->onAction = [&order](Recorder& self, const std::string&) {
+            order.push_back(self.ObjectName());
+        };
     }
     struct Case {
         const char* toolBar;
@@ -248,7 +251,8 @@ TEST_F(RunningGameTest, TickTimerDrawsWhileActiveAndRestartsTheMusicEvery3500Fra
     EXPECT_EQ(game.sounds.size(), 1u);
     Clock().Advance(50);
     EXPECT_EQ(layer.FrameCounter, 0);
-    EXPECT_EQ(game.sounds, (std::vector<std::string>{"sound \\info\\doodle.wma", "sound \\info\\doodle.wma"}));
+    EXPECT_EQ(game.sounds,
+              (std::vector<std::string>{"sound \\info\\doodle.wma", "sound \\info\\doodle.wma"}));
 
     // Stopped music comes back at the next restart.
     game.Send("stopmusic");

@@ -1,6 +1,7 @@
 // The game-level messages, through the fixture game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,8 +24,12 @@ using Strings = std::vector<std::string>;
 
 class GameMessagesTest : public ::testing::Test {
   protected:
-    std::string Current() const { return layer.CurrentScreen ? layer.CurrentScreen->ObjectName() : "<none>"; }
-    std::string Previous() const { return layer.PreviousScreen ? layer.PreviousScreen->ObjectName() : "<none>"; }
+    std::string Current() const {
+        return layer.CurrentScreen ? layer.CurrentScreen->ObjectName() : "<none>";
+    }
+    std::string Previous() const {
+        return layer.PreviousScreen ? layer.PreviousScreen->ObjectName() : "<none>";
+    }
     bool Released(const std::string& name) const {
         const auto* entry = layer.Keeper->Cache().Find(name);
         return entry != nullptr && (*entry)->m_bIsReleased;
@@ -74,9 +79,12 @@ TEST_F(GameMessagesTest, ScreenChangeTurnsScreensOverAndPlaysEachHelpOnce) {
         const char* screen;
         Strings heard;
     } cases[] = {
-        {"floor1door1", {"runstate_helppatientroom"}}, {"floor1door1", {}},
-        {"generalemptyroom", {}},                      {"emptyroom", {"runstate_helptoolroom"}},
-        {"elevator", {"runstate_helpelevator"}},       {"elevator", {}},
+        {"floor1door1", {"runstate_helppatientroom"}},
+        {"floor1door1", {}},
+        {"generalemptyroom", {}},
+        {"emptyroom", {"runstate_helptoolroom"}},
+        {"elevator", {"runstate_helpelevator"}},
+        {"elevator", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -117,8 +125,9 @@ TEST_F(GameMessagesTest, MessagesNamingScreensThatDoNotExistChangeNothing) {
     game.Send("cs_floor1hall1");
     const GameObjectRef hall = layer.CurrentScreen;
     game.TakeTraced();
-    for (const char* message : {"cs_attic", "cs", "subgame_attic", "subgame", "toscreen_attic_showobj_x",
-                                "toscreen", "cursor_nosuchtool", "cursor", "tool"}) {
+    for (const char* message :
+         {"cs_attic", "cs", "subgame_attic", "subgame", "toscreen_attic_showobj_x", "toscreen",
+          "cursor_nosuchtool", "cursor", "tool"}) {
         game.Send(message);
     }
     EXPECT_EQ(layer.CurrentScreen, hall);
@@ -129,6 +138,18 @@ TEST_F(GameMessagesTest, MessagesNamingScreensThatDoNotExistChangeNothing) {
     EXPECT_EQ(layer.HandCursor, FindGlobalObject("handcursor"));
     EXPECT_FALSE(layer.ClickTaken);
     EXPECT_EQ(game.TakeTraced().size(), 9u);  // nothing further was sent
+}
+
+TEST_F(GameMessagesTest, AListedScreenThatCannotBeBuiltLeavesThePlayerWhereHeIs) {
+    game.Send("cs_floor1hall1");
+    const GameObjectRef hall = layer.CurrentScreen;
+    std::filesystem::remove(game.tree.folder.path() / "Info" / "Screens" / "elevator.txt");
+    game.Send("cs_elevator");  // reported by the file layer
+    EXPECT_EQ(layer.CurrentScreen, hall);
+    EXPECT_TRUE(hall->ObjectOn());
+    EXPECT_EQ(Previous(), "introscreen");
+    EXPECT_EQ(layer.ToolBarState, "on");
+    EXPECT_EQ(game.shown.back(), "floor1hall1");
 }
 
 TEST_F(GameMessagesTest, CursorChangeSwapsTheCursorObjectOnTheCursorLayer) {
@@ -156,7 +177,8 @@ TEST_F(GameMessagesTest, ToolPickUpProtocolWithTheToolBar) {
     // The scalpel on the screen asks to be picked up; its script "toolwon"
     // puts the global scalpel tool into the tool bar.
     game.Send("tool_scalpel");
-    EXPECT_EQ(game.TakeTraced(), (Strings{"tool_scalpel", "tool_yes_scalpel", "toscreen_tools_addglobalobj_scalpeltool"}));
+    EXPECT_EQ(game.TakeTraced(), (Strings{"tool_scalpel", "tool_yes_scalpel",
+                                          "toscreen_tools_addglobalobj_scalpeltool"}));
     GameObjectRef tool = game.InToolBar("scalpeltool");
     ASSERT_TRUE(tool);
     EXPECT_TRUE(tool->Visible());
@@ -170,7 +192,7 @@ TEST_F(GameMessagesTest, ToolPickUpProtocolWithTheToolBar) {
     } cases[] = {
         {"tool_scalpel", {"runstate_alreadyhaveone"}},
         {"tool_toomany", {"runstate_toomany"}},
-        {"tool_yes_forceps", {}},  // the tool-item help has played
+        {"tool_yes_forceps", {}},      // the tool-item help has played
         {"tool_yes_scalpel_now", {}},  // four words: ignored
         {"tool_alreadyhavetool_x_y", {}},
     };
@@ -213,7 +235,10 @@ TEST_F(GameMessagesTest, DeliveryToScreensByName) {
     EXPECT_EQ(lamp->xpos(), 999);
     EXPECT_TRUE(lamp->Visible());
     EXPECT_EQ(storedLampX(), 999);
-    EXPECT_TRUE((*layer.Keeper->SavedStates().Find("floor1room1"))->m_ptrMementoChildren.Find("lamp")->get()->m_bIsVisible);
+    EXPECT_TRUE((*layer.Keeper->SavedStates().Find("floor1room1"))
+                    ->m_ptrMementoChildren.Find("lamp")
+                    ->get()
+                    ->m_bIsVisible);
 
     // A screen not shown: built, told, and its state stored for later.
     game.Send("toscreen_reminderscreen2_changestate_lit");
@@ -225,8 +250,8 @@ TEST_F(GameMessagesTest, DeliveryToScreensByName) {
     // The tool bar and the cursor layer by their names.
     game.Send("toscreen_cursors_showobj_quitdialog");
     EXPECT_TRUE(game.InCursorLayer("quitdialog")->Visible());
-    game.Send("toscreen_tools_hideobj_handtool");
-    EXPECT_FALSE(game.InToolBar("handtool")->Visible());
+    game.Send("toscreen_tools_changestate_lit");
+    EXPECT_EQ(layer.ToolBar->CurrentState(), "lit");
 }
 
 TEST_F(GameMessagesTest, HideObjGoesToTheCurrentScreenOnlyFromAnotherScreen) {
@@ -299,7 +324,8 @@ TEST_F(GameMessagesTest, ScreenPreviousRebuildsAPreviousScreenEvictedMeanwhile) 
     game.Send("cs_floor1room1");
     game.OnScreen("lamp")->Setxpos(77);
     game.Send("subgame_bobbler");  // the room is let go at once
-    for (const char* name : {"floor1hall1", "floor1door1", "emptyroom", "elevator", "generalemptyroom"}) {
+    for (const char* name :
+         {"floor1hall1", "floor1door1", "emptyroom", "elevator", "generalemptyroom"}) {
         game.Send(std::string("toscreen_") + name + "_changestate_lit");
     }
     ASSERT_EQ(layer.Keeper->Cache().Find("floor1room1"), nullptr);  // evicted

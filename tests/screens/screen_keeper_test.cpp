@@ -20,7 +20,9 @@ using testing::ScreensTree;
 // Stands for the game logic layer as the screens' parent.
 class LayerStub : public MessageReceiver {
   public:
-    void HandleMessage(const std::string& message, GameObject*, bool, bool) override { messages.push_back(message); }
+    void HandleMessage(const std::string& message, GameObject*, bool, bool) override {
+        messages.push_back(message);
+    }
     std::vector<std::string> messages;
 };
 
@@ -41,7 +43,8 @@ class ScreenKeeperTest : public ::testing::Test {
         std::string text;
         for (const auto& entry : keeper.Cache()) {
             if (!text.empty()) text += " ";
-            text += entry.value->m_ptrGameObject->ObjectName() + ":" + std::to_string(entry.value->m_nTimeStamp) +
+            text += entry.value->m_ptrGameObject->ObjectName() + ":" +
+                    std::to_string(entry.value->m_nTimeStamp) +
                     (entry.value->m_bIsReleased ? "r" : "");
         }
         return text;
@@ -49,7 +52,8 @@ class ScreenKeeperTest : public ::testing::Test {
 
     std::vector<std::string> SavedNames() const {
         std::vector<std::string> names;
-        for (const auto& entry : keeper.SavedStates()) names.push_back(entry.value->m_strObjectName);
+        for (const auto& entry : keeper.SavedStates())
+            names.push_back(entry.value->m_strObjectName);
         return names;
     }
 
@@ -71,7 +75,8 @@ TEST_F(ScreenKeeperTest, ListNamesEveryScreenByTheNameInItsObjectFile) {
 
 TEST_F(ScreenKeeperTest, BrokenListEntriesAreReportedAndTheRestStaysPlayable) {
     tree.folder.Write("Info/broken.txt",
-                      "\\Info\\Screens\\gone.txt\r\n\r\n\\Info\\Screens\\stub.txt\r\n\\Info\\Screens\\elevator.txt\r\n"
+                      "\\Info\\Screens\\gone.txt\r\n\r\n\\Info\\Screens\\stub."
+                      "txt\r\n\\Info\\Screens\\elevator.txt\r\n"
                       "\\Info\\Screens\\elevator.txt\r\n");
     tree.folder.Write("Info/Screens/stub.txt", "hall\r\n");
     ScreenKeeper broken;
@@ -79,9 +84,11 @@ TEST_F(ScreenKeeperTest, BrokenListEntriesAreReportedAndTheRestStaysPlayable) {
 
     ASSERT_EQ(broken.ScreenList().Size(), 1u);
     EXPECT_TRUE(broken.IsListed("elevator"));
-    auto& boxes = static_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes);
+    auto& boxes =
+        static_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes);
     ASSERT_FALSE(boxes.Shown().empty());
-    EXPECT_EQ(boxes.Shown().front().text, "File " + tree.Path("\\Info\\Screens\\gone.txt") + " not found");
+    EXPECT_EQ(boxes.Shown().front().text,
+              "File " + tree.Path("\\Info\\Screens\\gone.txt") + " not found");
     const std::string errors = testing::ContentErrors();
     EXPECT_NE(errors.find("stub.txt"), std::string::npos) << errors;
     EXPECT_NE(errors.find("elevator"), std::string::npos) << errors;  // listed twice
@@ -181,7 +188,8 @@ TEST_F(ScreenKeeperTest, EvictedScreenIsRebuiltAsItWasWhenEvicted) {
     lamp->Setypos(222);
     lamp->SetVisible(false);
     keeper.FreeToReleaseScreen(room.get());
-    for (const char* name : {"introscreen", "floor1hall1", "emptyroom", "elevator", "floor1door1"}) {
+    for (const char* name :
+         {"introscreen", "floor1hall1", "emptyroom", "elevator", "floor1door1"}) {
         keeper.GetScreen(name);
     }
     EXPECT_EQ(CacheText().find("floor1room1"), std::string::npos) << CacheText();
@@ -214,7 +222,8 @@ TEST_F(ScreenKeeperTest, SubGamesAndTutorialsAreBuiltAnewAndNeverSaved) {
 }
 
 TEST_F(ScreenKeeperTest, SavedStateIsStillAppliedToASubGame) {
-    tree.folder.Write("userdata.txt", "begin\r\nbegin\r\nbobbler\r\nlit\r\n3\r\n4\r\nTrue\r\nend\r\nend\r\n");
+    tree.folder.Write("userdata.txt",
+                      "begin\r\nbegin\r\nbobbler\r\nlit\r\n3\r\n4\r\nTrue\r\nend\r\nend\r\n");
     keeper.LoadGame("userdata.txt");
     GameObjectRef game = keeper.GetScreen("bobbler");
     ASSERT_TRUE(game);
@@ -287,19 +296,25 @@ TEST_F(ScreenKeeperTest, SavedGameFilesOutsideTheFormatNeverCrashOrLoseCompleteR
     } cases[] = {
         {"no file: a fresh game", "", {}, false},
         {"begin and end only", "begin\r\nend\r\n", {}, false},
-        {"cut short inside a record", "begin\r\n" + elevator + "begin\r\nemptyroom\r\nlit\r\n1\r\n", {"elevator"}, true},
+        {"cut short inside a record",
+         "begin\r\n" + elevator + "begin\r\nemptyroom\r\nlit\r\n1\r\n",
+         {"elevator"},
+         true},
         {"cut short inside a child record",
-         "begin\r\n" + elevator + "begin\r\nfloor1room1\r\nlit\r\n1\r\n1\r\nTrue\r\nbegin\r\nlamp\r\n",
+         "begin\r\n" + elevator +
+             "begin\r\nfloor1room1\r\nlit\r\n1\r\n1\r\nTrue\r\nbegin\r\nlamp\r\n",
          {"elevator"},
          true},
         {"no closing end", "begin\r\n" + elevator, {"elevator"}, false},
         {"two records of one name: the first wins",
-         "begin\r\n" + elevator + "begin\r\nelevator\r\ndefault\r\n0\r\n0\r\nFalse\r\nend\r\nend\r\n",
+         "begin\r\n" + elevator +
+             "begin\r\nelevator\r\ndefault\r\n0\r\n0\r\nFalse\r\nend\r\nend\r\n",
          {"elevator"},
          false},
         {"records after the closing end are not read", "begin\r\nend\r\n" + elevator, {}, false},
     };
-    auto& boxes = static_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes);
+    auto& boxes =
+        static_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         program->contentErrors.clear();
@@ -315,7 +330,8 @@ TEST_F(ScreenKeeperTest, SavedGameFilesOutsideTheFormatNeverCrashOrLoseCompleteR
         // A missing saved game is no error; anything else shows only its report.
         EXPECT_EQ(boxes.Shown().size() - boxesBefore, c.reported ? 1u : 0u);
         std::vector<std::string> names;
-        for (const auto& entry : loaded.SavedStates()) names.push_back(entry.value->m_strObjectName);
+        for (const auto& entry : loaded.SavedStates())
+            names.push_back(entry.value->m_strObjectName);
         EXPECT_EQ(names, c.names);
         EXPECT_EQ(!program->contentErrors.empty(), c.reported) << testing::ContentErrors();
         if (!c.names.empty()) {
@@ -351,8 +367,9 @@ TEST_F(ScreenKeeperTest, DeeplyNestedRecordIsSkippedAndTheNextOneRead) {
     std::string deep;
     for (int i = 0; i < 100; ++i) deep += "begin\r\nx\r\ndefault\r\n0\r\n0\r\nTrue\r\n";
     for (int i = 0; i < 100; ++i) deep += "end\r\n";
-    tree.folder.Write("userdata.txt",
-                      "begin\r\n" + deep + "begin\r\nelevator\r\nlit\r\n0\r\n0\r\nTrue\r\nend\r\nend\r\n");
+    tree.folder.Write(
+        "userdata.txt",
+        "begin\r\n" + deep + "begin\r\nelevator\r\nlit\r\n0\r\n0\r\nTrue\r\nend\r\nend\r\n");
     keeper.LoadGame("userdata.txt");
     EXPECT_EQ(SavedNames(), std::vector<std::string>{"elevator"});
     EXPECT_FALSE(program->contentErrors.empty());

@@ -19,7 +19,9 @@ using testing::MakeObject;
 
 class ParentStub : public MessageReceiver {
   public:
-    void HandleMessage(const std::string& message, GameObject*, bool, bool) override { messages.push_back(message); }
+    void HandleMessage(const std::string& message, GameObject*, bool, bool) override {
+        messages.push_back(message);
+    }
     std::vector<std::string> messages;
 };
 
@@ -64,8 +66,10 @@ class ToolBarTest : public ::testing::Test {
 TEST_F(ToolBarTest, OnlyTheScreenNamedToolsIsTheToolBar) {
     testing::ScreensTree tree(program.state());
     testing::InstallGlobals();
-    GameObjectRef tools = CreateGameObject(tree.Path("\\Info\\Screens\\tools.txt"), nullptr, &layer);
-    GameObjectRef hall = CreateGameObject(tree.Path("\\Info\\Screens\\floor1hall1.txt"), nullptr, &layer);
+    GameObjectRef tools =
+        CreateGameObject(tree.Path("\\Info\\Screens\\tools.txt"), nullptr, &layer);
+    GameObjectRef hall =
+        CreateGameObject(tree.Path("\\Info\\Screens\\floor1hall1.txt"), nullptr, &layer);
     ASSERT_TRUE(tools && hall);
     EXPECT_TRUE(static_cast<ScreenObject&>(*tools).IsToolBar);
     EXPECT_FALSE(static_cast<ScreenObject&>(*hall).IsToolBar);
@@ -76,11 +80,12 @@ TEST_F(ToolBarTest, OnlyTheScreenNamedToolsIsTheToolBar) {
 }
 
 TEST_F(ToolBarTest, SixToolsFitAndTheSeventhScrollsTheBar) {
-    Give({"leftbutton", "rightbutton", "handtool", "medicalbooktool", "scalpeltool", "forcepstool", "gauzetool",
-          "dropstool"});
-    EXPECT_EQ(Layout(*bar),
-              "leftbutton- rightbutton- handtool@60 medicalbooktool@145 scalpeltool@230 forcepstool@315 "
-              "gauzetool@400 dropstool@485");
+    Give({"leftbutton", "rightbutton", "handtool", "medicalbooktool", "scalpeltool", "forcepstool",
+          "gauzetool", "dropstool"});
+    EXPECT_EQ(
+        Layout(*bar),
+        "leftbutton- rightbutton- handtool@60 medicalbooktool@145 scalpeltool@230 forcepstool@315 "
+        "gauzetool@400 dropstool@485");
     for (const auto& entry : bar->Children()) {
         if (entry.value->Visible()) {
             EXPECT_EQ(entry.value->ypos(), 500);
@@ -91,7 +96,8 @@ TEST_F(ToolBarTest, SixToolsFitAndTheSeventhScrollsTheBar) {
     Send("addglobalobj_sawtool");
     EXPECT_EQ(bar->FirstTool, 1);
     EXPECT_EQ(Layout(*bar),
-              "leftbutton@15 rightbutton@620 handtool- medicalbooktool@60 scalpeltool@145 forcepstool@230 "
+              "leftbutton@15 rightbutton@620 handtool- medicalbooktool@60 scalpeltool@145 "
+              "forcepstool@230 "
               "gauzetool@315 dropstool@400 sawtool@485");
 
     // A third child that is no tool goes on along the right end.
@@ -102,8 +108,8 @@ TEST_F(ToolBarTest, SixToolsFitAndTheSeventhScrollsTheBar) {
 }
 
 TEST_F(ToolBarTest, ScrollCountersMoveTheWindowWithinBounds) {
-    Give({"leftbutton", "rightbutton", "handtool", "medicalbooktool", "scalpeltool", "forcepstool", "gauzetool",
-          "dropstool", "sawtool"});
+    Give({"leftbutton", "rightbutton", "handtool", "medicalbooktool", "scalpeltool", "forcepstool",
+          "gauzetool", "dropstool", "sawtool"});
     ASSERT_EQ(bar->FirstTool, 0);
     std::vector<int> seen;
     for (int i = 0; i < 6; ++i) {
@@ -134,14 +140,16 @@ TEST_F(ToolBarTest, AddChildQuestionIsAnsweredToTheParent) {
         {"holds it", {"handtool", "scalpeltool"}, "tool_alreadyhavetool"},
         {"holds its cursor form", {"handtool", "scalpelcursor"}, "tool_alreadyhavetool"},
         {"eleven children still have room",
-         {"b1", "b2", "t1tool", "t2tool", "t3tool", "t4tool", "t5tool", "t6tool", "t7tool", "t8tool", "t9tool"},
+         {"b1", "b2", "t1tool", "t2tool", "t3tool", "t4tool", "t5tool", "t6tool", "t7tool",
+          "t8tool", "t9tool"},
          "tool_yes_scalpel"},
         {"twelve children are too many",
-         {"b1", "b2", "t1tool", "t2tool", "t3tool", "t4tool", "t5tool", "t6tool", "t7tool", "t8tool", "t9tool",
-          "t10tool"},
+         {"b1", "b2", "t1tool", "t2tool", "t3tool", "t4tool", "t5tool", "t6tool", "t7tool",
+          "t8tool", "t9tool", "t10tool"},
          "tool_toomany"},
-        {"held even when full", {"b1", "b2", "t1tool", "t2tool", "t3tool", "t4tool", "t5tool", "t6tool", "t7tool",
-                                 "t8tool", "t9tool", "scalpeltool"},
+        {"held even when full",
+         {"b1", "b2", "t1tool", "t2tool", "t3tool", "t4tool", "t5tool", "t6tool", "t7tool",
+          "t8tool", "t9tool", "scalpeltool"},
          "tool_alreadyhavetool"},
     };
     for (const Case& c : cases) {
@@ -161,17 +169,21 @@ TEST_F(ToolBarTest, ToolAndSubGameMessagesGoUpNotDown) {
     auto scalpel = testing::MakeRecorder("scalpeltool", "tool");
     scalpel->SetParent(bar.get());
     bar->AddChildObject(scalpel);
-    for (const char* message : {"tool_yes_scalpel", "cursor_subgame", "tool_toomany"}) Send(message);
-    EXPECT_EQ(layer.messages, (std::vector<std::string>{"tool_yes_scalpel", "cursor_subgame", "tool_toomany"}));
+    for (const char* message : {"tool_yes_scalpel", "cursor_subgame", "tool_toomany"})
+        Send(message);
+    EXPECT_EQ(layer.messages,
+              (std::vector<std::string>{"tool_yes_scalpel", "cursor_subgame", "tool_toomany"}));
     // These name "tool" but are meant for the children.
     Send("toobj_scalpeltool_runscript_toolwon");
     Send("toobj_scalpeltool_changestate_default");
-    EXPECT_EQ(scalpel->messages, (std::vector<std::string>{"runscript_toolwon", "changestate_default"}));
+    EXPECT_EQ(scalpel->messages,
+              (std::vector<std::string>{"runscript_toolwon", "changestate_default"}));
     EXPECT_EQ(layer.messages.size(), 3u);
 }
 
 TEST_F(ToolBarTest, RemovingChildrenKeepsTheHandAndOnRequestTheMedicalBook) {
-    const std::vector<std::string> all = {"leftbutton", "handtool", "medicalbooktool", "scalpeltool", "forcepstool"};
+    const std::vector<std::string> all = {"leftbutton", "handtool", "medicalbooktool",
+                                          "scalpeltool", "forcepstool"};
     struct Case {
         const char* message;
         std::string layout;

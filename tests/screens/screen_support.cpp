@@ -22,7 +22,8 @@ std::string ScreensTree::Path(const std::string& relative) const {
     return folder.str() + relative;
 }
 
-void Recorder::HandleMessage(const std::string& message, GameObject* child, bool verifyMode, bool isValid) {
+void Recorder::HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                             bool isValid) {
     messages.push_back(message);
     ForwardingGameObject::HandleMessage(message, child, verifyMode, isValid);
 }
@@ -53,9 +54,11 @@ template std::shared_ptr<Recorder> MakeObject<Recorder>(const std::string&, cons
                                                         const std::vector<std::string>&);
 template std::shared_ptr<ToolObject> MakeObject<ToolObject>(const std::string&, const std::string&,
                                                             const std::vector<std::string>&);
-template std::shared_ptr<ScreenObject> MakeObject<ScreenObject>(const std::string&, const std::string&,
+template std::shared_ptr<ScreenObject> MakeObject<ScreenObject>(const std::string&,
+                                                                const std::string&,
                                                                 const std::vector<std::string>&);
-template std::shared_ptr<ButtonObject> MakeObject<ButtonObject>(const std::string&, const std::string&,
+template std::shared_ptr<ButtonObject> MakeObject<ButtonObject>(const std::string&,
+                                                                const std::string&,
                                                                 const std::vector<std::string>&);
 
 std::shared_ptr<Recorder> MakeRecorder(const std::string& name, const std::string& type,

@@ -32,7 +32,8 @@ class ScreensTree {
 // handles them as any object would. `onAction` runs after recording an action.
 class Recorder : public ForwardingGameObject {
   public:
-    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode, bool isValid) override;
+    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                       bool isValid) override;
     void UpdateGameObject(std::int16_t x, std::int16_t y, const std::string& action) override;
 
     std::vector<std::string> messages;
@@ -78,7 +79,8 @@ class RunningGame {
     GameObjectRef InToolBar(const std::string& name);
     GameObjectRef InCursorLayer(const std::string& name);
     // Adds a recorder as a visible child of `screen`.
-    std::shared_ptr<Recorder> AddRecorder(GameObject& screen, const std::string& name, const std::string& type);
+    std::shared_ptr<Recorder> AddRecorder(GameObject& screen, const std::string& name,
+                                          const std::string& type);
     // The stored messages since the last call.
     std::vector<std::string> TakeTraced();
 

@@ -1,0 +1,223 @@
+#include "app/windowed_game.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <system_error>
+#include <utility>
+
+#include "app/game_session.h"
+#include "content/program_state.h"
+#include "platform/display_device.h"
+#include "platform/native_file_system.h"
+#include "platform/real_timer_service.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_display.h"
+#include "platform/sdl_events.h"
+#include "platform/sdl_message_box.h"
+#include "platform/services.h"
+#include "platform/termination_signals.h"
+#include "shell/settings_files.h"
+
+namespace pimbley {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEscapeKey = 27;
+// The longest the loop sleeps without a timer due: how late it may notice a
+// termination signal.
+constexpr int kLongestWaitMs = 100;
+constexpr const char* kScreenshotFolder = "screenshots";
+
+// The program folder as the program holds it: absolute, no trailing separator.
+std::string AsAppPath(const fs::path& folder) {
+    std::error_code ec;
+    fs::path absolute = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec) absolute = folder;
+    std::string text = absolute.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+std::string ScreenshotName(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "screenshot-%04d.png", number);
+    return name;
+}
+
+SDL_Window* WindowOf(platform::DisplayDevice* device) {
+    if (auto* accelerated = dynamic_cast<platform::AcceleratedDisplay*>(device)) {
+        return accelerated->Window();
+    }
+    if (auto* software = dynamic_cast<platform::SoftwareDisplay*>(device)) {
+        return software->Window();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameWindowEvents::GameWindowEvents(GameSession& session, std::string programFolder,
+                                   std::function<void()> renderReset)
+    : session_(session),
+      programFolder_(std::move(programFolder)),
+      renderReset_(std::move(renderReset)) {}
+
+void GameWindowEvents::Dispatch(const platform::WindowEvent& event) {
+    using Kind = platform::WindowEvent::Kind;
+    if (session_.Ended()) return;
+    switch (event.kind) {
+        case Kind::kMouseDown:
+            session_.MouseDown(event.x, event.y);
+            break;
+        case Kind::kMouseMove:
+            session_.MouseMove(event.x, event.y);
+            break;
+        case Kind::kEscape:
+            session_.KeyPress(kEscapeKey);
+            break;
+        case Kind::kToggleFullScreen:
+            if (platform::DisplayDevice* device = session_.Display().Device()) {
+                device->ToggleFullScreen();
+                // Shown at its new size at once, even while no frames are drawn.
+                session_.Display().PresentFrame();
+            }
+            break;
+        case Kind::kScreenshot: {
+            const std::string path = SaveScreenshot();
+            if (report != nullptr) {
+                if (path.empty()) {
+                    *report << "pimbley: the screenshot could not be written\n";
+                } else {
+                    *report << "pimbley: screenshot " << path << "\n";
+                }
+            }
+            break;
+        }
+        case Kind::kActivated:
+            // The application's activation changes state; focus events that
+            // repeat the state change nothing (the music would start over).
+            if (!Program().AppActive) session_.Activate();
+            break;
+        case Kind::kDeactivated:
+            if (Program().AppActive) session_.Deactivate();
+            break;
+        case Kind::kClose:
+            session_.Unload();
+            break;
+        case Kind::kRenderReset:
+            if (renderReset_) renderReset_();
+            // The texture is rebuilt now and this frame dropped; the next tick
+            // draws a whole new one.
+            session_.Display().PresentFrame();
+            break;
+        case Kind::kExposed:
+            // The last frame again: while the game is inactive no tick would.
+            session_.Display().PresentFrame();
+            break;
+    }
+}
+
+std::string GameWindowEvents::SaveScreenshot() {
+    const fs::path folder = fs::path(programFolder_) / kScreenshotFolder;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) return {};
+    fs::path file;
+    do {
+        file = folder / ScreenshotName(nextScreenshot_++);
+    } while (fs::exists(file, ec));
+    if (!session_.Screenshot(file.string())) return {};
+    return file.string();
+}
+
+int RunWindowed(const WindowedOptions& options, std::ostream& err) {
+    std::error_code ec;
+    if (options.programFolder.empty() || !fs::is_directory(options.programFolder, ec)) {
+        err << "pimbley: program folder '" << options.programFolder << "' not found\n";
+        return kWindowedExitUsage;
+    }
+
+    // Before SDL starts, so that the signals stay the game's.
+    platform::TerminationSignals signals;
+
+    platform::SdlEventPump pump;
+    std::string problem;
+    if (!pump.Open(problem)) {
+        err << "pimbley: cannot show the game window: " << problem << ".\n"
+            << "To run the game without a window: pimbley --headless --program-folder DIR "
+               "--input FILE (see 'pimbley --help').\n";
+        return kWindowedExitUsage;
+    }
+
+    platform::Services services;
+    services.files = std::make_unique<platform::NativeFileSystem>();
+    auto messageBoxes = std::make_unique<platform::SdlMessageBoxService>();
+    platform::SdlMessageBoxService* boxes = messageBoxes.get();
+    services.messageBoxes = std::move(messageBoxes);
+    auto timerService = std::make_unique<platform::RealTimerService>();
+    platform::RealTimerService& timers = *timerService;
+    services.timers = std::move(timerService);
+    services.media = std::make_unique<platform::SdlMediaPlayerFactory>();
+
+    ScopedProgramState program(std::move(services));
+    ProgramState& p = program.state();
+    p.AppPath = AsAppPath(options.programFolder);
+
+    // The launcher's reading and its hand-over to the game; the launcher's
+    // windows are not part of this run.
+    LoadSettingsFiles();
+    ProcessGameState();
+
+    std::unique_ptr<platform::DisplayDevice> fullScreen;
+    platform::AcceleratedDisplay* accelerated = nullptr;
+    if (options.software) {
+        fullScreen = std::make_unique<platform::SoftwareDisplay>(
+            platform::SoftwareDisplay::Options{!options.windowed});
+    } else {
+        auto device = std::make_unique<platform::AcceleratedDisplay>(
+            platform::AcceleratedDisplay::Options{options.windowed, true});
+        accelerated = device.get();
+        fullScreen = std::move(device);
+    }
+    auto window = std::make_unique<platform::SoftwareDisplay>(
+        platform::SoftwareDisplay::Options{!options.windowed});
+
+    GameSession session(p.AppPath, std::move(fullScreen), std::move(window));
+    GameWindowEvents events(session, p.AppPath, [&session, accelerated] {
+        if (accelerated != nullptr && session.Display().Device() == accelerated) {
+            accelerated->ReportRenderReset();
+        }
+    });
+    events.report = &err;
+
+    session.StartGame();
+    // Message boxes belong to the game window from now on, so that they show
+    // above it even in full screen.
+    boxes->SetParent(WindowOf(session.Display().Device()));
+
+    while (!session.Ended()) {
+        if (signals.Requested()) {
+            err << "pimbley: signal " << signals.Signal() << " received; ending the game\n";
+            session.Unload();
+            break;
+        }
+        const int wait = WaitBudgetMs(timers, kLongestWaitMs);
+        for (const platform::WindowEvent& event : pump.Wait(wait, session.Display().Device())) {
+            events.Dispatch(event);
+            if (session.Ended()) break;
+        }
+        if (!session.Ended()) session.RunEvent([&timers] { timers.FireDue(); });
+    }
+    // The window is gone with the display.
+    boxes->SetParent(nullptr);
+
+    if (session.Display().Result() == DisplaySetupResult::kNoDisplay)
+        return kWindowedExitNoGraphics;
+    return kWindowedExitClean;
+}
+
+}  // namespace pimbley

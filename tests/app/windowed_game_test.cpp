@@ -1,0 +1,260 @@
+#include "app/windowed_game.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/child_process_support.h"
+#include "app/game_fixture_support.h"
+#include "app/game_session.h"
+#include "content/program_state.h"
+#include "platform/fake_display.h"
+#include "platform/memory_display.h"
+#include "platform/message_box.h"
+#include "platform/png_writer.h"
+#include "platform/sdl_events.h"
+#include "platform/services.h"
+#include "platform/virtual_timer_service.h"
+#include "screens/game_logic_layer.h"
+
+namespace pimbley {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::WindowEvent;
+using testing::GameFolder;
+using Kind = WindowEvent::Kind;
+
+WindowEvent Event(Kind kind, int x = 0, int y = 0) {
+    WindowEvent event;
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+// The fixture game started in-process on a virtual clock, its full-screen
+// display a fake that records what is asked of it, and the trace collected.
+class GameWindowEventsTest : public ::testing::Test {
+  protected:
+    GameWindowEventsTest() : program_(Services()) {
+        program_->AppPath = game_.str();
+        program_->UseDirectX = true;
+        program_->FullScreen = true;
+        program_->trace = [this](const std::string& kind, const std::string& text) {
+            trace_.push_back(kind + (text.empty() ? "" : " " + text));
+        };
+        auto fullScreen = std::make_unique<platform::FakeDisplay>();
+        display_ = fullScreen.get();
+        session_ = std::make_unique<GameSession>(game_.str(), std::move(fullScreen),
+                                                 std::make_unique<platform::MemoryDisplay>());
+        events_ = std::make_unique<GameWindowEvents>(*session_, game_.str(), [this] {
+            ++renderResets_;
+            display_->LoseSurfaces();
+        });
+        session_->StartGame();
+        events_->report = &report_;
+    }
+
+    static platform::Services Services() {
+        platform::Services services = platform::Services::Headless();
+        services.messageBoxes = std::make_unique<platform::RecordingMessageBoxService>(false);
+        return services;
+    }
+
+    void Wait(int ms) { session_->AdvanceClock(ms); }
+    long Count(const std::string& line) const {
+        return std::count(trace_.begin(), trace_.end(), line);
+    }
+
+    GameFolder game_;
+    ScopedProgramState program_;
+    std::vector<std::string> trace_;
+    platform::FakeDisplay* display_ = nullptr;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<GameWindowEvents> events_;
+    std::ostringstream report_;
+    int renderResets_ = 0;
+};
+
+TEST_F(GameWindowEventsTest, TheGamesInputReachesItAndCloseEndsItCleanly) {
+    ASSERT_EQ(session_->phase(), GameSession::Phase::kPlaying);
+    Wait(100);
+    events_->Dispatch(Event(Kind::kMouseMove, 400, 300));
+    events_->Dispatch(Event(Kind::kMouseDown, 400, 300));  // the intro screen's door
+    EXPECT_EQ(Count("screen floor1hall1"), 1);
+    events_->Dispatch(Event(Kind::kEscape));
+    EXPECT_EQ(Count("message exitondemand"), 1);
+
+    // Activation follows the application's state; a repeated focus event
+    // changes nothing (the music does not start over again).
+    const long musicStarts = Count("sound \\info\\doodle.wma");
+    events_->Dispatch(Event(Kind::kActivated));
+    EXPECT_EQ(Count("sound \\info\\doodle.wma"), musicStarts) << "already active";
+    events_->Dispatch(Event(Kind::kDeactivated));
+    EXPECT_FALSE(program_->AppActive);
+    const std::int64_t frames = session_->Layer()->FramesDrawn;
+    Wait(500);
+    EXPECT_EQ(session_->Layer()->FramesDrawn, frames) << "no frames while inactive";
+    events_->Dispatch(Event(Kind::kDeactivated));
+    events_->Dispatch(Event(Kind::kActivated));
+    events_->Dispatch(Event(Kind::kActivated));
+    EXPECT_TRUE(program_->AppActive);
+    EXPECT_EQ(Count("sound \\info\\doodle.wma"), musicStarts + 1);
+    Wait(100);
+    EXPECT_EQ(session_->Layer()->FramesDrawn, frames + 2);
+
+    events_->Dispatch(Event(Kind::kClose));
+    EXPECT_TRUE(session_->Ended());
+    EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
+    EXPECT_NE(game_.File("userdata.txt").find("floor1hall1"), std::string::npos);
+
+    // After the end nothing reaches the game.
+    const std::size_t traced = trace_.size();
+    for (Kind kind : {Kind::kMouseDown, Kind::kEscape, Kind::kActivated, Kind::kScreenshot,
+                      Kind::kToggleFullScreen, Kind::kExposed, Kind::kClose}) {
+        events_->Dispatch(Event(kind, 120, 220));
+    }
+    EXPECT_EQ(trace_.size(), traced);
+    EXPECT_FALSE(game_.Has("screenshots/screenshot-0001.png"));
+}
+
+TEST_F(GameWindowEventsTest, ScreenshotsTakeTheNextFreeNumberAndHoldTheLastFrame) {
+    Wait(100);
+    game_.Write("screenshots/screenshot-0002.png", "an older one");
+    events_->Dispatch(Event(Kind::kScreenshot));
+    events_->Dispatch(Event(Kind::kMouseDown, 400, 300));
+    Wait(100);
+    events_->Dispatch(Event(Kind::kScreenshot));
+
+    EXPECT_EQ(game_.File("screenshots/screenshot-0002.png"), "an older one");
+    ASSERT_TRUE(game_.Has("screenshots/screenshot-0003.png"));
+    EXPECT_NE(report_.str().find("screenshot-0001.png"), std::string::npos) << report_.str();
+    EXPECT_NE(report_.str().find("screenshot-0003.png"), std::string::npos) << report_.str();
+
+    const platform::Surface& frame = *session_->Layer()->BackBuffer;
+    const std::unique_ptr<platform::Surface> first =
+        platform::DecodePng(game_.File("screenshots/screenshot-0001.png"), frame.Format());
+    const std::unique_ptr<platform::Surface> last =
+        platform::DecodePng(game_.File("screenshots/screenshot-0003.png"), frame.Format());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    long long sameAsLast = 0, sameAsFirst = 0;
+    for (int y = 0; y < frame.Height(); ++y) {
+        for (int x = 0; x < frame.Width(); ++x) {
+            sameAsLast += last->GetPixel(x, y) == frame.GetPixel(x, y);
+            sameAsFirst += first->GetPixel(x, y) == frame.GetPixel(x, y);
+        }
+    }
+    const long long all = static_cast<long long>(frame.Width()) * frame.Height();
+    EXPECT_EQ(sameAsLast, all) << "the last screenshot is the frame on screen";
+    EXPECT_LT(sameAsFirst, all) << "the first was taken on the intro screen";
+}
+
+TEST_F(GameWindowEventsTest, DisplayEventsGoToTheDevice) {
+    Wait(100);
+    display_->ClearCalls();
+    events_->Dispatch(Event(Kind::kToggleFullScreen));
+    EXPECT_EQ(display_->Calls(), (std::vector<std::string>{"ToggleFullScreen", "Present"}));
+
+    // A render reset: the texture is rebuilt and that frame is dropped; the
+    // next tick presents again.
+    display_->ClearCalls();
+    events_->Dispatch(Event(Kind::kRenderReset));
+    EXPECT_EQ(renderResets_, 1);
+    EXPECT_EQ(display_->Calls(),
+              (std::vector<std::string>{"Present", "RestoreBackBuffer", "RestorePrimary"}));
+    EXPECT_FALSE(display_->IsLost());
+    const int presented = display_->FramesPresented();
+    Wait(50);
+    EXPECT_EQ(display_->FramesPresented(), presented + 1);
+
+    // While inactive no tick draws: an exposed window is shown the last frame.
+    events_->Dispatch(Event(Kind::kDeactivated));
+    display_->ClearCalls();
+    Wait(200);
+    EXPECT_TRUE(display_->Calls().empty());
+    events_->Dispatch(Event(Kind::kExposed));
+    EXPECT_EQ(display_->Calls(), (std::vector<std::string>{"Present"}));
+}
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnvironment {
+  public:
+    void Unset(const char* name) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) ::setenv(it->first, it->second->c_str(), 1);
+        }
+    }
+
+  private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST(RunWindowedTest, WithoutAFolderOrADisplayItStopsAndPointsToTheHeadlessGame) {
+    GameFolder game;
+    {
+        std::ostringstream err;
+        EXPECT_EQ(RunWindowed(WindowedOptions{(game.path() / "nowhere").string()}, err),
+                  kWindowedExitUsage);
+        EXPECT_NE(err.str().find("not found"), std::string::npos) << err.str();
+    }
+    ScopedEnvironment environment;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.Unset(name);
+    std::ostringstream err;
+    EXPECT_EQ(RunWindowed(WindowedOptions{game.str()}, err), kWindowedExitUsage);
+    EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();
+    EXPECT_FALSE(game.Has("GameRunning.txt")) << "the game did not start";
+}
+
+// The built program in a window of SDL's dummy video driver (no screen
+// needed), ended by a termination signal: it shuts down cleanly.
+TEST(RunWindowedTest, ATerminationSignalEndsTheGameCleanly) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        GameFolder game;
+        const fs::path log = game.path() / "run.log";
+        testing::ChildProcess child({PIMBLEY_BINARY, "--program-folder", game.str(), "--windowed"},
+                                    {{"SDL_VIDEODRIVER", "dummy"},
+                                     {"SDL_AUDIODRIVER", "dummy"},
+                                     {"SDL_RENDER_DRIVER", "software"}},
+                                    log);
+        ASSERT_TRUE(child.Started());
+        // The marker is written once the signals are the game's.
+        ASSERT_TRUE(testing::WaitUntil([&] { return game.File("GameRunning.txt") == "On\r\n"; },
+                                       std::chrono::seconds(20)))
+            << testing::FileText(log);
+        // Let it play a little: frames and the timers run in the loop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        child.Signal(signal);
+        const std::optional<int> status = child.Wait(std::chrono::seconds(20));
+        ASSERT_TRUE(status.has_value()) << "still running\n" << testing::FileText(log);
+        EXPECT_EQ(*status, 0) << testing::FileText(log);
+        EXPECT_EQ(game.File("GameRunning.txt"), "Off\r\n");
+        EXPECT_TRUE(game.Has("userdata.txt")) << "the game was saved";
+        EXPECT_NE(testing::FileText(log).find("signal " + std::to_string(signal)),
+                  std::string::npos)
+            << testing::FileText(log);
+    }
+}
+
+}  // namespace
+}  // namespace pimbley

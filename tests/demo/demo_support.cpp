@@ -1,0 +1,211 @@
+#include "demo/demo_support.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "content/text_compare.h"
+#include "platform/png_writer.h"
+#include "platform/surface.h"
+
+namespace pimbley::testing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Reads the record whose "begin" is lines[at]; `at` ends just past its "end".
+std::optional<SavedObject> ReadRecord(const std::vector<std::string>& lines, std::size_t& at,
+                                      int depth, std::string& why) {
+    // Object trees are a few levels deep; anything deeper is not a saved game.
+    if (depth > 32) {
+        why = "records nested deeper than 32 levels";
+        return std::nullopt;
+    }
+    if (at + 6 > lines.size() || !EqualsIgnoreCase(lines[at], "begin")) {
+        why = "line " + std::to_string(at + 1) + ": expected a record of 'begin' and five fields";
+        return std::nullopt;
+    }
+    SavedObject object;
+    object.name = lines[at + 1];
+    object.state = lines[at + 2];
+    object.x = lines[at + 3];
+    object.y = lines[at + 4];
+    object.visible = lines[at + 5];
+    at += 6;
+    while (at < lines.size() && !EqualsIgnoreCase(lines[at], "end")) {
+        std::optional<SavedObject> child = ReadRecord(lines, at, depth + 1, why);
+        if (!child) return std::nullopt;
+        object.children.push_back(std::move(*child));
+    }
+    if (at >= lines.size()) {
+        why = "the record of '" + object.name + "' has no 'end'";
+        return std::nullopt;
+    }
+    ++at;
+    return object;
+}
+
+const SavedObject* FindIn(const SavedObject& parent, std::string_view name) {
+    for (const SavedObject& child : parent.children) {
+        if (EqualsIgnoreCase(child.name, name)) return &child;
+        if (const SavedObject* found = FindIn(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DemoFolder::DemoFolder() {
+    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", path() / "Info", fs::copy_options::recursive);
+}
+
+DemoRun PlayDemo(const TempFolder& folder, const fs::path& input, const fs::path& output) {
+    TempFolder work;
+    const fs::path trace = work.path() / "trace.txt";
+    const fs::path err = work.path() / "err.txt";
+    const std::vector<std::string> args = {"--headless",   "--program-folder", folder.str(),
+                                           "--input",      input.string(),     "--trace",
+                                           trace.string(), "--output",         output.string()};
+    std::string command = Quoted(PIMBLEY_BINARY);
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    command += " </dev/null >/dev/null 2>" + Quoted(err.string());
+    DemoRun run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadBytes(err).value_or("<no stderr captured>");
+    run.trace = Lines(ReadBytes(trace).value_or(""));
+    return run;
+}
+
+DemoRun PlayDemoScript(const TempFolder& folder, const std::string& script,
+                       const fs::path& output) {
+    TempFolder work;
+    return PlayDemo(folder, work.Write("input.txt", script), output);
+}
+
+std::vector<std::string> TraceTexts(const std::vector<std::string>& trace, std::string_view kind) {
+    std::vector<std::string> texts;
+    for (const std::string& line : trace) {
+        const std::size_t space = line.find(' ');
+        if (space == std::string::npos) continue;
+        const std::string_view rest = std::string_view(line).substr(space + 1);
+        if (rest == kind) {
+            texts.emplace_back();
+        } else if (rest.size() > kind.size() && rest.substr(0, kind.size()) == kind &&
+                   rest[kind.size()] == ' ') {
+            texts.emplace_back(rest.substr(kind.size() + 1));
+        }
+    }
+    return texts;
+}
+
+bool ContainsInOrder(const std::vector<std::string>& lines,
+                     const std::vector<std::string>& expected, std::string& why) {
+    auto at = lines.begin();
+    for (const std::string& want : expected) {
+        at = std::find(at, lines.end(), want);
+        if (at == lines.end()) {
+            why = "'" + want + "' does not follow";
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+std::optional<std::vector<SavedObject>> ReadSavedGame(const std::string& text, std::string& why) {
+    const std::vector<std::string> lines = Lines(text);
+    if (lines.empty() || !EqualsIgnoreCase(lines.front(), "begin")) {
+        why = "the first line is not 'begin'";
+        return std::nullopt;
+    }
+    std::vector<SavedObject> screens;
+    std::size_t at = 1;
+    while (at < lines.size() && !EqualsIgnoreCase(lines[at], "end")) {
+        std::optional<SavedObject> screen = ReadRecord(lines, at, 1, why);
+        if (!screen) return std::nullopt;
+        screens.push_back(std::move(*screen));
+    }
+    if (at + 1 != lines.size()) {
+        why = "the closing 'end' is missing or not the last line";
+        return std::nullopt;
+    }
+    return screens;
+}
+
+const SavedObject* FindSaved(const std::vector<SavedObject>& screens, std::string_view screen,
+                             std::string_view object) {
+    for (const SavedObject& record : screens) {
+        if (EqualsIgnoreCase(record.name, screen)) return FindIn(record, object);
+    }
+    return nullptr;
+}
+
+std::string ComparePictures(const std::string& expectedPng, const std::string& actualPng) {
+    using platform::PixelFormat;
+    const std::unique_ptr<platform::Surface> expected =
+        platform::DecodePng(expectedPng, PixelFormat::XRGB8888);
+    const std::unique_ptr<platform::Surface> actual =
+        platform::DecodePng(actualPng, PixelFormat::XRGB8888);
+    if (!expected) return "the expected picture is not a PNG";
+    if (!actual) return "the actual picture is not a PNG";
+    if (expected->Width() != actual->Width() || expected->Height() != actual->Height()) {
+        return "size " + std::to_string(actual->Width()) + " x " +
+               std::to_string(actual->Height()) + ", expected " +
+               std::to_string(expected->Width()) + " x " + std::to_string(expected->Height());
+    }
+    long differing = 0;
+    std::string first;
+    for (int y = 0; y < expected->Height(); ++y) {
+        for (int x = 0; x < expected->Width(); ++x) {
+            // The top byte of an XRGB pixel carries no colour.
+            const std::uint32_t want = expected->GetPixel(x, y) & 0xFFFFFFu;
+            const std::uint32_t got = actual->GetPixel(x, y) & 0xFFFFFFu;
+            if (want == got) continue;
+            if (differing++ == 0) {
+                std::ostringstream text;
+                text << "first at (" << x << ", " << y << "): 0x" << std::hex << got
+                     << ", expected 0x" << want;
+                first = text.str();
+            }
+        }
+    }
+    if (differing == 0) return {};
+    return std::to_string(differing) + " pixels differ; " + first;
+}
+
+std::optional<std::string> ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace pimbley::testing
