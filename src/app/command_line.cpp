@@ -12,6 +12,29 @@ struct ValueOption {
     std::optional<std::string> CommandLine::*field;
 };
 
+// The options that are only named, and where each one goes.
+struct FlagOption {
+    std::string_view name;
+    bool CommandLine::*field;
+};
+
+constexpr FlagOption kFlagOptions[] = {
+    {"--windowed", &CommandLine::windowed},
+    {"--software", &CommandLine::software},
+    {"--audio", &CommandLine::audio},
+};
+
+// Options that belong to one way of running only.
+std::string Misplaced(const CommandLine& options) {
+    if (options.headless && options.windowed)
+        return "--windowed is for the game in a window (not with --headless)";
+    if (options.headless && options.software)
+        return "--software is for the game in a window (not with --headless)";
+    if (!options.headless && options.audio)
+        return "--audio is for --headless runs (the game in a window always plays sound)";
+    return {};
+}
+
 constexpr ValueOption kValueOptions[] = {
     {"--program-folder", &CommandLine::programFolder},
     {"--input", &CommandLine::input},
@@ -36,6 +59,20 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             options.headless = true;
+            continue;
+        }
+
+        const FlagOption* flag = nullptr;
+        for (const FlagOption& candidate : kFlagOptions) {
+            if (candidate.name == arg) flag = &candidate;
+        }
+        if (flag != nullptr) {
+            bool& field = options.*(flag->field);
+            if (field) {
+                result.error = std::string(flag->name) + " is given twice";
+                return result;
+            }
+            field = true;
             continue;
         }
 
@@ -72,28 +109,45 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
+    if (!options.help) result.error = Misplaced(options);
     return result;
 }
 
 std::string HelpText() {
     return R"(Usage:
+  pimbley [--program-folder DIR] [--windowed] [--software]
   pimbley --headless [--program-folder DIR] [--input FILE] [--trace FILE|-] [--output DIR]
+          [--audio]
   pimbley --help
 
-Runs the game. With --headless it runs the whole game without a window, on a
+Runs the game. Without --headless it runs in a window, full screen on the
+desktop unless --windowed is given, with sound; it needs a display (DISPLAY or
+WAYLAND_DISPLAY). With --headless it runs the whole game without a window, on a
 virtual clock, driven by an input script, and can write a trace and
-screenshots. It reads the settings files as the launcher does (GameMode.txt is
-created with "Normal" when missing), writes the option files, and starts the
-game at once: no launcher windows and no age-group question.
+screenshots. Either way it reads the settings files as the launcher does
+(GameMode.txt is created with "Normal" when missing), writes the option files,
+and starts the game at once: no launcher windows and no age-group question.
+
+In the window: the mouse and Escape play the game; F11 or Alt+Enter switch
+between full screen and a window; F12 saves a screenshot as
+screenshots/screenshot-NNNN.png in the program folder. Closing the window,
+SIGTERM or SIGINT (Ctrl+C) end the game cleanly: it is saved and
+GameRunning.txt reads "Off".
 
 Options:
-  --headless            run without a window (the windowed game is not here yet)
+  --headless            run without a window (see the input script below)
   --program-folder DIR  the folder with the content tree ("Info") and the
                         settings files; default: the folder holding the program
   --input FILE          the input script; "-" reads standard input; without it
                         the game starts and is closed again at once
   --trace FILE          write the trace to FILE; "-" writes it to standard output
   --output DIR          the folder for screenshots (created when missing)
+  --audio               (--headless) play the sounds on the audio device instead
+                        of the silent player; a sound then ends in real time,
+                        not on the virtual clock
+  --windowed            (in a window) an 800 x 600 window, not full screen
+  --software            (in a window) draw through SDL's window surface instead
+                        of a renderer (no graphics acceleration)
   --help                show this text
 
 Input script: one command per line; "#" starts a comment; blank lines are
@@ -125,9 +179,10 @@ Trace: one line per event, each starting with the virtual time in ms:
   T beep           the system beep
 
 Exit status: 0 after a clean shutdown; 1 when a screenshot could not be
-written; 2 for a bad argument, a bad input script (reported with its line
-number before anything runs), a missing program folder or input file, or
-without --headless.
+written (headless) or no display mode could draw (in a window, after its
+message); 2 for a bad argument, a bad input script (reported with its line
+number before anything runs), a missing program folder or input file, or, in a
+window, when there is no display.
 )";
 }
 

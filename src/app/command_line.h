@@ -1,7 +1,7 @@
 #pragma once
 // The program's command line. The game itself takes no arguments; the options
 // select a headless run (no window, a virtual clock, an input script) and where
-// it reads and writes.
+// it reads and writes, or how the game's window is shown.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +11,9 @@ namespace pimbley {
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    bool windowed = false;  // --windowed: a window instead of full screen on the desktop
+    bool software = false;  // --software: SDL's window surface instead of a renderer
+    bool audio = false;     // --audio: a headless run plays its sounds on the audio device
     std::optional<std::string> programFolder;  // --program-folder DIR
     std::optional<std::string> input;          // --input FILE ("-": standard input)
     std::optional<std::string> trace;          // --trace FILE ("-": standard output)

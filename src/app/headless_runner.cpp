@@ -15,6 +15,7 @@
 #include "content/program_state.h"
 #include "content/text_compare.h"
 #include "platform/memory_display.h"
+#include "platform/sdl_audio.h"
 #include "platform/services.h"
 #include "platform/timer_service.h"
 #include "shell/settings_files.h"
@@ -270,8 +271,11 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
         }
     }
 
-    // The game: real files, recorded message boxes, virtual clock, silent player.
-    ScopedProgramState program(platform::Services::Headless());
+    // The game: real files, recorded message boxes, virtual clock, silent player
+    // (the audio device with --audio).
+    platform::Services services = platform::Services::Headless();
+    if (options.audio) services.media = std::make_unique<platform::SdlMediaPlayerFactory>();
+    ScopedProgramState program(std::move(services));
     ProgramState& p = program.state();
     p.AppPath = AsAppPath(folderArgument);
     if (trace != nullptr) {

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_runner.h"
+#include "app/windowed_game.h"
 #include "platform/executable_folder.h"
 
 int main(int argc, char** argv) {
@@ -20,10 +21,12 @@ int main(int argc, char** argv) {
         return kExitClean;
     }
     if (!parsed.options.headless) {
-        std::cerr
-            << "pimbley: the windowed game comes with the display work; for now the game runs with "
-               "--headless (see 'pimbley --help').\n";
-        return kExitUsage;
+        WindowedOptions windowed;
+        windowed.programFolder = parsed.options.programFolder.value_or(
+            platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr));
+        windowed.windowed = parsed.options.windowed;
+        windowed.software = parsed.options.software;
+        return RunWindowed(windowed, std::cerr);
     }
     return RunHeadless(parsed.options, platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr),
                        std::cout, std::cerr);

@@ -1,5 +1,6 @@
 #include "app/windowed_game.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -41,6 +42,15 @@ std::string AsAppPath(const fs::path& folder) {
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
 }
+
+// SDL is ended as the run's very last step, after every part of the game
+// that uses it is gone.
+struct SdlAtExit {
+    SdlAtExit() = default;
+    SdlAtExit(const SdlAtExit&) = delete;
+    SdlAtExit& operator=(const SdlAtExit&) = delete;
+    ~SdlAtExit() { platform::QuitSdl(); }
+};
 
 std::string ScreenshotName(int number) {
     char name[32];
@@ -143,6 +153,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
 
     // Before SDL starts, so that the signals stay the game's.
     platform::TerminationSignals signals;
+    const SdlAtExit sdlAtExit;
 
     platform::SdlEventPump pump;
     std::string problem;
@@ -197,7 +208,9 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     session.StartGame();
     // Message boxes belong to the game window from now on, so that they show
     // above it even in full screen.
-    boxes->SetParent(WindowOf(session.Display().Device()));
+    SDL_Window* gameWindow = WindowOf(session.Display().Device());
+    boxes->SetParent(gameWindow);
+    p.GameWindowHandle = reinterpret_cast<std::intptr_t>(gameWindow);
 
     while (!session.Ended()) {
         if (signals.Requested()) {
@@ -214,6 +227,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     }
     // The window is gone with the display.
     boxes->SetParent(nullptr);
+    p.GameWindowHandle = 0;
 
     if (session.Display().Result() == DisplaySetupResult::kNoDisplay)
         return kWindowedExitNoGraphics;

@@ -245,13 +245,24 @@ bool NativeFileSystem::ReadAll(std::string_view path, std::string& bytes) {
     return true;
 }
 
+namespace {
+// umask() can only be read by setting it; the game has one thread, and the
+// old value goes straight back.
+mode_t CurrentUmask() {
+    mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+}  // namespace
+
 bool NativeFileSystem::WriteAtomically(std::string_view path, std::string_view bytes) {
     const fs::path target = Resolve(path);
     const fs::path dir = target.parent_path();
     std::optional<std::size_t> limit = std::exchange(failAfter_, std::nullopt);
 
-    // Keep the permissions of the file being replaced.
-    mode_t mode = 0666;
+    // Keep the permissions of the file being replaced; a new file gets what
+    // open() would give it, 0666 less the process's umask.
+    mode_t mode = 0666 & ~CurrentUmask();
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
 

@@ -173,6 +173,10 @@ int WaitBudgetMs(const RealTimerService& timers, int longestMs) {
     return static_cast<int>(std::clamp<std::int64_t>(left, 0, longest));
 }
 
+void QuitSdl() {
+    SDL_Quit();
+}
+
 bool SdlEventPump::Open(std::string& problem) {
     if (video_.Held()) return true;
     if (NoDisplayConfigured(problem)) return false;

@@ -78,6 +78,11 @@ std::optional<WindowEvent> TranslateEvent(const SdlEventFacts& facts, const Disp
 // notices a termination signal).
 int WaitBudgetMs(const RealTimerService& timers, int longestMs);
 
+// Ends SDL altogether, with what it started for itself (its D-Bus connection,
+// say), which closing its subsystems leaves behind. For the very end of a run,
+// once nothing uses SDL any more.
+void QuitSdl();
+
 class SdlEventPump {
   public:
     SdlEventPump() = default;

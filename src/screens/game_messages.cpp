@@ -263,7 +263,8 @@ void GameLogicLayer::ScreenPrevious() {
     // files with its stored state, as any evicted screen does.
     if (WasReleased(*back)) {
         GameObjectRef rebuilt = Keeper->GetScreen(back->ObjectName());
-        if (!rebuilt) return;
+        // Fatal content met while building ends the game here.
+        if (!rebuilt || Program().shutdownRequested) return;
         back = rebuilt;
     }
     Keeper->LoadScreen(back.get());
@@ -288,6 +289,8 @@ void GameLogicLayer::ChangeScreen(const std::string& screenName) {
     PreviousScreen = left;
 
     GameObjectRef next = Keeper->GetScreen(screenName);
+    // Fatal content met while building ends the game: nothing more is shown.
+    if (Program().shutdownRequested) return;
     if (!next) {
         // Listed but not buildable (reported): stay on the screen left.
         PreviousScreen = formerPrevious;

@@ -8,46 +8,6 @@
 
 namespace pimbley {
 
-const std::array<std::string_view, 38> kIllnessScriptBaseNames = {
-    "WaterBottleBobblerpatientillnessstate",
-    "WaterBacteriaFilterFactoryShooterpatientillnessstate",
-    "DirtFilterFactoryBlinkerpatientsecondtolastillnessstate",
-    "RocketPackBlinkerpatientillnessstate",
-    "SolarPowerBoosterFactoryBobblerpatientillnessstate",
-    "ParachuteFactoryShooterpatientsecondtolastillnessstate",
-    "HydrogenBobblerpatientillnessstate",
-    "ChlorineFactoryErrorShooterpatientillnessstate",
-    "HydroxideFactoryShooterpatientsecondtolastillnessstate",
-    "WaterVaporBobblerpatientillnessstate",
-    "LiquidFactoryBlinkerpatientillnessstate",
-    "SolidFactoryBlinkerpatientsecondtolastillnessstate",
-    "BrickShooterpatientillnessstate",
-    "IronFactoryBobblerpatientillnessstate",
-    "SteelFactoryBobblerpatientsecondtolastillnessstate",
-    "MilkBobblerpatientillnessstate",
-    "SmogFilterFactoryErrorShooterpatientillnessstate",
-    "PasteurizationFilterFactoryShooterpatientsecondtolastillnessstate",
-    "AirBobblerpatientillnessstate",
-    "SmogFilterFactoryShooterpatientillnessstate",
-    "ChemicalFilterFactoryBlinkerpatientsecondtolastillnessstate",
-    "SodiumBobblerpatientillnessstate",
-    "HydroxideFactoryErrorShooterpatientillnessstate",
-    "ChlorineFactoryShooterpatientsecondtolastillnessstate",
-    "BlueDNAFactoryBobblerpatientillnessstate",
-    "ParticleAcceleratorFactoryErrorShooterpatientillnessstate",
-    "RedDNAFactoryBlinkerpatientillnessstate",
-    "FlowerMixerFactoryShooterpatientsecondtolastillnessstate",
-    "AtomBobblerpatientillnessstate",
-    "ParticleAcceleratorFactoryShooterpatientillnessstate",
-    "SplitAtomFactoryShooterpatientsecondtolastillnessstate",
-    "LotionBlinkerpatientillnessstate",
-    "ChemicalFilterFactoryErrorBlinkerpatientillnessstate",
-    "UVProtectionFactoryShooterpatientsecondtolastillnessstate",
-    "LegsFactoryBobblerpatientillnessstate",
-    "BodyFactoryShooterpatientillnessstate",
-    "ArmsFactoryShooterpatientillnessstate",
-    "MaskFactoryBlinkerpatientsecondtolastillnessstate",
-};
 
 std::vector<std::string> SelectIllnessScripts(bool easy) {
     std::vector<std::string> problems;

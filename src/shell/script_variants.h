@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace pimbley {
+#include "shell/illness_script_names.h"
 
-extern const std::array<std::string_view, 38> kIllnessScriptBaseNames;
+namespace pimbley {
 
 // Copies one variant of each illness script into place. A missing variant is
 // printed to stderr and the script in use is kept; the problems are returned so

@@ -66,11 +66,18 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const Environme
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
                                      O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // The child leads a process group of its own, so that a signal reaches
+    // whatever it started too (xvfb-run's X server, say).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
     // posix_spawnp looks the program up on the PATH of this process.
-    if (posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envPointers.data()) == 0) {
+    if (posix_spawnp(&pid, argp[0], &actions, &attributes, argp.data(), envPointers.data()) == 0) {
         pid_ = pid;
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
 }
 
@@ -93,7 +100,7 @@ bool ChildProcess::Running() {
 }
 
 void ChildProcess::Signal(int signal) {
-    if (Running()) kill(pid_, signal);
+    if (Running()) kill(-pid_, signal);
 }
 
 std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {

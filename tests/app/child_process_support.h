@@ -20,16 +20,17 @@ class ChildProcess {
   public:
     // Starts `args[0]` (looked up on PATH) with `args`, this process's
     // environment changed by `changes`, standard input from /dev/null and
-    // standard output and error into `log`.
+    // standard output and error into `log`, in a process group of its own.
     ChildProcess(const std::vector<std::string>& args, const EnvironmentChanges& changes,
                  const std::filesystem::path& log);
-    // A child still running is killed.
+    // A child still running is killed, with everything of its group.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
     bool Running();
+    // Signals the child's whole process group.
     void Signal(int signal);
     // Waits until the child ends; its exit status (128 + the signal when a
     // signal ended it), or none when it still runs after `timeout`.

@@ -51,6 +51,38 @@ TEST(CommandLine, RejectsWhatItDoesNotUnderstand) {
     }
 }
 
+TEST(CommandLine, WindowOptionsAndAudioBelongToTheirKindOfRun) {
+    const CommandLineResult window = ParseCommandLine({"--windowed", "--software"});
+    ASSERT_TRUE(window.ok()) << window.error;
+    EXPECT_TRUE(window.options.windowed);
+    EXPECT_TRUE(window.options.software);
+    EXPECT_FALSE(window.options.audio);
+    const CommandLineResult headless = ParseCommandLine({"--audio", "--headless"});
+    ASSERT_TRUE(headless.ok()) << headless.error;
+    EXPECT_TRUE(headless.options.audio);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--headless", "--windowed"},
+         "--windowed is for the game in a window (not with --headless)"},
+        {{"--software", "--headless"},
+         "--software is for the game in a window (not with --headless)"},
+        {{"--audio"}, "--audio is for --headless runs (the game in a window always plays sound)"},
+        {{"--windowed", "--windowed"}, "--windowed is given twice"},
+        {{"--windowed=yes"}, "unknown argument '--windowed=yes'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args.front();
+
+    for (const char* text : {"--windowed", "--software", "--audio", "F11", "Alt+Enter", "F12",
+                             "screenshots/screenshot-NNNN.png", "SIGTERM"}) {
+        EXPECT_NE(HelpText().find(text), std::string::npos) << text;
+    }
+}
+
 TEST(CommandLine, AValueMayLookLikeAnOption) {
     // The word after an option is its value, whatever it looks like.
     const CommandLineResult r = ParseCommandLine({"--trace", "--headless"});

@@ -306,7 +306,9 @@ TEST(HeadlessGame, BadArgumentsAndScriptsStopBeforeAnythingRuns) {
          {"input file '/nonexistent/in.txt' not found"}},
         {"unknown argument", {"--headless", "--fast"}, {"unknown argument '--fast'"}},
         {"value missing", {"--headless", "--input"}, {"--input needs a value"}},
-        {"windowed", {"--program-folder", game.str()}, {"--headless"}},
+        {"window options headless",
+         {"--headless", "--windowed", "--program-folder", game.str()},
+         {"--windowed is for the game in a window"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -223,6 +223,20 @@ TEST(RunWindowedTest, WithoutAFolderOrADisplayItStopsAndPointsToTheHeadlessGame)
     EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();
     EXPECT_FALSE(game.Has("GameRunning.txt")) << "the game did not start";
+
+    // The program says the same.
+    const fs::path log = game.path() / "run.log";
+    const std::optional<int> status =
+        testing::RunToEnd({PIMBLEY_BINARY, "--program-folder", game.str()},
+                          {{"SDL_VIDEODRIVER", std::nullopt},
+                           {"DISPLAY", std::nullopt},
+                           {"WAYLAND_DISPLAY", std::nullopt}},
+                          log, std::chrono::seconds(20));
+    EXPECT_EQ(status, kWindowedExitUsage) << testing::FileText(log);
+    EXPECT_NE(testing::FileText(log).find("pimbley --headless --program-folder DIR"),
+              std::string::npos)
+        << testing::FileText(log);
+    EXPECT_FALSE(game.Has("GameRunning.txt"));
 }
 
 // The built program in a window of SDL's dummy video driver (no screen
@@ -239,9 +253,10 @@ TEST(RunWindowedTest, ATerminationSignalEndsTheGameCleanly) {
                                     log);
         ASSERT_TRUE(child.Started());
         // The marker is written once the signals are the game's.
-        ASSERT_TRUE(testing::WaitUntil([&] { return game.File("GameRunning.txt") == "On\r\n"; },
-                                       std::chrono::seconds(20)))
-            << testing::FileText(log);
+        testing::WaitUntil(
+            [&] { return game.File("GameRunning.txt") == "On\r\n" || !child.Running(); },
+            std::chrono::seconds(20));
+        ASSERT_EQ(game.File("GameRunning.txt"), "On\r\n") << testing::FileText(log);
         // Let it play a little: frames and the timers run in the loop.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         child.Signal(signal);

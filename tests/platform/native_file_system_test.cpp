@@ -137,6 +137,15 @@ TEST_F(NativeFileSystemTest, WritesKeepPermissionsAndFailIntoMissingFolders) {
     EXPECT_FALSE(fs::exists(root.path() / "nowhere"));
 }
 
+TEST_F(NativeFileSystemTest, NewFilesFollowTheUmask) {
+    const mode_t old = ::umask(027);
+    const bool written = files.WriteAtomically(ContentPath("\\userdata.txt"), "begin\r\nend\r\n");
+    ::umask(old);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(fs::status(root.path() / "userdata.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(NativeFileSystemTest, DeleteRemovesReadOnlyFilesAndLeavesFoldersAlone) {
     const fs::path file = root.path() / "info/screens.txt";
     fs::permissions(file, fs::perms::owner_read);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "shell/shell_fixture_support.h"
 
 namespace pimbley {
@@ -41,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"yes", "Medium", "24", false, "normal", 32},
                       SettingsCase{"", "", "", false, "normal", 32},
                       // Case-insensitive file names: written on Windows as personalize.txt.
-                      SettingsCase{"On", "normal", "16 ", true, "normal", 32}));
+                      SettingsCase{"On", "normal", "16 ", true, "normal", 32}),
+    [](const ::testing::TestParamInfo<SettingsCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SettingsFiles, FirstLaunchCreatesGameModeAndReadsSafe) {
     ScopedProgramState program;

@@ -11,9 +11,11 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art.h"
+#include "shell/illness_script_names.h"
 #include "audio.h"
 #include "content.h"
 
@@ -28,47 +30,6 @@ const std::vector<std::string> kShelfTools = {"stethoscope", "thermometer", "ban
 const std::vector<std::string> kCursors = {"hand",    "medicalbook", "stethoscope", "thermometer",
                                            "bandage", "icepack",     "medicine"};
 
-// The illness scripts that come in an easy ("safemode") and a normal variant.
-const std::vector<std::string> kIllnessScripts = {
-    "WaterBottleBobblerpatientillnessstate",
-    "WaterBacteriaFilterFactoryShooterpatientillnessstate",
-    "DirtFilterFactoryBlinkerpatientsecondtolastillnessstate",
-    "RocketPackBlinkerpatientillnessstate",
-    "SolarPowerBoosterFactoryBobblerpatientillnessstate",
-    "ParachuteFactoryShooterpatientsecondtolastillnessstate",
-    "HydrogenBobblerpatientillnessstate",
-    "ChlorineFactoryErrorShooterpatientillnessstate",
-    "HydroxideFactoryShooterpatientsecondtolastillnessstate",
-    "WaterVaporBobblerpatientillnessstate",
-    "LiquidFactoryBlinkerpatientillnessstate",
-    "SolidFactoryBlinkerpatientsecondtolastillnessstate",
-    "BrickShooterpatientillnessstate",
-    "IronFactoryBobblerpatientillnessstate",
-    "SteelFactoryBobblerpatientsecondtolastillnessstate",
-    "MilkBobblerpatientillnessstate",
-    "SmogFilterFactoryErrorShooterpatientillnessstate",
-    "PasteurizationFilterFactoryShooterpatientsecondtolastillnessstate",
-    "AirBobblerpatientillnessstate",
-    "SmogFilterFactoryShooterpatientillnessstate",
-    "ChemicalFilterFactoryBlinkerpatientsecondtolastillnessstate",
-    "SodiumBobblerpatientillnessstate",
-    "HydroxideFactoryErrorShooterpatientillnessstate",
-    "ChlorineFactoryShooterpatientsecondtolastillnessstate",
-    "BlueDNAFactoryBobblerpatientillnessstate",
-    "ParticleAcceleratorFactoryErrorShooterpatientillnessstate",
-    "RedDNAFactoryBlinkerpatientillnessstate",
-    "FlowerMixerFactoryShooterpatientsecondtolastillnessstate",
-    "AtomBobblerpatientillnessstate",
-    "ParticleAcceleratorFactoryShooterpatientillnessstate",
-    "SplitAtomFactoryShooterpatientsecondtolastillnessstate",
-    "LotionBlinkerpatientillnessstate",
-    "ChemicalFilterFactoryErrorBlinkerpatientillnessstate",
-    "UVProtectionFactoryShooterpatientsecondtolastillnessstate",
-    "LegsFactoryBobblerpatientillnessstate",
-    "BodyFactoryShooterpatientillnessstate",
-    "ArmsFactoryShooterpatientillnessstate",
-    "MaskFactoryBlinkerpatientsecondtolastillnessstate",
-};
 
 // Voices (espeak-ng): name, words per minute, pitch.
 struct Voice {
@@ -531,7 +492,8 @@ class Writer {
 
     void IllnessScripts() {
         const std::string dir = kGlobal + "scripts\\";
-        for (const std::string& base : kIllnessScripts) {
+        for (std::string_view name : pimbley::kIllnessScriptBaseNames) {
+            const std::string base(name);
             Lines easy = CalmScript(), normal = CalmScript();
             auto used = usedIllness_.find(base);
             if (used != usedIllness_.end()) {
