@@ -14,6 +14,7 @@
 #include "app/game_session.h"
 #include "content/program_state.h"
 #include "content/text_compare.h"
+#include "platform/executable_folder.h"
 #include "platform/memory_display.h"
 #include "platform/sdl_audio.h"
 #include "platform/services.h"
@@ -152,16 +153,6 @@ std::string ParseCommand(std::string_view line, HeadlessCommand& command) {
     return "unknown command '" + std::string(name) + "'";
 }
 
-// The program folder as the program holds it: absolute, no trailing separator.
-std::string AsAppPath(const fs::path& folder) {
-    std::error_code ec;
-    fs::path absolute = fs::weakly_canonical(fs::absolute(folder, ec), ec);
-    if (ec) absolute = folder;
-    std::string text = absolute.string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
-}
-
 bool ReadWhole(std::istream& in, std::string& text) {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
@@ -277,7 +268,7 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
     if (options.audio) services.media = std::make_unique<platform::SdlMediaPlayerFactory>();
     ScopedProgramState program(std::move(services));
     ProgramState& p = program.state();
-    p.AppPath = AsAppPath(folderArgument);
+    p.AppPath = platform::ProgramFolderText(fs::path(folderArgument).string());
     if (trace != nullptr) {
         p.trace = [trace, &p](const std::string& kind, const std::string& text) {
             *trace << p.services.timers->NowMs() << ' ' << kind;

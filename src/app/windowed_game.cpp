@@ -11,6 +11,7 @@
 #include "app/game_session.h"
 #include "content/program_state.h"
 #include "platform/display_device.h"
+#include "platform/executable_folder.h"
 #include "platform/native_file_system.h"
 #include "platform/real_timer_service.h"
 #include "platform/sdl_audio.h"
@@ -32,16 +33,6 @@ constexpr int kEscapeKey = 27;
 // termination signal.
 constexpr int kLongestWaitMs = 100;
 constexpr const char* kScreenshotFolder = "screenshots";
-
-// The program folder as the program holds it: absolute, no trailing separator.
-std::string AsAppPath(const fs::path& folder) {
-    std::error_code ec;
-    fs::path absolute = fs::weakly_canonical(fs::absolute(folder, ec), ec);
-    if (ec) absolute = folder;
-    std::string text = absolute.string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
-}
 
 // SDL is ended as the run's very last step, after every part of the game
 // that uses it is gone.
@@ -176,7 +167,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
 
     ScopedProgramState program(std::move(services));
     ProgramState& p = program.state();
-    p.AppPath = AsAppPath(options.programFolder);
+    p.AppPath = platform::ProgramFolderText(fs::path(options.programFolder).string());
 
     // The launcher's reading and its hand-over to the game; the launcher's
     // windows are not part of this run.

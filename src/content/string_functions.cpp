@@ -186,4 +186,14 @@ std::vector<std::string> SplitTokens(const std::string& text, const std::string&
     return tokens;
 }
 
+std::string JoinTokens(const std::vector<std::string>& tokens, std::size_t first,
+                       const std::string& delimiter) {
+    std::string joined;
+    for (std::size_t i = first; i < tokens.size(); ++i) {
+        if (i > first) joined += delimiter;
+        joined += tokens[i];
+    }
+    return joined;
+}
+
 }  // namespace pimbley

@@ -3,6 +3,7 @@
 // 1-based (0 means not found). Unless a function says otherwise, occurrences are
 // found ignoring case (Windows-1252 folding) and an empty or absent needle
 // leaves the text unchanged.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,5 +40,9 @@ std::string SF_unSpace(const std::string& text);
 
 // Splits at every exact occurrence of delimiter and drops empty pieces.
 std::vector<std::string> SplitTokens(const std::string& text, const std::string& delimiter);
+// The tokens from index `first` on, joined with `delimiter` (the rest of a
+// message after its command words); empty when there are none.
+std::string JoinTokens(const std::vector<std::string>& tokens, std::size_t first,
+                       const std::string& delimiter);
 
 }  // namespace pimbley

@@ -21,4 +21,14 @@ std::string ExecutableFolder(const char* argv0) {
     return exe.parent_path().string();
 }
 
+std::string ProgramFolderText(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path absolute = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec) absolute = folder;
+    std::string text = absolute.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
 }  // namespace pimbley::platform

@@ -9,4 +9,8 @@ namespace pimbley::platform {
 // the folder of `argv0` (made absolute); empty when neither gives one.
 std::string ExecutableFolder(const char* argv0);
 
+// A program folder as the program holds it (AppPath): absolute, no trailing
+// separator.
+std::string ProgramFolderText(const std::string& folder);
+
 }  // namespace pimbley::platform

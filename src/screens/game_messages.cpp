@@ -31,15 +31,6 @@ std::string Word(const std::vector<std::string>& words, std::size_t index) {
     return index < words.size() ? words[index] : std::string();
 }
 
-std::string JoinFrom(const std::vector<std::string>& words, std::size_t first) {
-    std::string joined;
-    for (std::size_t i = first; i < words.size(); ++i) {
-        if (i > first) joined += '_';
-        joined += words[i];
-    }
-    return joined;
-}
-
 std::optional<std::int16_t> Coordinate(const std::string& word) {
     std::optional<std::int32_t> n =
         ParseContentNumber(word, RoundMode::HalfEven, NumberRange::Int16);
@@ -228,7 +219,7 @@ void GameLogicLayer::DeliverToScreen(const std::vector<std::string>& words) {
         byName = true;
     }
     if (!target) return;
-    target->HandleMessage(JoinFrom(words, 2), nullptr, false, false);
+    target->HandleMessage(JoinTokens(words, 2, "_"), nullptr, false, false);
     // The change outlives the screen's eviction.
     if (byName && Keeper) Keeper->SaveScreen(target.get());
 }

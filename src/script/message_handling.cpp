@@ -27,15 +27,6 @@ std::vector<GameObjectRef> ChildrenNow(const ChildCollection& children) {
     return copy;
 }
 
-std::string JoinFrom(const std::vector<std::string>& words, std::size_t first) {
-    std::string joined;
-    for (std::size_t i = first; i < words.size(); ++i) {
-        if (i > first) joined += '_';
-        joined += words[i];
-    }
-    return joined;
-}
-
 }  // namespace
 
 void CoreGameObject::HandleMessage(const std::string& message, GameObject* /*child*/,
@@ -96,12 +87,12 @@ void CoreGameObject::HandleMessage(const std::string& message, GameObject* /*chi
             if (ofKind(c)) c->SetVisible(true);
         }
     } else if (has("totype")) {
-        const std::string rest = JoinFrom(words, 2);
+        const std::string rest = JoinTokens(words, 2, "_");
         for (const GameObjectRef& c : ChildrenNow(m_cChildren)) {
             if (ofKind(c)) c->HandleMessage(rest, this, verifyMode, isValid);
         }
     } else if (has("toobj")) {
-        const std::string rest = JoinFrom(words, 2);
+        const std::string rest = JoinTokens(words, 2, "_");
         bool delivered = false;
         for (const GameObjectRef& c : ChildrenNow(m_cChildren)) {
             if (!named(c)) continue;

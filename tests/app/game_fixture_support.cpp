@@ -31,17 +31,6 @@ std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string FileNameOf(std::string_view path) {
     const std::size_t slash = path.find_last_of("\\/");
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -85,20 +74,6 @@ ProgramRun PlayHeadless(const GameFolder& folder, const std::string& script,
     ProgramRun run = RunProgram(args);
     run.trace = Lines(ReadFile(trace));
     return run;
-}
-
-bool ContainsInOrder(const std::vector<std::string>& lines,
-                     const std::vector<std::string>& expected, std::string& why) {
-    auto at = lines.begin();
-    for (const std::string& want : expected) {
-        at = std::find(at, lines.end(), want);
-        if (at == lines.end()) {
-            why = "'" + want + "' does not follow in the trace";
-            return false;
-        }
-        ++at;
-    }
-    return true;
 }
 
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, std::string_view text) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/trace_support.h"
 #include "platform/file_system.h"
 #include "platform/native_file_system.h"
 #include "platform/temp_folder_support.h"
@@ -42,10 +43,6 @@ ProgramRun RunProgram(const std::vector<std::string>& args,
 ProgramRun PlayHeadless(const GameFolder& folder, const std::string& script,
                         const std::vector<std::string>& extra = {});
 
-// Whether `expected` occur in `lines` in this order (other lines may come
-// between). On failure `why` names the first expected line not found.
-bool ContainsInOrder(const std::vector<std::string>& lines,
-                     const std::vector<std::string>& expected, std::string& why);
 // The lines that contain `text`.
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, std::string_view text);
 

@@ -186,5 +186,13 @@ TEST(StringFunctions, SplitTokens) {
     }
 }
 
+TEST(StringFunctions, JoinTokensRejoinsTheRestOfAMessage) {
+    const std::vector<std::string> words = SplitTokens("toscreen_floor1hall1__showobj_doctor", "_");
+    EXPECT_EQ(JoinTokens(words, 2, "_"), "showobj_doctor");
+    EXPECT_EQ(JoinTokens(words, 0, "_"), "toscreen_floor1hall1_showobj_doctor");
+    EXPECT_EQ(JoinTokens(words, 4, "_"), "");
+    EXPECT_EQ(JoinTokens(words, 9, "_"), "");
+}
+
 }  // namespace
 }  // namespace pimbley

@@ -30,17 +30,6 @@ std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // Reads the record whose "begin" is lines[at]; `at` ends just past its "end".
 std::optional<SavedObject> ReadRecord(const std::vector<std::string>& lines, std::size_t& at,
                                       int depth, std::string& why) {
@@ -125,20 +114,6 @@ std::vector<std::string> TraceTexts(const std::vector<std::string>& trace, std::
         }
     }
     return texts;
-}
-
-bool ContainsInOrder(const std::vector<std::string>& lines,
-                     const std::vector<std::string>& expected, std::string& why) {
-    auto at = lines.begin();
-    for (const std::string& want : expected) {
-        at = std::find(at, lines.end(), want);
-        if (at == lines.end()) {
-            why = "'" + want + "' does not follow";
-            return false;
-        }
-        ++at;
-    }
-    return true;
 }
 
 std::optional<std::vector<SavedObject>> ReadSavedGame(const std::string& text, std::string& why) {

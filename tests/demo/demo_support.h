@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/trace_support.h"
 #include "platform/temp_folder_support.h"
 
 namespace pimbley::testing {
@@ -38,10 +39,6 @@ DemoRun PlayDemoScript(const TempFolder& folder, const std::string& script,
 // order, without their time: "1500 screen elevator" gives "elevator".
 std::vector<std::string> TraceTexts(const std::vector<std::string>& trace, std::string_view kind);
 
-// Whether `expected` occur in `lines` in this order (other lines may come
-// between). On failure `why` names the first one not found.
-bool ContainsInOrder(const std::vector<std::string>& lines,
-                     const std::vector<std::string>& expected, std::string& why);
 
 // One object's record in the saved game, with its children.
 struct SavedObject {
