@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/game_session.h"
-#include "content/content_error.h"
 #include "content/program_state.h"
+#include "content/text_file.h"
 #include "engine/object_factory.h"
 #include "platform/display_device.h"
 #include "platform/executable_folder.h"
@@ -59,20 +59,6 @@ class ScratchFolder {
   private:
     fs::path path_;
 };
-
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
 
 // The problems met, each once, in the order met. The same fault usually
 // arrives by several ways (a content error is also a message box and an
@@ -128,29 +114,21 @@ void RunGame(const std::string& appPath, ProblemList& problems) {
     } else {
         // Every screen of the list, asked of the screen keeper as a screen
         // change would; the ones the layer does not hold are let go so the
-        // cache evicts them as in play.
+        // cache evicts them as in play. The keeper read the list at start-up
+        // and reported the screen files it could not read.
         ScreenKeeper& keeper = *layer->Keeper;
-        std::string listText;
-        files.ReadAll(p.AppPath + "\\Info\\screens.txt", listText);
-        for (const std::string& screenFile : SplitLines(listText)) {
+        std::vector<std::shared_ptr<ScreenInfoEntry>> listed;
+        for (const auto& entry : keeper.ScreenList()) listed.push_back(entry.value);
+        for (const std::shared_ptr<ScreenInfoEntry>& info : listed) {
             if (session.Ended()) break;
-            if (screenFile.empty()) continue;
-            std::string screenText;
-            if (!files.ReadAll(p.AppPath + screenFile, screenText)) {
-                problems.Add("File " + p.AppPath + screenFile + " not found");
-                continue;
-            }
-            const std::vector<std::string> lines = SplitLines(screenText);
-            if (lines.size() < 2 || lines[1].empty()) {
-                ReportContentError(screenFile, 2, "the screen's name");
-                continue;
-            }
+            const std::string& screenFile = info->m_strScreenFilePath;
+            const std::string& name = info->m_strScreenName;
             const std::size_t before = p.contentErrors.size() + recorded.Shown().size();
-            GameObjectRef screen = keeper.GetScreen(lines[1]);
+            GameObjectRef screen = keeper.GetScreen(name);
             if (screen == nullptr) {
                 // Whatever stopped it was reported already, unless nothing was.
                 if (p.contentErrors.size() + recorded.Shown().size() == before)
-                    problems.Add(screenFile + ": the screen '" + lines[1] + "' could not be built");
+                    problems.Add(screenFile + ": the screen '" + name + "' could not be built");
                 continue;
             }
             if (session.Ended()) break;
@@ -174,9 +152,11 @@ void RunGame(const std::string& appPath, ProblemList& problems) {
 
     for (const std::string& error : p.contentErrors) problems.Add(error);
     for (const platform::RecordedMessageBox& box : recorded.Shown()) problems.Add(box.text);
-    std::string log;
-    if (files.ReadAll(p.AppPath + "\\general.txt", log)) {
-        for (const std::string& line : SplitLines(log)) problems.Add(line);
+    const std::string logPath = p.AppPath + "\\general.txt";
+    if (FileExists(logPath)) {
+        if (std::unique_ptr<TextStream> log = OpenTextFile(logPath, TextStream::kRead, false)) {
+            while (!log->AtEndOfStream()) problems.Add(log->ReadLine());
+        }
     }
 }
 

@@ -37,17 +37,7 @@ std::vector<std::string> ContentLines(const std::string& contentPath) {
     std::string bytes;
     EXPECT_TRUE(Program().services.files->ReadAll(Program().AppPath + contentPath, bytes))
         << contentPath;
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
+    return testing::Lines(bytes);
 }
 
 // Everything that would have told an author about a problem so far.
