@@ -16,7 +16,7 @@ namespace pimbley {
 
 template <class T>
 class NamedCollection {
-public:
+  public:
     struct Entry {
         std::string key;
         T value;
@@ -57,7 +57,9 @@ public:
         }
     }
 
-    bool Contains(std::string_view key) const { return index_.find(std::string(key)) != index_.end(); }
+    bool Contains(std::string_view key) const {
+        return index_.find(std::string(key)) != index_.end();
+    }
 
     T* Find(std::string_view key) {
         auto found = index_.find(std::string(key));
@@ -97,7 +99,9 @@ public:
     bool Empty() const { return entries_.empty(); }
 
     // Positional access in insertion order, 0-based; linear.
-    T& At(std::size_t i) { return std::next(entries_.begin(), static_cast<std::ptrdiff_t>(i))->value; }
+    T& At(std::size_t i) {
+        return std::next(entries_.begin(), static_cast<std::ptrdiff_t>(i))->value;
+    }
     const T& At(std::size_t i) const {
         return std::next(entries_.begin(), static_cast<std::ptrdiff_t>(i))->value;
     }
@@ -112,7 +116,7 @@ public:
     const_iterator begin() const { return entries_.begin(); }
     const_iterator end() const { return entries_.end(); }
 
-private:
+  private:
     std::list<Entry> entries_;
     std::unordered_map<std::string, iterator, IgnoreCaseHash, IgnoreCaseEqual> index_;
 };

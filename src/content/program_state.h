@@ -78,7 +78,7 @@ ProgramState& Program();
 // Installs a program state as current for its lifetime and restores the
 // previous one afterwards.
 class ScopedProgramState {
-public:
+  public:
     ScopedProgramState();
     explicit ScopedProgramState(platform::Services services);
     ~ScopedProgramState();
@@ -87,7 +87,7 @@ public:
     ProgramState& state() { return *state_; }
     ProgramState* operator->() { return state_.get(); }
 
-private:
+  private:
     std::unique_ptr<ProgramState> state_;
     ProgramState* previous_;
 };

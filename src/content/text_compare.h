@@ -19,7 +19,8 @@ constexpr unsigned char FoldCase(unsigned char c) {
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(static_cast<unsigned char>(a[i])) != FoldCase(static_cast<unsigned char>(b[i])))
+        if (FoldCase(static_cast<unsigned char>(a[i])) !=
+            FoldCase(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;
@@ -33,7 +34,8 @@ inline std::string FoldedCopy(std::string_view s) {
 
 // 0-based position of the first case-insensitive occurrence of needle at or
 // after `from`, or npos. An empty needle is never found.
-inline std::size_t FindIgnoreCase(std::string_view text, std::string_view needle, std::size_t from = 0) {
+inline std::size_t FindIgnoreCase(std::string_view text, std::string_view needle,
+                                  std::size_t from = 0) {
     if (needle.empty() || needle.size() > text.size()) return std::string_view::npos;
     for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
         if (EqualsIgnoreCase(text.substr(i, needle.size()), needle)) return i;
@@ -57,7 +59,9 @@ struct IgnoreCaseHash {
 };
 
 struct IgnoreCaseEqual {
-    bool operator()(std::string_view a, std::string_view b) const noexcept { return EqualsIgnoreCase(a, b); }
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+        return EqualsIgnoreCase(a, b);
+    }
 };
 
 }  // namespace pimbley

@@ -5,14 +5,15 @@
 
 namespace pimbley {
 
-void TestingObject::Initialize(const std::string& EventID, const std::string& eventFile, std::intptr_t,
-                               std::int16_t severityThreshold) {
+void TestingObject::Initialize(const std::string& EventID, const std::string& eventFile,
+                               std::intptr_t, std::int16_t severityThreshold) {
     std::string path = Program().AppPath + "\\" + eventFile;
     Program().services.files->WriteAtomically(path, "");
     categories_.Set(EventID, Category{path, severityThreshold});
 }
 
-void TestingObject::LogEvent(const std::string& message, std::int16_t severity, const std::string& EventID) {
+void TestingObject::LogEvent(const std::string& message, std::int16_t severity,
+                             const std::string& EventID) {
     const Category* category = categories_.Find(EventID);
     if (category == nullptr || category->threshold < severity) return;
     Program().services.files->Append(category->path, message + "\r\n");

@@ -10,15 +10,15 @@
 namespace pimbley {
 
 class TestingObject {
-public:
+  public:
     // Creates (replacing) `eventFile` in the program folder and registers it with
     // its threshold under `EventID`. `eventWindow` has no effect.
-    void Initialize(const std::string& EventID, const std::string& eventFile, std::intptr_t eventWindow,
-                    std::int16_t severityThreshold);
+    void Initialize(const std::string& EventID, const std::string& eventFile,
+                    std::intptr_t eventWindow, std::int16_t severityThreshold);
     // Categories that were never registered are ignored.
     void LogEvent(const std::string& message, std::int16_t severity, const std::string& EventID);
 
-private:
+  private:
     struct Category {
         std::string path;
         std::int16_t threshold = 0;

@@ -6,7 +6,7 @@
 namespace pimbley {
 
 class AnimationFrame {
-public:
+  public:
     std::string Name;
     std::string RegionName = "nothing";
     std::int32_t textureX = 0;

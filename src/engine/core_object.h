@@ -32,7 +32,7 @@ namespace pimbley {
 class ScriptState;
 
 class CoreGameObject : public GameObject {
-public:
+  public:
     CoreGameObject();
     ~CoreGameObject() override;
     CoreGameObject(const CoreGameObject&) = delete;
@@ -84,15 +84,19 @@ public:
     std::shared_ptr<SoundState> QuerySoundState(const std::string& state) override;
     std::shared_ptr<AnimationState> QueryAnimationState(const std::string& state) override;
     std::shared_ptr<AnimationFrame> QueryFrameState(const std::string& state) override;
-    std::string PeekCurrentState(std::int16_t x, std::int16_t y, const std::string& action) override;
+    std::string PeekCurrentState(std::int16_t x, std::int16_t y,
+                                 const std::string& action) override;
     void UpdateGameObject(std::int16_t x, std::int16_t y, const std::string& action) override;
-    void LoadObject(const std::string& objType, const std::string& objName, const std::string& dataFileName,
-                    std::int16_t depth, MessageReceiver* parent, std::int16_t& width, std::int16_t& height,
-                    const std::string& children, GameObject* derivedObject, const std::string& preferences,
+    void LoadObject(const std::string& objType, const std::string& objName,
+                    const std::string& dataFileName, std::int16_t depth, MessageReceiver* parent,
+                    std::int16_t& width, std::int16_t& height, const std::string& children,
+                    GameObject* derivedObject, const std::string& preferences,
                     SurfaceRef drawingSurfaceNew) override;
     void Refresh(platform::Surface* surface, std::int16_t offsetX, std::int16_t offsetY) override;
-    void RefreshDirectXDD(platform::Surface* surface, std::int16_t offsetX, std::int16_t offsetY) override;
-    void RefreshDirectX(platform::Surface* surface, std::int16_t offsetX, std::int16_t offsetY) override;
+    void RefreshDirectXDD(platform::Surface* surface, std::int16_t offsetX,
+                          std::int16_t offsetY) override;
+    void RefreshDirectX(platform::Surface* surface, std::int16_t offsetX,
+                        std::int16_t offsetY) override;
     void TurnOn() override;
     void TurnOff() override;
     SurfaceRef GetFrameAsObject(const std::string& framename) override;
@@ -100,7 +104,8 @@ public:
     void UpdateAnimationState() override;
     void NotifyChild(const std::string& message, const std::string& className) override;
     void NotifyParent(const std::string& message, bool verifyMode, bool isValid) override;
-    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode, bool isValid) override;
+    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                       bool isValid) override;
     void Interpret(const std::string& statement, bool verifyMode, bool isValid) override;
     std::string LoadCurrentDirectory(const std::string& fileName) override;
     void Release(bool finalRelease) override;

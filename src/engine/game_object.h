@@ -31,7 +31,7 @@ using ChildCollection = NamedCollection<GameObjectRef>;
 // What a parent is: a game object or the game logic layer. The layer answers
 // AsGameObject() with null, which is how the two are told apart.
 class MessageReceiver {
-public:
+  public:
     virtual ~MessageReceiver() = default;
     virtual void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
                                bool isValid) = 0;
@@ -39,7 +39,7 @@ public:
 };
 
 class GameObject : public MessageReceiver {
-public:
+  public:
     GameObject* AsGameObject() override { return this; }
 
     // 1
@@ -68,7 +68,8 @@ public:
     // 10, 12
     virtual SurfaceRef DrawingSurface() = 0;
     // 11
-    virtual void AddAnimationState(std::shared_ptr<AnimationState> state, const std::string& key) = 0;
+    virtual void AddAnimationState(std::shared_ptr<AnimationState> state,
+                                   const std::string& key) = 0;
     virtual void SetDrawingSurface(SurfaceRef surface) = 0;
     // 13: no part of the system assigns it
     virtual SurfaceRef picture() = 0;
@@ -100,18 +101,22 @@ public:
     virtual std::shared_ptr<SoundState> QuerySoundState(const std::string& state) = 0;
     virtual std::shared_ptr<AnimationState> QueryAnimationState(const std::string& state) = 0;
     virtual std::shared_ptr<AnimationFrame> QueryFrameState(const std::string& state) = 0;
-    virtual std::string PeekCurrentState(std::int16_t x, std::int16_t y, const std::string& action) = 0;
+    virtual std::string PeekCurrentState(std::int16_t x, std::int16_t y,
+                                         const std::string& action) = 0;
     virtual void UpdateGameObject(std::int16_t x, std::int16_t y, const std::string& action) = 0;
     // 32
     virtual void LoadObject(const std::string& objType, const std::string& objName,
-                            const std::string& dataFileName, std::int16_t depth, MessageReceiver* parent,
-                            std::int16_t& width, std::int16_t& height, const std::string& children,
-                            GameObject* derivedObject, const std::string& preferences,
-                            SurfaceRef drawingSurfaceNew) = 0;
+                            const std::string& dataFileName, std::int16_t depth,
+                            MessageReceiver* parent, std::int16_t& width, std::int16_t& height,
+                            const std::string& children, GameObject* derivedObject,
+                            const std::string& preferences, SurfaceRef drawingSurfaceNew) = 0;
     // 33 .. 35: drawing into `surface` (the back buffer) at an offset
-    virtual void Refresh(platform::Surface* surface, std::int16_t offsetX, std::int16_t offsetY) = 0;
-    virtual void RefreshDirectXDD(platform::Surface* surface, std::int16_t offsetX, std::int16_t offsetY) = 0;
-    virtual void RefreshDirectX(platform::Surface* surface, std::int16_t offsetX, std::int16_t offsetY) = 0;
+    virtual void Refresh(platform::Surface* surface, std::int16_t offsetX,
+                         std::int16_t offsetY) = 0;
+    virtual void RefreshDirectXDD(platform::Surface* surface, std::int16_t offsetX,
+                                  std::int16_t offsetY) = 0;
+    virtual void RefreshDirectX(platform::Surface* surface, std::int16_t offsetX,
+                                std::int16_t offsetY) = 0;
     // 36 .. 48
     virtual void TurnOn() = 0;
     virtual void TurnOff() = 0;

@@ -5,7 +5,7 @@
 namespace pimbley {
 
 class ObjState {
-public:
+  public:
     std::string Name;
     std::string SoundState = "nothing";
     std::string AnimationState = "nothing";

@@ -10,6 +10,7 @@ namespace pimbley {
 
 // `path` is the full path of an object file. Returns null when the file is
 // missing, cut short, or names a kind outside the table (each reported).
-GameObjectRef CreateGameObject(const std::string& path, SurfaceRef drawingSurface, MessageReceiver* parent);
+GameObjectRef CreateGameObject(const std::string& path, SurfaceRef drawingSurface,
+                               MessageReceiver* parent);
 
 }  // namespace pimbley

@@ -14,14 +14,16 @@ class BodyViewObject : public ForwardingGameObject {};
 
 // Passes score messages to its "scoring" children.
 class MenuObject : public ForwardingGameObject {
-public:
-    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode, bool isValid) override;
+  public:
+    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                       bool isValid) override;
 };
 
 // Passes score messages to its "menu" children and the end of the game up.
 class SubgameObject : public ForwardingGameObject {
-public:
-    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode, bool isValid) override;
+  public:
+    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                       bool isValid) override;
 };
 
 }  // namespace pimbley

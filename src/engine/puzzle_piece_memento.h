@@ -12,7 +12,7 @@ namespace pimbley {
 struct PuzzleShape;  // the piece's drawn shapes; owned by the puzzle
 
 class PuzzlePieceMemento {
-public:
+  public:
     bool m_bMovable = false;
     bool m_bVisible = true;
     std::int32_t m_nAccelerationX = 0;

@@ -6,7 +6,7 @@
 namespace pimbley {
 
 class Region {
-public:
+  public:
     std::string Name;
     std::int16_t X1 = 0;
     std::int16_t Y1 = 0;
@@ -14,7 +14,9 @@ public:
     std::int16_t Y2 = 0;
 
     // The right and bottom edges are outside.
-    bool AreWeInRegion(std::int16_t x, std::int16_t y) const { return X1 <= x && x < X2 && Y1 <= y && y < Y2; }
+    bool AreWeInRegion(std::int16_t x, std::int16_t y) const {
+        return X1 <= x && x < X2 && Y1 <= y && y < Y2;
+    }
 };
 
 }  // namespace pimbley

@@ -6,7 +6,7 @@
 namespace pimbley {
 
 class variable {
-public:
+  public:
     std::string m_strName;
     std::string m_strType = "string";
     std::string m_pValue;

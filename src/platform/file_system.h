@@ -11,7 +11,7 @@
 namespace pimbley::platform {
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     // The native path for a path as the program writes it ("<AppPath>\Info\x.txt").
     // When no existing entry matches, the unmatched tail is kept as written.

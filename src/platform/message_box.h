@@ -7,7 +7,7 @@
 namespace pimbley::platform {
 
 class MessageBoxService {
-public:
+  public:
     virtual ~MessageBoxService() = default;
     // Shows an OK message box and returns when it is dismissed.
     virtual void Show(const std::string& text, const std::string& title) = 0;
@@ -21,7 +21,7 @@ struct RecordedMessageBox {
 
 // Headless adapter: records every message box and beep and prints them to stderr.
 class RecordingMessageBoxService : public MessageBoxService {
-public:
+  public:
     explicit RecordingMessageBoxService(bool printToStderr = true) : print_(printToStderr) {}
     void Show(const std::string& text, const std::string& title) override;
     void Beep() override;
@@ -32,7 +32,7 @@ public:
         beeps_ = 0;
     }
 
-private:
+  private:
     bool print_;
     std::vector<RecordedMessageBox> shown_;
     int beeps_ = 0;

@@ -11,7 +11,7 @@ namespace pimbley::platform {
 using TimerCallback = std::function<void(std::int32_t timerId)>;
 
 class TimerService {
-public:
+  public:
     virtual ~TimerService() = default;
     // Milliseconds on this service's clock.
     virtual std::int64_t NowMs() const = 0;

@@ -41,6 +41,8 @@ void ProgressWindow::UpdateProgressbar(std::int32_t percentage) {
     if (Program().trace) Program().trace("progress", std::to_string(percentage));
 }
 
-void ProgressWindow::TurnOffProgressBar() { visible_ = false; }
+void ProgressWindow::TurnOffProgressBar() {
+    visible_ = false;
+}
 
 }  // namespace pimbley

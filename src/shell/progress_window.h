@@ -8,7 +8,7 @@
 namespace pimbley {
 
 class ProgressWindow {
-public:
+  public:
     static constexpr std::int32_t kFullWidth = 500;  // pixels at 100 %
 
     // Shows the window; the first call reads TimeToLoad.txt.
@@ -23,7 +23,7 @@ public:
     std::int16_t Ticks() const { return ticks_; }
     const std::vector<std::int32_t>& Percentages() const { return percentages_; }
 
-private:
+  private:
     void Load();
 
     bool loaded_ = false;

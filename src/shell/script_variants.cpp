@@ -8,7 +8,6 @@
 
 namespace pimbley {
 
-
 std::vector<std::string> SelectIllnessScripts(bool easy) {
     std::vector<std::string> problems;
     ProgramState& p = Program();
@@ -20,7 +19,8 @@ std::vector<std::string> SelectIllnessScripts(bool easy) {
         std::string bytes;
         if (!files.ReadAll(variant, bytes)) {
             // Keep the script in use; say so once per start, where authors look.
-            std::string message = "Script variant " + variant + " not found; keeping the script in use";
+            std::string message =
+                "Script variant " + variant + " not found; keeping the script in use";
             std::cerr << "Pimbley: " << message << '\n';
             problems.push_back(message);
             continue;

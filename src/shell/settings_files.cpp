@@ -28,7 +28,9 @@ void WriteSingleLine(const std::string& name, const std::string& line) {
 
 }  // namespace
 
-std::string ProgramFile(const std::string& name) { return Program().AppPath + "\\" + name; }
+std::string ProgramFile(const std::string& name) {
+    return Program().AppPath + "\\" + name;
+}
 
 void LoadSettingsFiles() {
     ProgramState& p = Program();
@@ -68,8 +70,12 @@ void ProcessGameState() {
     p.FullScreen = true;
 }
 
-void WriteCrashMarker(bool running) { WriteSingleLine("GameRunning.txt", running ? "On" : "Off"); }
+void WriteCrashMarker(bool running) {
+    WriteSingleLine("GameRunning.txt", running ? "On" : "Off");
+}
 
-bool LastGameEndedUncleanly() { return EqualsIgnoreCase(FirstLine("GameRunning.txt"), "on"); }
+bool LastGameEndedUncleanly() {
+    return EqualsIgnoreCase(FirstLine("GameRunning.txt"), "on");
+}
 
 }  // namespace pimbley

@@ -16,8 +16,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected,
-                     std::string& why) {
+bool ContainsInOrder(const std::vector<std::string>& lines,
+                     const std::vector<std::string>& expected, std::string& why) {
     auto at = lines.begin();
     for (const std::string& want : expected) {
         at = std::find(at, lines.end(), want);

@@ -12,7 +12,7 @@ std::vector<std::string> Lines(const std::string& text);
 
 // True when every expected line occurs in `lines`, each after the one before.
 // Otherwise `why` names the first that does not follow.
-bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected,
-                     std::string& why);
+bool ContainsInOrder(const std::vector<std::string>& lines,
+                     const std::vector<std::string>& expected, std::string& why);
 
 }  // namespace pimbley::testing

@@ -39,7 +39,6 @@ DemoRun PlayDemoScript(const TempFolder& folder, const std::string& script,
 // order, without their time: "1500 screen elevator" gives "elevator".
 std::vector<std::string> TraceTexts(const std::vector<std::string>& trace, std::string_view kind);
 
-
 // One object's record in the saved game, with its children.
 struct SavedObject {
     std::string name;

@@ -25,9 +25,7 @@ TEST(EventLog, ThresholdAdmitsUpToItselfAndCategoriesIgnoreCase) {
     auto dir = std::filesystem::temp_directory_path() / ("pimbley-log-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     Program().AppPath = dir.string();
-    {
-        std::ofstream(dir / "general.txt") << "old run\r\n";
-    }
+    { std::ofstream(dir / "general.txt") << "old run\r\n"; }
     TestingObject log;
     log.Initialize("general", "general.txt", 0, 10);
     EXPECT_EQ(ReadFile(dir / "general.txt"), "");  // replaced at each start

@@ -74,7 +74,8 @@ class CountingKind : public ForwardingGameObject {
 // An object as a load would leave it: named, with these states, knowing its
 // kind object.
 template <class Kind = ButtonObject>
-std::shared_ptr<Kind> MakeObject(const std::string& name, std::vector<std::string> states = {"default"},
+std::shared_ptr<Kind> MakeObject(const std::string& name,
+                                 std::vector<std::string> states = {"default"},
                                  const std::string& type = "button") {
     auto object = std::make_shared<Kind>();
     object->SetObjectName(name);
@@ -99,8 +100,9 @@ TEST_F(CoreObjectTest, KindIsReachedOnlyAtItsThreePoints) {
     CountingKind kind;
     std::int16_t width = 0;
     std::int16_t height = 0;
-    kind.LoadObject("button", "counting", program->AppPath + "\\Info\\Objects\\counting\\countingdata.txt",
-                    0, nullptr, width, height, "\\Info\\Objects\\counting\\countingchildren.txt", &kind,
+    kind.LoadObject("button", "counting",
+                    program->AppPath + "\\Info\\Objects\\counting\\countingdata.txt", 0, nullptr,
+                    width, height, "\\Info\\Objects\\counting\\countingchildren.txt", &kind,
                     "runstate_jump", nullptr);
     ASSERT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
     CoreGameObject& core = kind.core();
@@ -443,7 +445,8 @@ TEST_F(CoreObjectTest, PuzzlePieceInfoIsCopiedIntoTheObjectsOwnRecord) {
                   own->m_nVelocityX + own->m_nVelocityY + own->m_nXPos + own->m_nYPos +
                   own->m_nGridPosX + own->m_nGridPosY,
               55);
-    EXPECT_EQ(own->m_strName + own->m_strState + own->m_strSubType + own->m_strTag, "mirroronleftt");
+    EXPECT_EQ(own->m_strName + own->m_strState + own->m_strSubType + own->m_strTag,
+              "mirroronleftt");
     EXPECT_EQ(own->m_nAngle, 45);
     EXPECT_TRUE(own->m_ptrShapes.empty());  // shapes stay with the puzzle
     ASSERT_EQ(own->m_ptrLayers->size(), 1u);

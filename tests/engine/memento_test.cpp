@@ -139,7 +139,8 @@ TEST_F(MementoTest, DamagedFilesDoNotStopTheGame) {
         {"begin\nroom\ndefault\n5\n", "room", 5, 0, false, 0, 0},
         {"begin\nroom\ndefault\n5\n6\ntrue\nbegin\ndoor\nopen\n", "room", 5, 6, true, 1, 0},
         // two children of one name: the first stays
-        {"begin\nroom\nd\n1\n2\nFalse\nbegin\ndoor\na\n3\n3\nTrue\nend\nbegin\nDOOR\nb\n4\n4\nTrue\nend\nend\n",
+        {"begin\nroom\nd\n1\n2\nFalse\nbegin\ndoor\na\n3\n3\nTrue\nend\nbegin\nDOOR\nb\n4\n4\nTrue"
+         "\nend\nend\n",
          "room", 1, 2, false, 1, 0},
         // not numbers: reported, read as 0, the record goes on
         {"begin\nroom\nd\nleft\n2.5\nmaybe\nend\n", "room", 0, 2, false, 0, 2},

@@ -41,11 +41,13 @@ struct Family {
         kind->core().m_ptrDerivedObject = kind.get();
         kind->SetParent(parent.get());
         for (const char* type : {"scoring", "menu", "button"}) {
-            kind->AddChildObject(std::make_shared<RecordingObject>(log, std::string(type) + "child", type));
+            kind->AddChildObject(
+                std::make_shared<RecordingObject>(log, std::string(type) + "child", type));
         }
     }
     std::vector<Delivery> log;
-    std::shared_ptr<RecordingObject> parent = std::make_shared<RecordingObject>(log, "screen", "hall");
+    std::shared_ptr<RecordingObject> parent =
+        std::make_shared<RecordingObject>(log, "screen", "hall");
     std::shared_ptr<Kind> kind = std::make_shared<Kind>();
 };
 

@@ -19,7 +19,7 @@ struct SettingsCase {
 };
 
 class SettingsFilesTest : public ::testing::TestWithParam<SettingsCase> {
-protected:
+  protected:
     ScopedProgramState program;
     testing::TempProgramFolder folder;
 };
@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"", "", "", false, "normal", 32},
                       // Case-insensitive file names: written on Windows as personalize.txt.
                       SettingsCase{"On", "normal", "16 ", true, "normal", 32}),
-    [](const ::testing::TestParamInfo<SettingsCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<SettingsCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 TEST(SettingsFiles, FirstLaunchCreatesGameModeAndReadsSafe) {
     ScopedProgramState program;

@@ -8,7 +8,8 @@ namespace pimbley::testing {
 
 TempProgramFolder::TempProgramFolder() {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("pimbley-shell-" + std::to_string(rd()) + std::to_string(rd()));
+    path_ = std::filesystem::temp_directory_path() /
+            ("pimbley-shell-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
     Program().AppPath = path_.string();
 }
@@ -31,6 +32,8 @@ std::string TempProgramFolder::Read(const std::string& relative) const {
     return ss.str();
 }
 
-bool TempProgramFolder::Exists(const std::string& relative) const { return std::filesystem::exists(path_ / relative); }
+bool TempProgramFolder::Exists(const std::string& relative) const {
+    return std::filesystem::exists(path_ / relative);
+}
 
 }  // namespace pimbley::testing

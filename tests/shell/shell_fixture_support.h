@@ -8,7 +8,7 @@
 namespace pimbley::testing {
 
 class TempProgramFolder {
-public:
+  public:
     TempProgramFolder();
     ~TempProgramFolder();
     const std::filesystem::path& path() const { return path_; }
@@ -16,7 +16,7 @@ public:
     std::string Read(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "art.h"
-#include "shell/illness_script_names.h"
 #include "audio.h"
 #include "content.h"
+#include "shell/illness_script_names.h"
 
 namespace demo {
 namespace {
@@ -29,7 +29,6 @@ const std::vector<std::string> kShelfTools = {"stethoscope", "thermometer", "ban
                                               "medicine"};
 const std::vector<std::string> kCursors = {"hand",    "medicalbook", "stethoscope", "thermometer",
                                            "bandage", "icepack",     "medicine"};
-
 
 // Voices (espeak-ng): name, words per minute, pitch.
 struct Voice {
