@@ -56,10 +56,10 @@ bool WaitFor(const MediaPlayer& player, bool (MediaPlayer::*query)() const, bool
     return true;
 }
 
-// Waits until the device has played some of the player's file.
-bool WaitForProgress(const MediaPlayer& player) {
+// Waits until the device has played `ms` of the player's file.
+bool WaitForPosition(const MediaPlayer& player, std::int64_t ms) {
     const auto until = std::chrono::steady_clock::now() + kPatience;
-    while (player.PositionMs() == 0) {
+    while (player.PositionMs() < ms) {
         if (std::chrono::steady_clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -166,7 +166,7 @@ TEST(SdlAudioTest, MixesSoundsIntoTheDeviceOutput) {
         player->SetBalance(0);
         player->SetRate(2.0);
         player->SetPositionMs(0);
-        ASSERT_TRUE(WaitForProgress(*player));
+        ASSERT_TRUE(WaitForPosition(*player, 200));  // 100 ms at double speed
         player->Pause();
         const std::int64_t pausedAt = player->PositionMs();
         EXPECT_GT(pausedAt, 0);
