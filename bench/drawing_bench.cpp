@@ -33,7 +33,7 @@ struct Scene {
 
     explicit Scene(PixelFormat format)
         : screen(std::make_shared<CoreGameObject>()), target(800, 600, format) {
-        screen->m_strPictureName = "nothing";
+        screen->SetPictureName("nothing");
         for (int i = 0; i < kObjects; ++i) {
             // Two frames side by side in one picture; every fourth row key colour.
             auto picture = std::make_shared<Surface>(2 * kFrameSize, kFrameSize, format);
@@ -45,12 +45,12 @@ struct Scene {
                 picture->FillRect(pimbley::platform::Rect{0, y, 2 * kFrameSize, 1}, colour);
             }
             auto object = std::make_shared<CoreGameObject>();
-            object->m_strObjectName = "object" + std::to_string(i);
-            object->m_strPictureName = "\\picture.bmp";
-            object->m_hPictureHandle = picture;
-            object->m_ptrPictureDD = picture;
-            object->m_nXPos = static_cast<std::int16_t>((i % 10) * 70);
-            object->m_nYPos = static_cast<std::int16_t>((i / 10) * 100);
+            object->SetObjectName("object" + std::to_string(i));
+            object->SetPictureName("\\picture.bmp");
+            object->SetPictureHandle(picture);
+            object->SetDisplayPicture(picture);
+            object->Setxpos(static_cast<std::int16_t>((i % 10) * 70));
+            object->Setypos(static_cast<std::int16_t>((i / 10) * 100));
             for (int f = 0; f < 2; ++f) {
                 auto frame = std::make_shared<AnimationFrame>();
                 frame->ScreenX = f == 0 ? -1 : -20;  // the second frame 20 pixels right
@@ -58,9 +58,9 @@ struct Scene {
                 frame->textureX = f * kFrameSize;
                 frame->width = kFrameSize;
                 frame->height = kFrameSize;
-                object->m_cCurrentFrames.push_back(frame);
+                object->CurrentFrames().push_back(frame);
             }
-            screen->m_cChildren.Add(object->m_strObjectName, object);
+            screen->Children().Add(object->ObjectName(), object);
         }
         // Every frame lies wholly on the target, so each writes (or, keyed,
         // visits) all of its pixels.

@@ -130,10 +130,10 @@ void BM_LoadObject(benchmark::State& state) {
                            object.get(), "", nullptr);
         state.PauseTiming();
         complete = complete &&
-                   object->core().m_cObjStates.Size() == static_cast<std::size_t>(records) &&
-                   object->core().m_cFrames.Size() == static_cast<std::size_t>(records) &&
-                   object->core().m_cAnimationStates.Size() == static_cast<std::size_t>(records) &&
-                   object->core().m_cScriptStates.size() == static_cast<std::size_t>(records);
+                   object->core().ObjStates().Size() == static_cast<std::size_t>(records) &&
+                   object->core().Frames().Size() == static_cast<std::size_t>(records) &&
+                   object->core().AnimationStates().Size() == static_cast<std::size_t>(records) &&
+                   object->core().ScriptStates().size() == static_cast<std::size_t>(records);
         object->Release(false);
         object.reset();
         state.ResumeTiming();

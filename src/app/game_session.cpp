@@ -14,7 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"
-#include "platform/virtual_timer_service.h"
+#include "platform/timer_service.h"
 #include "screens/game_logic_layer.h"
 #include "shell/script_variants.h"
 #include "shell/settings_files.h"
@@ -363,8 +363,8 @@ void GameSession::RunEvent(const std::function<void()>& event) {
 }
 
 bool GameSession::AdvanceClock(std::int64_t ms) {
-    auto* clock = dynamic_cast<platform::VirtualTimerService*>(program_.services.timers.get());
-    if (clock == nullptr) return false;
+    platform::TimerService* clock = program_.services.timers.get();
+    if (clock == nullptr || !clock->CanAdvance()) return false;
     Settle();
     if (phase_ == Phase::kEnded || ms <= 0) return true;
     Entry entry(*this);

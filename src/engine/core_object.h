@@ -18,6 +18,7 @@
 //   engine/script_runner.cpp       scripts and the statement interpreter
 //   engine/message_handling.cpp    the message language
 //   engine/object_drawing.cpp      drawing the object's frames
+//   engine/pictures.cpp            the object's picture
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -115,6 +116,7 @@ class CoreGameObject : public GameObject {
     void CreateMemento(GameObjectMemento& memento) override;
     void LoadMemento(GameObjectMemento& memento) override;
     void Verify() override;
+    bool IsReleased() override { return m_bReleased; }
 
     // ---- core-only operations ----
     // states (engine/object_states.cpp)
@@ -140,16 +142,62 @@ class CoreGameObject : public GameObject {
     void LoadStateFile(const std::string& path);
     void LoadAnimationFile(const std::string& path);
     void LoadSoundFile(const std::string& path);
+    // pictures (engine/pictures.cpp): see LoadObjectPicture
+    bool LoadPicture(const std::string& pictureName, const std::string& file, std::int32_t line);
     // scripts (engine/object_scripts.cpp, engine/script_runner.cpp)
     void LoadScriptFile(const std::string& path);
     void RunStateScript(const std::string& action);
     void RunNamedScript(const std::string& name);
     // the kind object that wraps this core (non-owning)
     GameObject* DerivedObject() { return m_ptrDerivedObject; }
+    void SetDerivedObject(GameObject* derived) { m_ptrDerivedObject = derived; }
     // Where the object rules send a call "to the object itself": the kind
     // object when there is one, else this core.
     GameObject* Self() { return m_ptrDerivedObject != nullptr ? m_ptrDerivedObject : this; }
 
+    // ---- the object's records and run-time values ----
+    // The records a kind loads, extends or inspects.
+    NamedCollection<std::shared_ptr<ObjState>>& ObjStates() { return m_cObjStates; }
+    NamedCollection<std::shared_ptr<AnimationState>>& AnimationStates() {
+        return m_cAnimationStates;
+    }
+    NamedCollection<std::shared_ptr<SoundState>>& SoundStates() { return m_cSoundStates; }
+    std::vector<std::shared_ptr<ScriptState>>& ScriptStates() { return m_cScriptStates; }
+    NamedCollection<std::shared_ptr<AnimationFrame>>& Frames() { return m_cFrames; }
+    NamedCollection<std::vector<Region>>& RegionLists() { return m_cRegionLists; }
+    // The frames drawn now, in drawing order.
+    std::vector<std::shared_ptr<AnimationFrame>>& CurrentFrames() { return m_cCurrentFrames; }
+    const std::vector<std::shared_ptr<AnimationFrame>>& CurrentFrames() const {
+        return m_cCurrentFrames;
+    }
+    const std::shared_ptr<ObjState>& CurrentObjState() const { return m_ptrCurrObjState; }
+    // Makes `state` current without running it (ProcessState runs a state).
+    void SetCurrentObjState(std::shared_ptr<ObjState> state) {
+        m_ptrCurrObjState = std::move(state);
+    }
+    // The state a run state returns to when it ends, if any.
+    const std::optional<std::string>& ReturnState() const { return m_cReturnState; }
+    const std::string& CurrentAnimation() const { return m_strCurrAnimation; }
+    const std::string& CurrentSound() const { return m_strCurrSound; }
+    const std::string& PreviousSound() const { return m_strPrevSound; }
+    const std::string& CurrentRegion() const { return m_strCurrentRegion; }
+    void SetCurrentRegion(const std::string& region) { m_strCurrentRegion = region; }
+    const std::string& CurrentAction() const { return m_strCurrAction; }
+    void SetCurrentAction(const std::string& action) { m_strCurrAction = action; }
+    // The object's folder under the program folder, "\" first and last.
+    const std::string& CurrentDirectory() const { return m_strCurrentDirectory; }
+    void SetCurrentDirectory(const std::string& folder) { m_strCurrentDirectory = folder; }
+    // True when the picture name is "nothing": the object draws no picture.
+    bool NoPicture() const { return m_bNoPicture; }
+    // The picture as loaded, and as a display-format surface.
+    const SurfaceRef& PictureBitmap() const { return m_hPictureBitmap; }
+    void SetPictureBitmap(SurfaceRef picture) { m_hPictureBitmap = std::move(picture); }
+    const SurfaceRef& DisplayPicture() const { return m_ptrPictureDD; }
+    void SetDisplayPicture(SurfaceRef picture) { m_ptrPictureDD = std::move(picture); }
+    // The object's own media player, without creating one (GetDShowObj creates it).
+    const std::shared_ptr<DShowObj>& OwnPlayer() const { return m_ptrDShowObj; }
+
+  private:
     // ---- data ----
     std::string m_strObjectName;
     std::string m_strObjectType;

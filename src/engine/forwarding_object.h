@@ -146,6 +146,7 @@ class ForwardingGameObject : public GameObject {
     void CreateMemento(GameObjectMemento& memento) override { core_->CreateMemento(memento); }
     void LoadMemento(GameObjectMemento& memento) override { core_->LoadMemento(memento); }
     void Verify() override { core_->Verify(); }
+    bool IsReleased() override { return core_->IsReleased(); }
 
   protected:
     // Kinds that build their core later (the cell kinds) may replace it.

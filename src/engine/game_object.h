@@ -138,6 +138,10 @@ class GameObject : public MessageReceiver, public PlayerOwner, public StatementT
     virtual void CreateMemento(GameObjectMemento& memento) = 0;
     virtual void LoadMemento(GameObjectMemento& memento) = 0;
     virtual void Verify() = 0;
+
+    // Whether Release has run: a released object has let go of everything and
+    // is rebuilt from its files before it is used again.
+    virtual bool IsReleased() = 0;
 };
 
 }  // namespace pimbley

@@ -19,19 +19,18 @@ struct FrameRect {
     long long left, top, width, height;
 };
 
-FrameRect RectOf(const CoreGameObject& object, const AnimationFrame& frame) {
-    return FrameRect{ResolveCoordinate(object.m_nXPos, frame.ScreenX),
-                     ResolveCoordinate(object.m_nYPos, frame.ScreenY), frame.width, frame.height};
+FrameRect RectOf(std::int16_t objectX, std::int16_t objectY, const AnimationFrame& frame) {
+    return FrameRect{ResolveCoordinate(objectX, frame.ScreenX),
+                     ResolveCoordinate(objectY, frame.ScreenY), frame.width, frame.height};
 }
 
 // Whether the picture pixel under (x, y) in `frame` is opaque. Window drawing
 // reads the picture and treats the key colour as empty; the full-screen mode
 // keeps no readable copy, so every pixel there counts. A point beyond the
 // picture's edge reads as no colour at all, which is not the key colour.
-bool IsOpaqueAt(const CoreGameObject& object, const AnimationFrame& frame, const FrameRect& rect,
-                long long x, long long y) {
+bool IsOpaqueAt(const platform::Surface* picture, const AnimationFrame& frame,
+                const FrameRect& rect, long long x, long long y) {
     if (Program().settings.UseDirectX) return true;
-    const platform::Surface* picture = object.m_hPictureHandle.get();
     if (picture == nullptr) return true;
     const long long px = frame.textureX + x - rect.left;
     const long long py = frame.textureY + y - rect.top;
@@ -57,7 +56,7 @@ bool CoreGameObject::AreWeOnTheObject(std::int16_t x, std::int16_t y) {
     bool opaque = false;
     for (const auto& frame : m_cCurrentFrames) {
         if (!frame) continue;
-        const FrameRect rect = RectOf(*this, *frame);
+        const FrameRect rect = RectOf(m_nXPos, m_nYPos, *frame);
         const bool inside = rect.left < x && x < rect.left + rect.width && rect.top < y &&
                             y < rect.top + rect.height;
         if (!inside) continue;
@@ -65,7 +64,7 @@ bool CoreGameObject::AreWeOnTheObject(std::int16_t x, std::int16_t y) {
             first = frame.get();
             if (first->textureX < 0 || first->textureY < 0) return false;
         }
-        if (!opaque && IsOpaqueAt(*this, *frame, rect, x, y)) opaque = true;
+        if (!opaque && IsOpaqueAt(m_hPictureHandle.get(), *frame, rect, x, y)) opaque = true;
     }
     return opaque;
 }
@@ -79,10 +78,10 @@ std::string CoreGameObject::FoundAssociatedRegion(std::int16_t x, std::int16_t y
     long long rx = 0, ry = 0;
     for (const auto& frame : m_cCurrentFrames) {
         if (!frame) continue;
-        const FrameRect rect = RectOf(*this, *frame);
+        const FrameRect rect = RectOf(m_nXPos, m_nYPos, *frame);
         const bool inside = rect.left <= x && x <= rect.left + rect.width && rect.top <= y &&
                             y <= rect.top + rect.height;
-        if (!inside || !IsOpaqueAt(*this, *frame, rect, x, y)) continue;
+        if (!inside || !IsOpaqueAt(m_hPictureHandle.get(), *frame, rect, x, y)) continue;
         found = frame.get();  // a later frame replaces an earlier one
         rx = x - rect.left;
         ry = y - rect.top;

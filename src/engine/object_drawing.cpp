@@ -19,13 +19,11 @@ bool HasPictureName(const std::string& name) {
 
 // Where a frame lands: its resolved screen coordinate plus the offset, which
 // is added in every case.
-long long FrameLeft(const CoreGameObject& object, const AnimationFrame& frame,
-                    std::int16_t offsetX) {
-    return static_cast<long long>(ResolveCoordinate(object.m_nXPos, frame.ScreenX)) + offsetX;
+long long FrameLeft(std::int16_t objectX, const AnimationFrame& frame, std::int16_t offsetX) {
+    return static_cast<long long>(ResolveCoordinate(objectX, frame.ScreenX)) + offsetX;
 }
-long long FrameTop(const CoreGameObject& object, const AnimationFrame& frame,
-                   std::int16_t offsetY) {
-    return static_cast<long long>(ResolveCoordinate(object.m_nYPos, frame.ScreenY)) + offsetY;
+long long FrameTop(std::int16_t objectY, const AnimationFrame& frame, std::int16_t offsetY) {
+    return static_cast<long long>(ResolveCoordinate(objectY, frame.ScreenY)) + offsetY;
 }
 
 bool FitsInInt(long long v) {
@@ -73,8 +71,8 @@ void CoreGameObject::Refresh(platform::Surface* surface, std::int16_t offsetX,
     if (HasPictureName(m_strPictureName) && picture != nullptr) {
         for (const auto& frame : m_cCurrentFrames) {
             if (!frame) continue;
-            const long long x = FrameLeft(*this, *frame, offsetX),
-                            y = FrameTop(*this, *frame, offsetY);
+            const long long x = FrameLeft(m_nXPos, *frame, offsetX),
+                            y = FrameTop(m_nYPos, *frame, offsetY);
             if (!FitsInInt(x) || !FitsInInt(y)) continue;  // nowhere near the target
             // Window drawing copies opaque: the key colour is drawn like any other.
             surface->Blit(
@@ -97,8 +95,8 @@ void CoreGameObject::RefreshDirectXDD(platform::Surface* surface, std::int16_t o
     if (HasPictureName(m_strPictureName) && picture != nullptr) {
         for (const auto& frame : m_cCurrentFrames) {
             if (!frame) continue;
-            BlitFrameKeyed(*surface, *picture, *frame, FrameLeft(*this, *frame, offsetX),
-                           FrameTop(*this, *frame, offsetY));
+            BlitFrameKeyed(*surface, *picture, *frame, FrameLeft(m_nXPos, *frame, offsetX),
+                           FrameTop(m_nYPos, *frame, offsetY));
         }
     }
     for (const auto& entry : m_cChildren) {

@@ -295,7 +295,7 @@ bool LoadFrameFile(CoreGameObject& object, const std::string& path) {
             ReportContentError(path, badLine, problem + " (frame " + Quoted(name) + ")");
             continue;
         }
-        if (object.m_cFrames.Contains(name)) {
+        if (object.Frames().Contains(name)) {
             ReportContentError(path, first, UsedTwiceExpectation("a frame", name));
             continue;
         }
@@ -314,9 +314,9 @@ bool LoadFrameFile(CoreGameObject& object, const std::string& path) {
             if (!IsWord(regionPath, "nothing")) regions = LoadRegionFile(appPath + regionPath);
             // The frame's list is stored even when its file was missing, so
             // every RegionName other than "nothing" names a list.
-            object.m_cRegionLists.Set(name, std::move(regions));
+            object.RegionLists().Set(name, std::move(regions));
         }
-        object.m_cFrames.Add(name, std::move(frame));
+        object.Frames().Add(name, std::move(frame));
     }
     return true;
 }

@@ -26,10 +26,10 @@ bool IsWord(const std::string& text, const char* word) {
 
 // Where a state's faulty reference is reported: the object's folder and name
 // (a state carries no line of its own once loaded).
-std::string ObjectLocation(const CoreGameObject& object) {
-    const std::string name = "object '" + object.m_strObjectName + "'";
-    if (object.m_strCurrentDirectory.empty()) return name;
-    return object.m_strCurrentDirectory + " (" + name + ")";
+std::string ObjectLocation(CoreGameObject& object) {
+    const std::string name = "object '" + object.ObjectName() + "'";
+    if (object.CurrentDirectory().empty()) return name;
+    return object.CurrentDirectory() + " (" + name + ")";
 }
 
 }  // namespace

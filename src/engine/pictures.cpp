@@ -59,15 +59,20 @@ std::shared_ptr<GlobalPicture> LoadGlobalPicture(const std::string& name,
 
 bool LoadObjectPicture(CoreGameObject& object, const std::string& pictureName,
                        const std::string& file, std::int32_t line) {
-    object.m_strPictureName = pictureName;
+    return object.LoadPicture(pictureName, file, line);
+}
+
+bool CoreGameObject::LoadPicture(const std::string& pictureName, const std::string& file,
+                                 std::int32_t line) {
+    m_strPictureName = pictureName;
     if (EqualsIgnoreCase(pictureName, "nothing")) {
-        object.m_bNoPicture = true;
+        m_bNoPicture = true;
         return false;
     }
     // A picture loaded before is replaced, not kept beside the new one.
-    object.m_hPictureHandle.reset();
-    object.m_hPictureBitmap.reset();
-    object.m_ptrPictureDD.reset();
+    m_hPictureHandle.reset();
+    m_hPictureBitmap.reset();
+    m_ptrPictureDD.reset();
 
     SurfaceRef surface;
     if (ContainsIgnoreCase(pictureName, kGlobalPicturePrefix)) {
@@ -80,20 +85,20 @@ bool LoadObjectPicture(CoreGameObject& object, const std::string& pictureName,
         }
         // Shared, not copied: the global list owns the surface. It is never
         // lost in memory, so there is nothing to reload into it.
-        object.m_strPictureName = global->m_strObjectPicture;
+        m_strPictureName = global->m_strObjectPicture;
         surface = global->m_ptrPictureDD;
     } else {
         // Compatible with the surface the object draws into, so drawing is a
         // plain copy.
         const platform::PixelFormat format =
-            object.m_hDrawingSurface ? object.m_hDrawingSurface->Format() : DrawingPixelFormat();
+            m_hDrawingSurface ? m_hDrawingSurface->Format() : DrawingPixelFormat();
         surface = LoadPictureFile(pictureName, format, file, line);
     }
     if (Program().settings.UseDirectX) {
-        object.m_ptrPictureDD = surface;
+        m_ptrPictureDD = surface;
     } else {
-        object.m_hPictureHandle = surface;
-        object.m_hPictureBitmap = surface;
+        m_hPictureHandle = surface;
+        m_hPictureBitmap = surface;
     }
     return true;
 }

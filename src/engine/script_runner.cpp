@@ -43,22 +43,22 @@ bool ReplaceMacro(std::string& word, const char* macro, const std::string& value
 // statement that releases this object cannot pull a running tree away.
 void RunScriptsNamed(CoreGameObject& object, const std::string& name, const std::string& action) {
     std::vector<std::shared_ptr<ScriptState>> scripts;
-    for (const std::shared_ptr<ScriptState>& script : object.m_cScriptStates) {
+    for (const std::shared_ptr<ScriptState>& script : object.ScriptStates()) {
         if (script && EqualsIgnoreCase(script->Name(), name)) scripts.push_back(script);
     }
     if (scripts.empty()) return;
     if (g_scriptNesting >= kMaxScriptNesting) {
-        ReportContentError(
-            object.m_strCurrentDirectory + " (object " + object.m_strObjectName + ")", 0,
-            "scripts that do not keep triggering each other (script '" + name + "' was started " +
-                std::to_string(kMaxScriptNesting) + " levels deep and was not run)");
+        ReportContentError(object.CurrentDirectory() + " (object " + object.ObjectName() + ")", 0,
+                           "scripts that do not keep triggering each other (script '" + name +
+                               "' was started " + std::to_string(kMaxScriptNesting) +
+                               " levels deep and was not run)");
         return;
     }
     NestingGuard guard;
     GameObject* target = object.Self();
     for (const std::shared_ptr<ScriptState>& script : scripts) {
         // A statement of an earlier script may have released the object.
-        if (object.m_bReleased) break;
+        if (object.IsReleased()) break;
         ScriptVariables variables = MakeActionVariables(action);
         script->Execute(variables, target);
     }

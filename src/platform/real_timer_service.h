@@ -24,8 +24,10 @@ class RealTimerService : public TimerService {
     std::int32_t SetTimer(std::int32_t intervalMs, TimerCallback callback) override;
     void KillTimer(std::int32_t id) override;
 
-    // The earliest due time of any running timer, if one runs.
-    std::optional<std::int64_t> NextDueMs() const;
+    std::optional<std::int64_t> NextDueMs() const override;
+    // The wall clock moves by itself.
+    bool CanAdvance() const override { return false; }
+    void Advance(std::int64_t /*ms*/) override {}
     // Fires, once each, every timer due now, in order of due time, then id. A
     // timer that missed several periods fires once and keeps its phase when it
     // is less than a period late, else re-arms a whole period from now: no

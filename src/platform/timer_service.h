@@ -5,6 +5,7 @@
 // instant fire in order of due time, then id.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace pimbley::platform {
 
@@ -19,6 +20,14 @@ class TimerService {
     virtual std::int32_t SetTimer(std::int32_t intervalMs, TimerCallback callback) = 0;
     // Stops a timer; unknown ids are ignored. Safe to call from inside a callback.
     virtual void KillTimer(std::int32_t id) = 0;
+    // The earliest due time of any running timer, if one runs.
+    virtual std::optional<std::int64_t> NextDueMs() const = 0;
+    // Whether Advance moves this clock. Only the virtual clock of tests and
+    // headless runs is moved by hand; the wall clock moves by itself.
+    virtual bool CanAdvance() const = 0;
+    // Advances a clock that CanAdvance by `ms`, firing each due timer at its
+    // due instant; does nothing on the wall clock.
+    virtual void Advance(std::int64_t ms) = 0;
 };
 
 }  // namespace pimbley::platform

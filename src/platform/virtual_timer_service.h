@@ -16,10 +16,10 @@ class VirtualTimerService : public TimerService {
     void KillTimer(std::int32_t id) override;
     // Advances the clock by `ms`, firing each due timer at its due instant
     // (NowMs() equals the due time during the callback). Negative spans do nothing.
-    void Advance(std::int64_t ms);
+    bool CanAdvance() const override { return true; }
+    void Advance(std::int64_t ms) override;
     std::size_t ActiveTimers() const { return timers_.size(); }
-    // The earliest due time of any running timer, if one runs.
-    std::optional<std::int64_t> NextDueMs() const;
+    std::optional<std::int64_t> NextDueMs() const override;
 
   private:
     struct Timer {

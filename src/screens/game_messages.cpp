@@ -16,7 +16,6 @@
 #include "content/shutdown.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
-#include "engine/forwarding_object.h"
 #include "engine/global_objects.h"
 #include "platform/timer_service.h"
 #include "screens/game_logic_layer.h"
@@ -50,8 +49,7 @@ int RoundHalfEven(double value) {
 // Whether a screen the layer still holds has been evicted (released) by the
 // keeper since.
 bool WasReleased(GameObject& screen) {
-    auto* kind = dynamic_cast<ForwardingGameObject*>(&screen);
-    return kind != nullptr && kind->core().m_bReleased;
+    return screen.IsReleased();
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(ObjectFactoryTest, TheObjectIsItsOwnKindObjectAndKnowsItsParent) {
     ASSERT_TRUE(object);
     EXPECT_EQ(object->Parent(), &parent);
     EXPECT_EQ(dynamic_cast<ToolObject&>(*object).core().DerivedObject(), object.get());
-    EXPECT_EQ(dynamic_cast<ToolObject&>(*object).core().m_strCurrentDirectory, "\\Info\\plain\\");
+    EXPECT_EQ(dynamic_cast<ToolObject&>(*object).core().CurrentDirectory(), "\\Info\\plain\\");
 }
 
 TEST_F(ObjectFactoryTest, FaultyObjectFilesMakeNoObject) {

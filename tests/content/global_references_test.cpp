@@ -131,10 +131,10 @@ TEST_F(GlobalReferencesTest, LoadsEveryListAndContentBorrowsFromThem) {
 
     // What the doctor borrowed is the global record itself.
     auto& core = dynamic_cast<ForwardingGameObject&>(*doctor).core();
-    ASSERT_NE(core.m_cSoundStates.Find("bang"), nullptr);
-    EXPECT_EQ(*core.m_cSoundStates.Find("bang"), slam);
-    ASSERT_EQ(core.m_cScriptStates.size(), 1u);
-    EXPECT_EQ(core.m_cScriptStates[0], FindGlobalScript("hello"));
+    ASSERT_NE(core.SoundStates().Find("bang"), nullptr);
+    EXPECT_EQ(*core.SoundStates().Find("bang"), slam);
+    ASSERT_EQ(core.ScriptStates().size(), 1u);
+    EXPECT_EQ(core.ScriptStates()[0], FindGlobalScript("hello"));
 
     const std::string sounds = program->settings.AppPath + "\\Info\\globalsoundstates.txt";
     const std::string objects = program->settings.AppPath + "\\Info\\globalgameobjects.txt";
@@ -174,8 +174,8 @@ TEST_F(GlobalReferencesTest, MissingGlobalReferencesAreReportedOnceAndSkipped) {
     }
     EXPECT_EQ(Boxes().size(), 3u);
     auto& core = dynamic_cast<ForwardingGameObject&>(*second).core();
-    EXPECT_TRUE(core.m_cSoundStates.Empty());
-    EXPECT_TRUE(core.m_cScriptStates.empty());
+    EXPECT_TRUE(core.SoundStates().Empty());
+    EXPECT_TRUE(core.ScriptStates().empty());
     first->Release(false);
     second->Release(false);
 }

@@ -77,7 +77,7 @@ TEST_F(FixtureTreeTest, ChildrenAreLoadedWholeAndSetUpBeforeTheyAreAdded) {
 
     EXPECT_TRUE(program->diagnostics.contentErrors.empty())
         << program->diagnostics.contentErrors.front();
-    EXPECT_EQ(room.core().m_strCurrentDirectory, "\\Info\\Objects\\room\\");
+    EXPECT_EQ(room.core().CurrentDirectory(), "\\Info\\Objects\\room\\");
     EXPECT_EQ(room.CurrentState(), "lit");
     EXPECT_EQ(width, 800);  // no frames: screen size
     EXPECT_EQ(height, 600);
@@ -122,8 +122,8 @@ TEST_F(FixtureTreeTest, ChildrenAreLoadedWholeAndSetUpBeforeTheyAreAdded) {
     // Paths: name macro in the data file, previous directory in the object
     // file, global directory for the knob.
     auto& doorCore = dynamic_cast<ForwardingGameObject&>(*door).core();
-    EXPECT_TRUE(doorCore.m_cObjStates.Contains("closed"));
-    EXPECT_EQ(dynamic_cast<ForwardingGameObject&>(*children.At(1)).core().m_strCurrentDirectory,
+    EXPECT_TRUE(doorCore.ObjStates().Contains("closed"));
+    EXPECT_EQ(dynamic_cast<ForwardingGameObject&>(*children.At(1)).core().CurrentDirectory(),
               "\\Info\\Objects\\room\\shared\\");
     GameObjectRef knob = door->Children().At(0);
     EXPECT_EQ(knob->ObjectName(), "knob");
@@ -151,7 +151,7 @@ TEST_F(FixtureTreeTest, AWholeTreeFromItsObjectFile) {
     // The global doctor is spared, and forgets the released parent.
     EXPECT_EQ(doctor->CurrentState(), "walk");
     EXPECT_EQ(doctor->Parent(), nullptr);
-    EXPECT_TRUE(dynamic_cast<ForwardingGameObject&>(*doctor).core().m_cObjStates.Contains("wave"));
+    EXPECT_TRUE(dynamic_cast<ForwardingGameObject&>(*doctor).core().ObjStates().Contains("wave"));
 }
 
 // ---- faulty files ----
@@ -257,7 +257,7 @@ TEST_F(FaultyFilesTest, NothingMeansNone) {
     EXPECT_TRUE(program->diagnostics.contentErrors.empty());
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(object.added.empty());
-    EXPECT_TRUE(object.core().m_cObjStates.Empty());
+    EXPECT_TRUE(object.core().ObjStates().Empty());
     EXPECT_TRUE(object.Visible());
 }
 

@@ -68,67 +68,67 @@ TEST_F(NurseFixtureTest, LoadsEveryRecordWithoutComplaint) {
         << program->diagnostics.contentErrors.front();
     EXPECT_TRUE(Boxes().empty());
 
-    EXPECT_EQ(Keys(core.m_cObjStates),
+    EXPECT_EQ(Keys(core.ObjStates()),
               (std::vector<std::string>{"default", "talk", "wave", "default-owww", "better1",
                                         "better1-owww", "frozen"}));
-    const ObjState& talk = **core.m_cObjStates.Find("TALK");
+    const ObjState& talk = **core.ObjStates().Find("TALK");
     EXPECT_EQ(talk.Name, "talk");
     EXPECT_EQ(talk.SoundState, "speech");
     EXPECT_EQ(talk.AnimationState, "talking");
     EXPECT_EQ(talk.ScriptState, "nothing");
-    EXPECT_EQ((*core.m_cObjStates.Find("wave"))->SoundState, "unchanged");
-    EXPECT_EQ((*core.m_cObjStates.Find("frozen"))->AnimationState, "terminate");
+    EXPECT_EQ((*core.ObjStates().Find("wave"))->SoundState, "unchanged");
+    EXPECT_EQ((*core.ObjStates().Find("frozen"))->AnimationState, "terminate");
 
     // The picture line's "<rootobjectname>" became the object's root name.
-    EXPECT_EQ(core.m_strPictureName, "\\alive\\nurse\\nurse.bmp");
-    EXPECT_FALSE(core.m_bNoPicture);
+    EXPECT_EQ(core.PictureName(), "\\alive\\nurse\\nurse.bmp");
+    EXPECT_FALSE(core.NoPicture());
     EXPECT_NE(core.PictureHandle(), nullptr);
 
-    EXPECT_EQ(Keys(core.m_cAnimationStates),
+    EXPECT_EQ(Keys(core.AnimationStates()),
               (std::vector<std::string>{"idle", "talking", "waving", "owww"}));
-    const AnimationState& waving = **core.m_cAnimationStates.Find("waving");
+    const AnimationState& waving = **core.AnimationStates().Find("waving");
     EXPECT_EQ(waving.Name(), "waving");
     EXPECT_EQ(waving.Interval(), 100);
     EXPECT_FALSE(waving.GetLoopState());
     EXPECT_EQ(waving.GetNumFrames(), 3);
     EXPECT_EQ(AllFrames(waving),
               (std::vector<std::string>{"wave1", "wave2", "wave3", "stand", "mouth1"}));
-    EXPECT_TRUE((*core.m_cAnimationStates.Find("talking"))->GetLoopState());
-    EXPECT_EQ((*core.m_cAnimationStates.Find("owww"))->Interval(), 50);
+    EXPECT_TRUE((*core.AnimationStates().Find("talking"))->GetLoopState());
+    EXPECT_EQ((*core.AnimationStates().Find("owww"))->Interval(), 50);
 
     // Frame names are trimmed; a frame with a region file names its own list.
-    EXPECT_EQ(Keys(core.m_cFrames), (std::vector<std::string>{"stand", "mouth1", "mouth2", "wave1",
-                                                              "wave2", "wave3", "ow1", "ow2"}));
-    const AnimationFrame& stand = **core.m_cFrames.Find("stand");
+    EXPECT_EQ(Keys(core.Frames()), (std::vector<std::string>{"stand", "mouth1", "mouth2", "wave1",
+                                                             "wave2", "wave3", "ow1", "ow2"}));
+    const AnimationFrame& stand = **core.Frames().Find("stand");
     EXPECT_EQ(stand.RegionName, "stand");
     EXPECT_EQ(stand.textureX, 0);
     EXPECT_EQ(stand.width, 20);
     EXPECT_EQ(stand.height, 30);
-    const AnimationFrame& mouth2 = **core.m_cFrames.Find("mouth2");
+    const AnimationFrame& mouth2 = **core.Frames().Find("mouth2");
     EXPECT_EQ(mouth2.RegionName, "nothing");
     EXPECT_EQ(mouth2.textureX, 40);
-    ASSERT_EQ(core.m_cRegionLists.Size(), 1u);
-    const std::vector<Region>& regions = *core.m_cRegionLists.Find("stand");
+    ASSERT_EQ(core.RegionLists().Size(), 1u);
+    const std::vector<Region>& regions = *core.RegionLists().Find("stand");
     ASSERT_EQ(regions.size(), 2u);
     EXPECT_EQ(regions[0].Name, "arm");
     EXPECT_EQ((std::vector<int>{regions[0].X1, regions[0].Y1, regions[0].X2, regions[0].Y2}),
               (std::vector<int>{0, 10, 8, 20}));
     EXPECT_EQ(regions[1].Name, "head");
 
-    EXPECT_EQ(Keys(core.m_cSoundStates), (std::vector<std::string>{"speech", "ouch"}));
-    const SoundState& speech = **core.m_cSoundStates.Find("speech");
+    EXPECT_EQ(Keys(core.SoundStates()), (std::vector<std::string>{"speech", "ouch"}));
+    const SoundState& speech = **core.SoundStates().Find("speech");
     EXPECT_EQ(speech.Name(), "speech");
     EXPECT_EQ(speech.Sound(), program->settings.AppPath + "\\sounds\\tone_2s.wma");
     EXPECT_EQ(speech.ParentObject(), &core);
     EXPECT_TRUE(speech.Available());
     EXPECT_TRUE(speech.Loaded());  // its directive asks for "load"
-    const SoundState& ouch = **core.m_cSoundStates.Find("ouch");
+    const SoundState& ouch = **core.SoundStates().Find("ouch");
     EXPECT_EQ(ouch.Sound(), program->settings.AppPath + "\\sounds\\tone_500ms.wma");
     EXPECT_FALSE(ouch.Loaded());
-    EXPECT_NE(core.m_ptrDShowObj, nullptr);
+    EXPECT_NE(core.OwnPlayer(), nullptr);
 
-    ASSERT_EQ(core.m_cScriptStates.size(), 1u);
-    EXPECT_EQ(core.m_cScriptStates[0]->Name(), "defaultscript");
+    ASSERT_EQ(core.ScriptStates().size(), 1u);
+    EXPECT_EQ(core.ScriptStates()[0]->Name(), "defaultscript");
 
     // The first frame sizes the object.
     EXPECT_EQ(loadedWidth, 20);
@@ -152,7 +152,7 @@ TEST_F(NurseFixtureTest, EveryPlacementFormOfTheFixture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
-        const AnimationFrame& frame = **core.m_cFrames.Find(c.frame);
+        const AnimationFrame& frame = **core.Frames().Find(c.frame);
         EXPECT_EQ(frame.ScreenX, c.screenX);
         EXPECT_EQ(frame.FrameSetWidth, c.frameSetWidth);
         EXPECT_EQ(frame.ScreenY, c.screenY);
@@ -166,10 +166,10 @@ class ObjectReadersTest : public ::testing::Test {
   protected:
     void SetUp() override {
         program->settings.AppPath = folder.str();
-        core.m_strObjectName = "box";
-        core.m_strObjectType = "button";
-        core.m_strCurrentDirectory = "\\";
-        core.m_ptrDerivedObject = &core;
+        core.SetObjectName("box");
+        core.SetObjectType("button");
+        core.SetCurrentDirectory("\\");
+        core.SetDerivedObject(&core);
     }
 
     // Writes a content file (lines joined with CRLF) and returns its full path.
@@ -242,11 +242,11 @@ TEST_F(ObjectReadersTest, PlacementForms) {
     LoadAnimation(lines);
     EXPECT_TRUE(program->diagnostics.contentErrors.empty())
         << program->diagnostics.contentErrors.front();
-    ASSERT_EQ(core.m_cFrames.Size(), std::size(cases));
+    ASSERT_EQ(core.Frames().Size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(std::string(c.horizontal) + " / " + c.vertical);
-        const AnimationFrame& frame = **core.m_cFrames.Find("f" + std::to_string(i));
+        const AnimationFrame& frame = **core.Frames().Find("f" + std::to_string(i));
         EXPECT_EQ(frame.ScreenX, c.screenX);
         EXPECT_EQ(frame.FrameSetWidth, c.frameSetWidth);
         EXPECT_EQ(frame.ScreenY, c.screenY);
@@ -269,10 +269,10 @@ TEST_F(ObjectReadersTest, StableZeroAsHorizontalPlacementEndsTheGameInOrder) {
     EXPECT_EQ(shutdowns, 1);
     EXPECT_TRUE(program->shutdownRequested);
     // Loading stops where the line stood.
-    EXPECT_EQ(Keys(core.m_cFrames), (std::vector<std::string>{"a"}));
-    EXPECT_TRUE(core.m_cAnimationStates.Empty());
+    EXPECT_EQ(Keys(core.Frames()), (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(core.AnimationStates().Empty());
     core.LoadSoundFile(Write("sounds.txt", {"s", "\\s.wma", "noloop", "nothing"}));
-    EXPECT_TRUE(core.m_cSoundStates.Empty());
+    EXPECT_TRUE(core.SoundStates().Empty());
     EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
@@ -283,21 +283,21 @@ TEST_F(ObjectReadersTest, AnimationStatesAndTheirFrameSets) {
                    "StateDone", "one", "40", "nonloop", "nothing", "c", "statedone"});
     EXPECT_TRUE(program->diagnostics.contentErrors.empty())
         << program->diagnostics.contentErrors.front();
-    ASSERT_EQ(Keys(core.m_cAnimationStates), (std::vector<std::string>{"Two", "one"}));
-    const AnimationState& two = **core.m_cAnimationStates.Find("two");
+    ASSERT_EQ(Keys(core.AnimationStates()), (std::vector<std::string>{"Two", "one"}));
+    const AnimationState& two = **core.AnimationStates().Find("two");
     EXPECT_TRUE(two.GetLoopState());
     EXPECT_EQ(two.Interval(), 80);
     EXPECT_EQ(two.GetNumFrames(), 3);
     EXPECT_EQ(AllFrames(two), (std::vector<std::string>{"a", "b", "c", "x", "y"}));
     EXPECT_EQ(two.GetCurrAnimationPos(), (std::vector<std::string>{"a", "x"}));
-    EXPECT_FALSE((*core.m_cAnimationStates.Find("one"))->GetLoopState());
+    EXPECT_FALSE((*core.AnimationStates().Find("one"))->GetLoopState());
 }
 
 TEST_F(ObjectReadersTest, PictureNothingReadsNoFurther) {
     core.LoadAnimationFile(Write("anim.txt", {"Nothing", "\\missing.txt", "walk", "100"}));
-    EXPECT_TRUE(core.m_bNoPicture);
-    EXPECT_TRUE(core.m_cFrames.Empty());
-    EXPECT_TRUE(core.m_cAnimationStates.Empty());
+    EXPECT_TRUE(core.NoPicture());
+    EXPECT_TRUE(core.Frames().Empty());
+    EXPECT_TRUE(core.AnimationStates().Empty());
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -309,27 +309,27 @@ TEST_F(ObjectReadersTest, RegionFiles) {
     EXPECT_TRUE(program->diagnostics.contentErrors.empty())
         << program->diagnostics.contentErrors.front();
     // A complete record and a trailing name: exactly one region.
-    const std::vector<Region>& a = *core.m_cRegionLists.Find("a");
+    const std::vector<Region>& a = *core.RegionLists().Find("a");
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].Name, "arm");
     EXPECT_EQ((std::vector<int>{a[0].X1, a[0].Y1, a[0].X2, a[0].Y2}),
               (std::vector<int>{1, 2, 3, 4}));
     // "nothing" gives an empty list, still stored under the frame's name.
-    ASSERT_NE(core.m_cRegionLists.Find("b"), nullptr);
-    EXPECT_TRUE(core.m_cRegionLists.Find("b")->empty());
-    EXPECT_EQ((*core.m_cFrames.Find("b"))->RegionName, "b");
-    EXPECT_EQ((*core.m_cFrames.Find("c"))->RegionName, "nothing");
-    EXPECT_EQ(core.m_cRegionLists.Find("c"), nullptr);
+    ASSERT_NE(core.RegionLists().Find("b"), nullptr);
+    EXPECT_TRUE(core.RegionLists().Find("b")->empty());
+    EXPECT_EQ((*core.Frames().Find("b"))->RegionName, "b");
+    EXPECT_EQ((*core.Frames().Find("c"))->RegionName, "nothing");
+    EXPECT_EQ(core.RegionLists().Find("c"), nullptr);
 }
 
 TEST_F(ObjectReadersTest, StateFileEdges) {
     core.LoadStateFile(Write("s1.txt", {"default"}));
-    EXPECT_TRUE(core.m_cObjStates.Empty());  // a name on the last line is dropped
+    EXPECT_TRUE(core.ObjStates().Empty());  // a name on the last line is dropped
     core.LoadStateFile(Write("s2.txt", {"nothing", "a", "b", "c", "d", "e"}));
-    EXPECT_TRUE(core.m_cObjStates.Empty());
+    EXPECT_TRUE(core.ObjStates().Empty());
     core.LoadStateFile(
         Write("s3.txt", {"one", "s", "a", "x", "-", "-", "two", "s2", "a2", "x2", "-", "-", ""}));
-    EXPECT_EQ(Keys(core.m_cObjStates), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(Keys(core.ObjStates()), (std::vector<std::string>{"one", "two"}));
     EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
@@ -343,13 +343,13 @@ TEST_F(ObjectReadersTest, GlobalSoundsAndAliases) {
                                             "\\<objectname>.wav", "loop", "load_x keep", ""}));
     EXPECT_TRUE(program->diagnostics.contentErrors.empty())
         << program->diagnostics.contentErrors.front();
-    EXPECT_EQ(Keys(core.m_cSoundStates), (std::vector<std::string>{"doorclose", "slam", "own"}));
+    EXPECT_EQ(Keys(core.SoundStates()), (std::vector<std::string>{"doorclose", "slam", "own"}));
     // Both forms share the global record; an alias keeps the global's name.
-    EXPECT_EQ(*core.m_cSoundStates.Find("doorclose"), slam);
-    EXPECT_EQ(*core.m_cSoundStates.Find("slam"), slam);
+    EXPECT_EQ(*core.SoundStates().Find("doorclose"), slam);
+    EXPECT_EQ(*core.SoundStates().Find("slam"), slam);
     EXPECT_EQ(core.QuerySoundState("slam"), slam);
     EXPECT_EQ(slam->ParentObject(), nullptr);
-    const SoundState& own = **core.m_cSoundStates.Find("own");
+    const SoundState& own = **core.SoundStates().Find("own");
     EXPECT_EQ(own.Sound(), program->settings.AppPath + "\\box.wma");
     EXPECT_TRUE(own.DoWeLoop());
     EXPECT_FALSE(own.Available());
@@ -456,33 +456,33 @@ TEST_F(ObjectReadersTest, FaultyRecordsAreReportedOnceAndSkipped) {
         ScopedProgramState fresh;
         fresh->settings.AppPath = folder.str();
         CoreGameObject object;
-        object.m_strObjectName = "box";
-        object.m_strCurrentDirectory = "\\";
+        object.SetObjectName("box");
+        object.SetCurrentDirectory("\\");
         std::string file;
         std::vector<std::string> loaded;
         switch (c.kind) {
             case kStates:
                 file = Write("states.txt", c.lines);
                 object.LoadStateFile(file);
-                loaded = Keys(object.m_cObjStates);
+                loaded = Keys(object.ObjStates());
                 break;
             case kFrames:
                 WritePicture();
                 file = Write("frames.txt", c.lines);
                 object.LoadAnimationFile(Write("anim.txt", {"\\pic.bmp", "\\frames.txt"}));
-                loaded = Keys(object.m_cFrames);
+                loaded = Keys(object.Frames());
                 break;
             case kAnimations:
                 WritePicture();
                 Write("frames.txt", Frame("a", "0", "0"));
                 file = Write("anim.txt", Join({{"\\pic.bmp", "\\frames.txt"}, c.lines}));
                 object.LoadAnimationFile(file);
-                loaded = Keys(object.m_cAnimationStates);
+                loaded = Keys(object.AnimationStates());
                 break;
             case kSounds:
                 file = Write("sounds.txt", c.lines);
                 object.LoadSoundFile(file);
-                loaded = Keys(object.m_cSoundStates);
+                loaded = Keys(object.SoundStates());
                 break;
         }
         // Missing sound files are the sound layer's own report, not the reader's.

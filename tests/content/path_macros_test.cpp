@@ -17,10 +17,10 @@ class PathMacrosTest : public ::testing::Test {
     // An object loaded from '\Info\Objects\door\doordata.txt' under the
     // program folder.
     CoreGameObject& Door() {
-        door.m_strCurrentDirectory =
-            ObjectDirectory(program->settings.AppPath + "\\Info\\Objects\\door\\doordata.txt");
-        door.m_strObjectName = "door";
-        door.m_strObjectType = "button";
+        door.SetCurrentDirectory(
+            ObjectDirectory(program->settings.AppPath + "\\Info\\Objects\\door\\doordata.txt"));
+        door.SetObjectName("door");
+        door.SetObjectType("button");
         return door;
     }
 

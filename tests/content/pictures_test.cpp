@@ -49,12 +49,12 @@ TEST_F(PicturesTest, EachDrawingModeKeepsThePictureInItsOwnFieldAndFormat) {
         program->settings.ColorDepth = c.colorDepth;
         CoreGameObject o;
         EXPECT_TRUE(LoadObjectPicture(o, "\\Pics\\A.bmp", "anim.txt"));
-        EXPECT_EQ(o.m_strPictureName, "\\Pics\\A.bmp");
-        EXPECT_FALSE(o.m_bNoPicture);
-        const SurfaceRef& picture = c.useDirectX ? o.m_ptrPictureDD : o.m_hPictureHandle;
+        EXPECT_EQ(o.PictureName(), "\\Pics\\A.bmp");
+        EXPECT_FALSE(o.NoPicture());
+        const SurfaceRef& picture = c.useDirectX ? o.DisplayPicture() : o.PictureHandle();
         ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(c.useDirectX ? o.m_hPictureHandle : o.m_ptrPictureDD, nullptr);
-        EXPECT_EQ(o.m_hPictureBitmap, c.useDirectX ? nullptr : picture);
+        EXPECT_EQ(c.useDirectX ? o.PictureHandle() : o.DisplayPicture(), nullptr);
+        EXPECT_EQ(o.PictureBitmap(), c.useDirectX ? nullptr : picture);
         EXPECT_EQ(picture->Format(), c.format);
         EXPECT_EQ(picture->GetPixel(0, 0), platform::MapRGB(c.format, 255, 0, 0));
         EXPECT_EQ(picture->GetPixel(1, 0), platform::KeyColour(c.format));
@@ -65,31 +65,31 @@ TEST_F(PicturesTest, EachDrawingModeKeepsThePictureInItsOwnFieldAndFormat) {
 TEST_F(PicturesTest, AnObjectsPictureFollowsTheFormatOfItsDrawingSurface) {
     // The display may settle on 16 bits while the configured depth stays 32.
     program->settings.ColorDepth = 32;
-    object.m_hDrawingSurface =
-        std::make_shared<platform::Surface>(8, 6, platform::PixelFormat::RGB565);
+    object.SetDrawingSurface(
+        std::make_shared<platform::Surface>(8, 6, platform::PixelFormat::RGB565));
     ASSERT_TRUE(LoadObjectPicture(object, "\\pics\\a.bmp", "anim.txt"));
-    ASSERT_NE(object.m_hPictureHandle, nullptr);
-    EXPECT_EQ(object.m_hPictureHandle->Format(), platform::PixelFormat::RGB565);
-    EXPECT_EQ(object.m_hPictureHandle->GetPixel(1, 0), 52825u);
+    ASSERT_NE(object.PictureHandle(), nullptr);
+    EXPECT_EQ(object.PictureHandle()->Format(), platform::PixelFormat::RGB565);
+    EXPECT_EQ(object.PictureHandle()->GetPixel(1, 0), 52825u);
 }
 
 TEST_F(PicturesTest, NothingMeansNoPictureAndEndsTheReading) {
     EXPECT_FALSE(LoadObjectPicture(object, "NOTHING", "anim.txt"));
-    EXPECT_TRUE(object.m_bNoPicture);
-    EXPECT_EQ(object.m_strPictureName, "NOTHING");
-    EXPECT_EQ(object.m_hPictureHandle, nullptr);
+    EXPECT_TRUE(object.NoPicture());
+    EXPECT_EQ(object.PictureName(), "NOTHING");
+    EXPECT_EQ(object.PictureHandle(), nullptr);
     EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(PicturesTest, AMissingFileHasItsOwnMessageAndABadOneIsAContentError) {
     EXPECT_TRUE(LoadObjectPicture(object, "\\pics\\none.bmp", "anim.txt"));
-    EXPECT_EQ(object.m_hPictureHandle, nullptr);
+    EXPECT_EQ(object.PictureHandle(), nullptr);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].text, "File " + folder.str() + "\\pics\\none.bmp not found");
     EXPECT_EQ(Shown()[0].title, "Pimbley");
 
     EXPECT_TRUE(LoadObjectPicture(object, "\\pics\\text.bmp", "\\objs\\door\\anim.txt", 1));
-    EXPECT_EQ(object.m_hPictureHandle, nullptr);
+    EXPECT_EQ(object.PictureHandle(), nullptr);
     ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u);
     EXPECT_EQ(program->diagnostics.contentErrors[0].rfind(
                   "\\objs\\door\\anim.txt, line 1: expected a bitmap", 0),
@@ -107,8 +107,8 @@ TEST_F(PicturesTest, ObjectsShareAGlobalPictureInBothModes) {
         program->settings.UseDirectX = useDirectX;
         CoreGameObject o;
         EXPECT_TRUE(LoadObjectPicture(o, "GlobalPicture_shared", "anim.txt"));
-        EXPECT_EQ(o.m_strPictureName, "\\pics\\a.bmp");
-        EXPECT_EQ(useDirectX ? o.m_ptrPictureDD : o.m_hPictureHandle, shared->m_ptrPictureDD);
+        EXPECT_EQ(o.PictureName(), "\\pics\\a.bmp");
+        EXPECT_EQ(useDirectX ? o.DisplayPicture() : o.PictureHandle(), shared->m_ptrPictureDD);
     }
     EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
@@ -127,7 +127,7 @@ TEST_F(PicturesTest, GlobalPictureErrors) {
 
     program->settings.UseDirectX = true;
     EXPECT_TRUE(LoadObjectPicture(object, "globalpicture_nosuch", "anim.txt"));
-    EXPECT_EQ(object.m_ptrPictureDD, nullptr);
+    EXPECT_EQ(object.DisplayPicture(), nullptr);
     ASSERT_EQ(program->diagnostics.contentErrors.size(), 2u);
     EXPECT_NE(program->diagnostics.contentErrors[0].find("g.txt, line 4"), std::string::npos);
     EXPECT_NE(program->diagnostics.contentErrors[1].find("nosuch"), std::string::npos);

@@ -18,7 +18,7 @@ void AddFrame(CoreGameObject& object, const FrameSpec& spec) {
     frame->FrameSetHeight = spec.frameSetHeight;
     frame->textureX = spec.textureX;
     frame->textureY = spec.textureY;
-    object.m_cFrames.Add(spec.name, frame);
+    object.Frames().Add(spec.name, frame);
 }
 
 void AddAnimation(CoreGameObject& object, const std::string& name, std::int16_t interval, bool loop,
@@ -29,11 +29,11 @@ void AddAnimation(CoreGameObject& object, const std::string& name, std::int16_t 
     animation->SetLoopState(loop ? "loop" : "nonloop");
     for (const auto& set : sets) {
         for (const std::string& frame : set) {
-            if (!object.m_cFrames.Contains(frame)) AddFrame(object, FrameSpec{frame});
+            if (!object.Frames().Contains(frame)) AddFrame(object, FrameSpec{frame});
         }
         animation->AddFrameSet(set);
     }
-    object.m_cAnimationStates.Add(name, animation);
+    object.AnimationStates().Add(name, animation);
 }
 
 void AddState(CoreGameObject& object, const std::string& name, const std::string& sound,
@@ -43,7 +43,7 @@ void AddState(CoreGameObject& object, const std::string& name, const std::string
     state->SoundState = sound;
     state->AnimationState = animation;
     state->ScriptState = script;
-    object.m_cObjStates.Add(name, state);
+    object.ObjStates().Add(name, state);
 }
 
 void AddSound(CoreGameObject& object, const std::string& name, const std::string& fixtureFile) {
@@ -51,7 +51,7 @@ void AddSound(CoreGameObject& object, const std::string& name, const std::string
     sound->SetName(name);
     sound->SetParent(&object);
     sound->Initialize(std::string(PIMBLEY_FIXTURES) + "/sounds/" + fixtureFile, false);
-    object.m_cSoundStates.Add(name, sound);
+    object.SoundStates().Add(name, sound);
 }
 
 void LoadNurse(GameObject& nurse) {
@@ -69,7 +69,7 @@ platform::VirtualTimerService& Clock() {
 
 std::vector<std::string> CurrentFrameNames(const CoreGameObject& object) {
     std::vector<std::string> names;
-    for (const auto& frame : object.m_cCurrentFrames) names.push_back(frame->Name);
+    for (const auto& frame : object.CurrentFrames()) names.push_back(frame->Name);
     return names;
 }
 

@@ -39,9 +39,9 @@ void AddSound(CoreGameObject& object, const std::string& name, const std::string
 template <class Kind>
 std::shared_ptr<Kind> MakeKind(const std::string& name, const std::string& type) {
     auto object = std::make_shared<Kind>();
-    object->core().m_strObjectName = name;
-    object->core().m_strObjectType = type;
-    object->core().m_ptrDerivedObject = object.get();
+    object->core().SetObjectName(name);
+    object->core().SetObjectType(type);
+    object->core().SetDerivedObject(object.get());
     return object;
 }
 

@@ -27,10 +27,10 @@ class AnimationTest : public ::testing::Test {
   protected:
     void SetUp() override {
         program->settings.AppActive = true;
-        core.m_strObjectName = "box";
-        core.m_strObjectType = "button";
-        core.m_ptrDerivedObject = &core;
-        core.m_bObjectOn = true;
+        core.SetObjectName("box");
+        core.SetObjectType("button");
+        core.SetDerivedObject(&core);
+        core.SetObjectOn(true);
     }
 
     ScopedProgramState program;
@@ -57,7 +57,7 @@ TEST_F(AnimationTest, ARunStateShowsEveryFrameAndReturnsInItsLastTick) {
     EXPECT_EQ(core.CurrentState(), "default");
     EXPECT_EQ(core.TimerID(), 0);
     EXPECT_TRUE(program->registries().animationTimers.Empty());
-    EXPECT_FALSE(core.m_cReturnState.has_value());
+    EXPECT_FALSE(core.ReturnState().has_value());
 
     // "default" stopped the animation where it stood, so "three" still counts
     // as running: running "once" again does not restart it.

@@ -84,9 +84,9 @@ std::shared_ptr<Kind> MakeObject(const std::string& name,
     for (const std::string& s : states) {
         auto state = std::make_shared<ObjState>();
         state->Name = s;
-        object->core().m_cObjStates.Add(s, state);
+        object->core().ObjStates().Add(s, state);
     }
-    object->core().m_ptrDerivedObject = object.get();
+    object->core().SetDerivedObject(object.get());
     if (!states.empty()) object->core().ProcessState(states.front());
     return object;
 }
@@ -114,8 +114,8 @@ TEST_F(CoreObjectTest, KindIsReachedOnlyAtItsThreePoints) {
     // which knows the kind as its parent.
     EXPECT_EQ(kind.processed, std::vector<std::string>{"jump"});
     EXPECT_EQ(kind.added, (std::vector<std::string>{"first", "second"}));
-    ASSERT_EQ(core.m_cChildren.Size(), 2u);
-    for (auto& entry : core.m_cChildren) {
+    ASSERT_EQ(core.Children().Size(), 2u);
+    for (auto& entry : core.Children()) {
         EXPECT_EQ(entry.value->Parent(), &kind);
         entry.value->SetParent(nullptr);
     }
@@ -123,7 +123,7 @@ TEST_F(CoreObjectTest, KindIsReachedOnlyAtItsThreePoints) {
     // Switching on hands the kind to the children again, and processes the
     // current state on the core.
     core.TurnOn();
-    for (auto& entry : core.m_cChildren) EXPECT_EQ(entry.value->Parent(), &kind);
+    for (auto& entry : core.Children()) EXPECT_EQ(entry.value->Parent(), &kind);
 
     // None of the core's other operations reaches the kind.
     core.TurnOff();  // returns to "default" from the run state, on the core
@@ -133,7 +133,7 @@ TEST_F(CoreObjectTest, KindIsReachedOnlyAtItsThreePoints) {
     GameObjectMemento memento;
     core.CreateMemento(memento);
     core.LoadMemento(memento);
-    GameObjectRef first = core.m_cChildren.At(0);
+    GameObjectRef first = core.Children().At(0);
     core.RemoveChild("first");
     core.AddChildObject(first);
     core.NotifyChild("specialeffect_x", "button");  // taken, not passed up
@@ -172,7 +172,7 @@ TEST_F(CoreObjectTest, SizeComesFromTheFirstLoadedFrame) {
             nullptr, width, height, "nothing", &object, "", nullptr);
         ASSERT_TRUE(program->diagnostics.contentErrors.empty())
             << program->diagnostics.contentErrors.front();
-        ASSERT_EQ(object.core().m_cFrames.Size(), 2u);
+        ASSERT_EQ(object.core().Frames().Size(), 2u);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
         EXPECT_EQ(object.width(), c.width);
@@ -228,7 +228,7 @@ TEST_F(CoreObjectTest, OnAndOff) {
     EXPECT_EQ(parent->CurrentState(), "wave");
     parent->TurnOff();
     EXPECT_EQ(parent->CurrentState(), "default");
-    EXPECT_FALSE(parent->core().m_cReturnState.has_value());
+    EXPECT_FALSE(parent->core().ReturnState().has_value());
     for (auto* o : {parent.get(), child.get(), grandchild.get()}) EXPECT_FALSE(o->ObjectOn());
 
     // No current state at all: switched on all the same, children too.
@@ -247,16 +247,16 @@ TEST_F(CoreObjectTest, TurnOffStopsTheCurrentSound) {
     auto state = std::make_shared<ObjState>();
     state->Name = "default";
     state->SoundState = "tone";
-    object->core().m_cObjStates.Add("default", state);
+    object->core().ObjStates().Add("default", state);
     auto sound = std::make_shared<SoundState>();
     sound->SetName("tone");
     sound->SetParent(object.get());
     sound->Initialize(std::string(PIMBLEY_FIXTURES) + "/sounds/tone_2s.wma", false);
-    object->core().m_cSoundStates.Add("tone", sound);
+    object->core().SoundStates().Add("tone", sound);
     object->ProcessState("default");
 
     object->TurnOn();
-    ASSERT_EQ(object->core().m_strCurrSound, "tone");
+    ASSERT_EQ(object->core().CurrentSound(), "tone");
     ASSERT_TRUE(object->GetDShowObj() && object->GetDShowObj()->Player());
     EXPECT_TRUE(object->GetDShowObj()->Player()->IsPlaying());
     object->TurnOff();
@@ -280,23 +280,23 @@ TEST_F(CoreObjectTest, ReleaseSparesGlobalObjects) {
     screen->Release(false);
     EXPECT_TRUE(screen->Children().Empty());
     EXPECT_TRUE(door->Children().Empty());
-    EXPECT_TRUE(door->core().m_cObjStates.Empty());
+    EXPECT_TRUE(door->core().ObjStates().Empty());
     EXPECT_EQ(door->Parent(), nullptr);
-    EXPECT_TRUE(knob->core().m_cObjStates.Empty());
+    EXPECT_TRUE(knob->core().ObjStates().Empty());
     // The global doctor keeps its children and states, and no longer points
     // at the released screen.
     EXPECT_EQ(doctor->Children().Size(), 1u);
-    EXPECT_EQ(doctor->core().m_cObjStates.Size(), 2u);
+    EXPECT_EQ(doctor->core().ObjStates().Size(), 2u);
     EXPECT_EQ(doctor->Parent(), nullptr);
 
     // Release of the global object itself: spared, unless final or while the
     // globals are being released.
     doctor->Release(false);
-    EXPECT_EQ(doctor->core().m_cObjStates.Size(), 2u);
+    EXPECT_EQ(doctor->core().ObjStates().Size(), 2u);
     program->settings.ReleasingGlobals = true;
     doctor->Release(false);
-    EXPECT_TRUE(doctor->core().m_cObjStates.Empty());
-    EXPECT_TRUE(stethoscope->core().m_cObjStates.Empty());
+    EXPECT_TRUE(doctor->core().ObjStates().Empty());
+    EXPECT_TRUE(stethoscope->core().ObjStates().Empty());
     EXPECT_EQ(doctor->GetDShowObj(), nullptr);
 }
 
@@ -328,7 +328,7 @@ TEST_F(CoreObjectTest, InputGoesToVisibleChildrenRelativeToTheirParent) {
         door->updates.clear();
         knob->updates.clear();
         screen->UpdateGameObject(c.x, c.y, "mouseclick");
-        EXPECT_EQ(screen->core().m_strCurrAction, c.screenAction);
+        EXPECT_EQ(screen->core().CurrentAction(), c.screenAction);
         ASSERT_EQ(door->updates.size(), 1u);
         EXPECT_EQ(door->updates[0].x, c.doorX);
         EXPECT_EQ(door->updates[0].y, c.doorY);
@@ -338,16 +338,16 @@ TEST_F(CoreObjectTest, InputGoesToVisibleChildrenRelativeToTheirParent) {
         EXPECT_EQ(knob->updates[0].y, c.knobY);
         EXPECT_TRUE(hidden->updates.empty());
     }
-    EXPECT_EQ(knob->core().m_strCurrAction, "notmouseclick");
+    EXPECT_EQ(knob->core().CurrentAction(), "notmouseclick");
 
     // An invisible object called directly sees "not" and still passes the
     // input on to its visible children.
     door->updates.clear();
     screen->SetVisible(false);
     screen->UpdateGameObject(-1, -1, "gamewon");
-    EXPECT_EQ(screen->core().m_strCurrAction, "notgamewon");
+    EXPECT_EQ(screen->core().CurrentAction(), "notgamewon");
     ASSERT_EQ(door->updates.size(), 1u);
-    EXPECT_EQ(door->core().m_strCurrAction, "gamewon");
+    EXPECT_EQ(door->core().CurrentAction(), "gamewon");
 }
 
 TEST_F(CoreObjectTest, MessagesNameTheCoreAsSender) {
@@ -390,8 +390,8 @@ TEST_F(CoreObjectTest, QueriesFindTheLastRecordOfThatOwnName) {
     slam->SetName("slam");
     auto alias = std::make_shared<SoundState>();
     alias->SetName("slam");  // a global sound stored under a local alias
-    core.m_cSoundStates.Add("slam", slam);
-    core.m_cSoundStates.Add("doorclose", alias);
+    core.SoundStates().Add("slam", slam);
+    core.SoundStates().Add("doorclose", alias);
     EXPECT_EQ(core.QuerySoundState("SLAM"), alias);
     EXPECT_EQ(core.QuerySoundState("doorclose"), nullptr);
 
@@ -399,8 +399,8 @@ TEST_F(CoreObjectTest, QueriesFindTheLastRecordOfThatOwnName) {
     f1->Name = "frame";
     auto f2 = std::make_shared<AnimationFrame>();
     f2->Name = "Frame";
-    core.m_cFrames.Add("a", f1);
-    core.m_cFrames.Add("b", f2);
+    core.Frames().Add("a", f1);
+    core.Frames().Add("b", f2);
     EXPECT_EQ(core.QueryFrameState("frame"), f2);
     EXPECT_EQ(core.QueryFrameState("a"), nullptr);
 
@@ -445,12 +445,22 @@ TEST_F(CoreObjectTest, PuzzlePieceInfoIsCopiedIntoTheObjectsOwnRecord) {
     EXPECT_NE(own.get(), &record);
     EXPECT_TRUE(own->m_bMovable);
     EXPECT_FALSE(own->m_bVisible);
-    EXPECT_EQ(own->m_nAccelerationX + own->m_nAccelerationY + own->m_nMass + own->m_nTemperature +
-                  own->m_nVelocityX + own->m_nVelocityY + own->m_nXPos + own->m_nYPos +
-                  own->m_nGridPosX + own->m_nGridPosY,
-              55);
-    EXPECT_EQ(own->m_strName + own->m_strState + own->m_strSubType + own->m_strTag,
-              "mirroronleftt");
+    // Each field on its own: a sum or a joined text would miss two fields swapped.
+    const struct {
+        std::int32_t PuzzlePieceMemento::*field;
+        std::int32_t expected;
+    } numbers[] = {
+        {&PuzzlePieceMemento::m_nAccelerationX, 1}, {&PuzzlePieceMemento::m_nAccelerationY, 2},
+        {&PuzzlePieceMemento::m_nMass, 3},          {&PuzzlePieceMemento::m_nTemperature, 4},
+        {&PuzzlePieceMemento::m_nVelocityX, 5},     {&PuzzlePieceMemento::m_nVelocityY, 6},
+        {&PuzzlePieceMemento::m_nXPos, 7},          {&PuzzlePieceMemento::m_nYPos, 8},
+        {&PuzzlePieceMemento::m_nGridPosX, 9},      {&PuzzlePieceMemento::m_nGridPosY, 10},
+    };
+    for (const auto& n : numbers) EXPECT_EQ((*own).*(n.field), n.expected) << n.expected;
+    EXPECT_EQ(own->m_strName, "mirror");
+    EXPECT_EQ(own->m_strState, "on");
+    EXPECT_EQ(own->m_strSubType, "left");
+    EXPECT_EQ(own->m_strTag, "t");
     EXPECT_EQ(own->m_nAngle, 45);
     EXPECT_TRUE(own->m_ptrShapes.empty());  // shapes stay with the puzzle
     ASSERT_EQ(own->m_ptrLayers->size(), 1u);

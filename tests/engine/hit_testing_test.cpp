@@ -39,16 +39,16 @@ class HitTestingTest : public ::testing::Test {
         picture->Fill(picture->MapRGB(255, 0, 0));
         picture->SetPixel(5, 5, picture->KeyColour());
         picture->FillRect(platform::Rect{30, 0, 1, 30}, picture->KeyColour());
-        object.m_hPictureHandle = picture;
-        object.m_ptrPictureDD = picture;
-        object.m_nXPos = 100;
-        object.m_nYPos = 50;
-        object.m_nWidth = 40;
-        object.m_nHeight = 30;
-        object.m_strPictureName = "\\pic.bmp";
-        object.m_cCurrentFrames.push_back(Frame("body", -1, -1, 0, 0, 40, 30, "body"));
-        object.m_cRegionLists.Add("body",
-                                  {Region{"arm", 10, 10, 20, 20}, Region{"leg", 15, 15, 30, 25}});
+        object.SetPictureHandle(picture);
+        object.SetDisplayPicture(picture);
+        object.Setxpos(100);
+        object.Setypos(50);
+        object.Setwidth(40);
+        object.Setheight(30);
+        object.SetPictureName("\\pic.bmp");
+        object.CurrentFrames().push_back(Frame("body", -1, -1, 0, 0, 40, 30, "body"));
+        object.RegionLists().Add("body",
+                                 {Region{"arm", 10, 10, 20, 20}, Region{"leg", 15, 15, 30, 25}});
     }
     ScopedProgramState program;
     CoreGameObject object;
@@ -86,26 +86,26 @@ TEST_F(HitTestingTest, PointsOnTheObjectInBothDrawingModes) {
 }
 
 TEST_F(HitTestingTest, WithoutThePictureOfTheModeNothingIsHit) {
-    object.m_ptrPictureDD.reset();
+    object.SetDisplayPicture(nullptr);
     program->settings.UseDirectX = true;
     EXPECT_FALSE(object.AreWeOnTheObject(110, 60));
     EXPECT_FALSE(object.AreWeOnTheObject(110, -1));
     program->settings.UseDirectX = false;
     EXPECT_TRUE(object.AreWeOnTheObject(110, 60));
-    object.m_hPictureHandle.reset();
+    object.SetPictureHandle(nullptr);
     EXPECT_FALSE(object.AreWeOnTheObject(110, 60));
 }
 
 TEST_F(HitTestingTest, TheFirstFrameUnderThePointDecidesANegativePicturePosition) {
-    object.m_cCurrentFrames.insert(object.m_cCurrentFrames.begin(),
-                                   Frame("shadow", -1, -1, -5, 0, 10, 10, "nothing"));
+    object.CurrentFrames().insert(object.CurrentFrames().begin(),
+                                  Frame("shadow", -1, -1, -5, 0, 10, 10, "nothing"));
     EXPECT_FALSE(object.AreWeOnTheObject(105, 57));  // under both frames: the first is negative
     EXPECT_TRUE(object.AreWeOnTheObject(120, 70));   // under the body frame alone
 }
 
 TEST_F(HitTestingTest, OverlappingFramesAnyOpaqueOneHits) {
     // A second frame whose picture rectangle is opaque over the first one's key pixel.
-    object.m_cCurrentFrames.push_back(Frame("patch", -1, -1, 10, 10, 10, 10, "nothing"));
+    object.CurrentFrames().push_back(Frame("patch", -1, -1, 10, 10, 10, 10, "nothing"));
     EXPECT_TRUE(object.AreWeOnTheObject(105, 55));
 }
 
@@ -113,7 +113,7 @@ TEST_F(HitTestingTest, RegionLookupIncludesEdgesAndLaterEntriesWin) {
     struct Case {
         std::int16_t x, y;
         const char* result;
-        const char* currentRegion;  // m_strCurrentRegion afterwards; it was "before"
+        const char* currentRegion;  // CurrentRegion() afterwards; it was "before"
     } cases[] = {
         {110, 60, "arm", "arm"},  // (10, 10): the top-left corner
         {110, 70, "arm", "arm"},  // (10, 20): the bottom edge, included here
@@ -125,9 +125,9 @@ TEST_F(HitTestingTest, RegionLookupIncludesEdgesAndLaterEntriesWin) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        object.m_strCurrentRegion = "before";
+        object.SetCurrentRegion("before");
         EXPECT_EQ(object.FoundAssociatedRegion(c.x, c.y), c.result);
-        EXPECT_EQ(object.m_strCurrentRegion, c.currentRegion);
+        EXPECT_EQ(object.CurrentRegion(), c.currentRegion);
     }
     // The region record itself excludes the right and bottom edges.
     const Region arm{"arm", 10, 10, 20, 20};
@@ -137,33 +137,33 @@ TEST_F(HitTestingTest, RegionLookupIncludesEdgesAndLaterEntriesWin) {
 }
 
 TEST_F(HitTestingTest, TheLaterOfOverlappingFramesGivesTheRegion) {
-    object.m_cCurrentFrames.push_back(Frame("head", -1, -1, 0, 0, 40, 30, "head"));
-    object.m_cRegionLists.Add("head", {Region{"hat", 0, 0, 40, 30}});
+    object.CurrentFrames().push_back(Frame("head", -1, -1, 0, 0, 40, 30, "head"));
+    object.RegionLists().Add("head", {Region{"hat", 0, 0, 40, 30}});
     EXPECT_EQ(object.FoundAssociatedRegion(112, 62), "hat");
     // A later frame without regions clears the result.
-    object.m_cCurrentFrames.push_back(Frame("plain", -1, -1, 0, 0, 40, 30, "nothing"));
-    object.m_strCurrentRegion = "before";
+    object.CurrentFrames().push_back(Frame("plain", -1, -1, 0, 0, 40, 30, "nothing"));
+    object.SetCurrentRegion("before");
     EXPECT_EQ(object.FoundAssociatedRegion(112, 62), "");
-    EXPECT_EQ(object.m_strCurrentRegion, "");
+    EXPECT_EQ(object.CurrentRegion(), "");
 }
 
 TEST_F(HitTestingTest, PeekCurrentStateAndTheActionOfUpdateGameObject) {
     EXPECT_EQ(object.PeekCurrentState(112, 62, "mouseclick"), "armmouseclick");
     EXPECT_EQ(object.PeekCurrentState(135, 55, "mouseclick"), "mouseclick");
     EXPECT_EQ(object.PeekCurrentState(10, 10, "mouseclick"), "nothing");
-    object.m_cRegionLists.Clear();
+    object.RegionLists().Clear();
     EXPECT_EQ(object.PeekCurrentState(112, 62, "mouseclick"), "mouseclick");
 
     // Hit testing does not look at Visible; the action an invisible object
     // composes does.
-    object.m_cRegionLists.Add("body", {Region{"arm", 10, 10, 20, 20}});
-    object.m_bVisible = false;
+    object.RegionLists().Add("body", {Region{"arm", 10, 10, 20, 20}});
+    object.SetVisible(false);
     EXPECT_TRUE(object.AreWeOnTheObject(112, 62));
     object.UpdateGameObject(112, 62, "mouseclick");
-    EXPECT_EQ(object.m_strCurrAction, "notmouseclick");
-    object.m_bVisible = true;
+    EXPECT_EQ(object.CurrentAction(), "notmouseclick");
+    object.SetVisible(true);
     object.UpdateGameObject(112, 62, "mouseclick");
-    EXPECT_EQ(object.m_strCurrAction, "armmouseclick");
+    EXPECT_EQ(object.CurrentAction(), "armmouseclick");
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ std::shared_ptr<ButtonObject> MakeObject(const std::string& name, std::vector<st
     for (const std::string& s : states) {
         auto state = std::make_shared<ObjState>();
         state->Name = s;
-        object->core().m_cObjStates.Add(s, state);
+        object->core().ObjStates().Add(s, state);
     }
-    object->core().m_ptrDerivedObject = object.get();
+    object->core().SetDerivedObject(object.get());
     object->ProcessState(states.empty() ? "" : states.front());
     return object;
 }

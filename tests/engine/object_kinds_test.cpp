@@ -24,7 +24,7 @@ class RecordingObject : public ButtonObject {
         : log_(log) {
         SetObjectName(name);
         SetObjectType(type);
-        core().m_ptrDerivedObject = this;
+        core().SetDerivedObject(this);
     }
     void HandleMessage(const std::string& message, GameObject* child, bool, bool) override {
         log_.push_back({ObjectName(), message, child});
@@ -38,7 +38,7 @@ template <class Kind>
 struct Family {
     Family() {
         kind->SetObjectName("board");
-        kind->core().m_ptrDerivedObject = kind.get();
+        kind->core().SetDerivedObject(kind.get());
         kind->SetParent(parent.get());
         for (const char* type : {"scoring", "menu", "button"}) {
             kind->AddChildObject(

@@ -67,12 +67,12 @@ class ObjectStatesTest : public ::testing::Test {
 };
 
 TEST_F(ObjectStatesTest, AStateChangeStartsTheNewSoundAndAnimation) {
-    core().m_bObjectOn = true;
+    core().SetObjectOn(true);
     EXPECT_EQ(object->ProcessState("HUMMING"), "nothing");
     EXPECT_EQ(object->CurrentState(), "humming");
     EXPECT_EQ(sounds.Started(), (Names{"tone_2s.wma"}));
-    EXPECT_EQ(core().m_strCurrSound, "hum");
-    EXPECT_EQ(core().m_strCurrAnimation, "spin");
+    EXPECT_EQ(core().CurrentSound(), "hum");
+    EXPECT_EQ(core().CurrentAnimation(), "spin");
     const std::int32_t timer = object->TimerID();
     EXPECT_NE(timer, 0);
 
@@ -94,11 +94,11 @@ TEST_F(ObjectStatesTest, AStateChangeStartsTheNewSoundAndAnimation) {
     sounds.events.clear();
     object->ProcessState("flipping");
     EXPECT_TRUE(sounds.events.empty());
-    EXPECT_EQ(core().m_strPrevSound, "hum");
+    EXPECT_EQ(core().PreviousSound(), "hum");
 }
 
 TEST_F(ObjectStatesTest, TerminateAndNothingStopTheAnimationWhereItStands) {
-    core().m_bObjectOn = true;
+    core().SetObjectOn(true);
     object->ProcessState("humming");
     Clock().Advance(100);
     for (const char* state : {"frozen", "paused"}) {
@@ -119,7 +119,7 @@ TEST_F(ObjectStatesTest, AnObjectThatIsOffChangesStateSilently) {
     EXPECT_EQ(object->CurrentState(), "humming");
     EXPECT_TRUE(sounds.events.empty());
     EXPECT_EQ(object->TimerID(), 0);
-    EXPECT_TRUE(core().m_cCurrentFrames.empty());
+    EXPECT_TRUE(core().CurrentFrames().empty());
     object->TurnOn();
     EXPECT_EQ(sounds.Started(), (Names{"tone_2s.wma"}));
     EXPECT_NE(object->TimerID(), 0);
@@ -135,39 +135,39 @@ TEST_F(ObjectStatesTest, TheDoctorTalksWhileOffExceptInSubGames) {
 }
 
 TEST_F(ObjectStatesTest, ARunStateReturnsToTheFirstStateItLeft) {
-    core().m_bObjectOn = true;
+    core().SetObjectOn(true);
     object->ProcessState("default");
     object->reached.clear();
     core().RunState("humming");
     core().RunState("flipping");
     // Both went through the kind object, so its override takes part.
     EXPECT_EQ(object->reached, (Names{"humming", "flipping"}));
-    EXPECT_EQ(core().m_cReturnState, "default");
+    EXPECT_EQ(core().ReturnState(), "default");
     // "flipping" plays its three frames once; "hum" goes on meanwhile.
     Clock().Advance(200);
     EXPECT_EQ(object->CurrentState(), "default");
-    EXPECT_FALSE(core().m_cReturnState.has_value());
+    EXPECT_FALSE(core().ReturnState().has_value());
 
     // Running the state the object is in does nothing...
     object->reached.clear();
     core().RunState("Default");
     EXPECT_TRUE(object->reached.empty());
-    EXPECT_FALSE(core().m_cReturnState.has_value());
+    EXPECT_FALSE(core().ReturnState().has_value());
 }
 
 TEST_F(ObjectStatesTest, TheDoctorMayRunTheStateHeIsIn) {
     auto doctor = testing::MakeKind<RecordingKind>("doctor", "doctor");
     Build(doctor->core());
-    doctor->core().m_bObjectOn = true;
+    doctor->core().SetObjectOn(true);
     doctor->ProcessState("humming");
     doctor->reached.clear();
     doctor->core().RunState("humming");
     EXPECT_EQ(doctor->reached, (Names{"humming"}));
-    EXPECT_EQ(doctor->core().m_cReturnState, "humming");
+    EXPECT_EQ(doctor->core().ReturnState(), "humming");
 }
 
 TEST_F(ObjectStatesTest, AStateEndsWhenItsSoundEnds) {
-    core().m_bObjectOn = true;
+    core().SetObjectOn(true);
     object->ProcessState("default");
     core().RunState("beeping");  // a looping animation over a half-second sound
     Clock().Advance(400);
@@ -180,7 +180,7 @@ TEST_F(ObjectStatesTest, AStateEndsWhenItsSoundEnds) {
 TEST_F(ObjectStatesTest, FaultyStatesAreReportedNotFatal) {
     AddState(core(), "mute", "nosuchsound", "spin");
     AddState(core(), "blank", "nothing", "nosuchanimation");
-    core().m_bObjectOn = true;
+    core().SetObjectOn(true);
     core().RunState("mute");  // no current state yet: nothing to return to
     EXPECT_EQ(program->diagnostics.contentErrors.size(), 1u);
     EXPECT_EQ(object->CurrentState(), "");
@@ -259,7 +259,7 @@ TEST(PainStateTest, EndsByDifficulty) {
         Clock().Advance(100);  // two frames at 50 ms
         EXPECT_EQ(nurse->CurrentState(), c.returnsTo);
         EXPECT_EQ(parent.messages, c.messages);
-        EXPECT_FALSE(nurse->core().m_cReturnState.has_value());
+        EXPECT_FALSE(nurse->core().ReturnState().has_value());
     }
 }
 
@@ -269,7 +269,7 @@ TEST(PainStateTest, OnlyPatientsFeelPain) {
     program->settings.AppActive = true;
     auto nurse = testing::MakeKind<PatientObject>("nurse", "patient");
     testing::LoadNurse(*nurse);
-    nurse->core().m_strObjectType = "button";
+    nurse->core().SetObjectType("button");
     testing::RecordingParent parent;
     nurse->SetParent(&parent);
     nurse->ProcessState("better1");

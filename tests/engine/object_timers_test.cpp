@@ -108,10 +108,10 @@ TEST_F(ObjectTimersTest, TheCallbackIgnoresIdsNoObjectCarries) {
     AnimationTimerCallback(id + 100);
     EXPECT_EQ(CurrentFrameNames(core()), (Names{"on"}));
     // An object whose id no longer matches its registry key is not ticked.
-    core().m_nTimerID = id + 1;
+    core().SetTimerID(id + 1);
     AnimationTimerCallback(id);
     EXPECT_EQ(CurrentFrameNames(core()), (Names{"on"}));
-    core().m_nTimerID = id;
+    core().SetTimerID(id);
     AnimationTimerCallback(id);
     EXPECT_EQ(CurrentFrameNames(core()), (Names{"off"}));
 }

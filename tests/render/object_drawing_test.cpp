@@ -68,13 +68,13 @@ std::shared_ptr<AnimationFrame> Frame(std::int32_t screenX, std::int32_t screenY
 std::shared_ptr<CoreGameObject> Object(const std::string& name, std::int16_t x, std::int16_t y,
                                        std::shared_ptr<Surface> picture) {
     auto o = std::make_shared<CoreGameObject>();
-    o->m_strObjectName = name;
-    o->m_nXPos = x;
-    o->m_nYPos = y;
-    o->m_strPictureName = "\\" + name + ".bmp";
-    o->m_hPictureHandle = picture;
-    o->m_hPictureBitmap = picture;
-    o->m_ptrPictureDD = picture;
+    o->SetObjectName(name);
+    o->Setxpos(x);
+    o->Setypos(y);
+    o->SetPictureName("\\" + name + ".bmp");
+    o->SetPictureHandle(picture);
+    o->SetPictureBitmap(picture);
+    o->SetDisplayPicture(picture);
     return o;
 }
 
@@ -103,10 +103,10 @@ class ObjectDrawing : public ::testing::TestWithParam<PixelFormat> {
 // it out.
 TEST_P(ObjectDrawing, TwoObjectsPixelForPixelInBothModes) {
     auto screen = Object("screen", 2, 1, Picture({"aaaa", "akaa", "aaaa"}, GetParam()));
-    screen->m_cCurrentFrames = {Frame(-1, -1, 0, 0, 4, 3), Frame(12, -3, 2, 0, 2, 1)};
+    screen->CurrentFrames() = {Frame(-1, -1, 0, 0, 4, 3), Frame(12, -3, 2, 0, 2, 1)};
     auto child = Object("child", 5, 2, Picture({"kbb", "bbb"}, GetParam()));
-    child->m_cCurrentFrames = {Frame(-1, -1, 0, 0, 3, 2)};
-    screen->m_cChildren.Add("child", child);
+    child->CurrentFrames() = {Frame(-1, -1, 0, 0, 3, 2)};
+    screen->Children().Add("child", child);
 
     const std::vector<std::string> window{
         "................",  //
@@ -135,7 +135,7 @@ TEST_P(ObjectDrawing, TwoObjectsPixelForPixelInBothModes) {
 TEST_P(ObjectDrawing, FramesOverTheEdgesAreClippedAndFramesOffTheTargetAreSkipped) {
     // Picture columns are told apart by colour.
     auto o = Object("strip", 0, 0, Picture({"abcab", "cabca"}, GetParam()));
-    o->m_cCurrentFrames = {
+    o->CurrentFrames() = {
         Frame(-3, 0, 0, 0, 5, 2),  // x = 0 + 3, minus 5 of offset: over the left edge by 2
         Frame(13, 0, 0, 0, 5, 2),  // x 8: over the right edge
         Frame(20, 0, 0, 0, 5, 2),  // x 15: wholly off, skipped; the rest is still drawn
@@ -157,7 +157,7 @@ TEST_P(ObjectDrawing, FramesOverTheEdgesAreClippedAndFramesOffTheTargetAreSkippe
 
 TEST_P(ObjectDrawing, AFrameReachingBeyondItsPictureIsCutInWindowDrawingAndFailsFullScreen) {
     auto o = Object("strip", 0, 0, Picture({"abcab"}, GetParam()));
-    o->m_cCurrentFrames = {Frame(0, 0, 3, 0, 5, 1)};
+    o->CurrentFrames() = {Frame(0, 0, 3, 0, 5, 1)};
     auto window = Target(6, 1);
     Draw(*o, *window, false, 0, 0);
     EXPECT_EQ(AsText(*window), std::vector<std::string>{"ab...."});
@@ -170,14 +170,14 @@ TEST_P(ObjectDrawing, OffsetsComeFromTheParentOnlyAndFramesResolveAgainstThePosi
     // A grandchild at 10 under a child at 100 under a screen at 50 lands at
     // 110; the screen's own position is not passed down twice.
     auto screen = Object("screen", 50, 0, Picture({"a"}, GetParam()));
-    screen->m_cCurrentFrames = {Frame(-1, -1, 0, 0, 1, 1)};
+    screen->CurrentFrames() = {Frame(-1, -1, 0, 0, 1, 1)};
     auto child = Object("child", 100, 1, Picture({"b"}, GetParam()));
-    child->m_cCurrentFrames = {Frame(-1, -1, 0, 0, 1, 1), Frame(-5, -1, 0, 0, 1, 1),
-                               Frame(120, 0, 0, 0, 1, 1)};
+    child->CurrentFrames() = {Frame(-1, -1, 0, 0, 1, 1), Frame(-5, -1, 0, 0, 1, 1),
+                              Frame(120, 0, 0, 0, 1, 1)};
     auto grandchild = Object("grandchild", 10, 1, Picture({"c"}, GetParam()));
-    grandchild->m_cCurrentFrames = {Frame(-1, -1, 0, 0, 1, 1)};
-    screen->m_cChildren.Add("child", child);
-    child->m_cChildren.Add("grandchild", grandchild);
+    grandchild->CurrentFrames() = {Frame(-1, -1, 0, 0, 1, 1)};
+    screen->Children().Add("child", child);
+    child->Children().Add("grandchild", grandchild);
     for (const bool dd : {false, true}) {
         SCOPED_TRACE(dd ? "full screen" : "window drawing");
         auto target = Target(200, 3);
@@ -194,21 +194,21 @@ TEST_P(ObjectDrawing, OffsetsComeFromTheParentOnlyAndFramesResolveAgainstThePosi
 
 TEST_P(ObjectDrawing, InvisibilityHidesAWholeSubtreeAndNoPictureDrawsOnlyChildren) {
     auto screen = Object("screen", 0, 0, Picture({"a"}, GetParam()));
-    screen->m_cCurrentFrames = {Frame(0, 0, 0, 0, 1, 1)};
+    screen->CurrentFrames() = {Frame(0, 0, 0, 0, 1, 1)};
     auto hidden = Object("hidden", 0, 0, Picture({"b"}, GetParam()));
-    hidden->m_cCurrentFrames = {Frame(1, 0, 0, 0, 1, 1)};
-    hidden->m_bVisible = false;
+    hidden->CurrentFrames() = {Frame(1, 0, 0, 0, 1, 1)};
+    hidden->SetVisible(false);
     auto underHidden = Object("underhidden", 0, 0, Picture({"b"}, GetParam()));
-    underHidden->m_cCurrentFrames = {Frame(2, 0, 0, 0, 1, 1)};
-    hidden->m_cChildren.Add("underhidden", underHidden);
+    underHidden->CurrentFrames() = {Frame(2, 0, 0, 0, 1, 1)};
+    hidden->Children().Add("underhidden", underHidden);
     auto bare = Object("bare", 0, 0, Picture({"c"}, GetParam()));
-    bare->m_strPictureName = "Nothing";
-    bare->m_cCurrentFrames = {Frame(3, 0, 0, 0, 1, 1)};
+    bare->SetPictureName("Nothing");
+    bare->CurrentFrames() = {Frame(3, 0, 0, 0, 1, 1)};
     auto underBare = Object("underbare", 0, 0, Picture({"c"}, GetParam()));
-    underBare->m_cCurrentFrames = {Frame(4, 0, 0, 0, 1, 1)};
-    bare->m_cChildren.Add("underbare", underBare);
-    screen->m_cChildren.Add("hidden", hidden);
-    screen->m_cChildren.Add("bare", bare);
+    underBare->CurrentFrames() = {Frame(4, 0, 0, 0, 1, 1)};
+    bare->Children().Add("underbare", underBare);
+    screen->Children().Add("hidden", hidden);
+    screen->Children().Add("bare", bare);
     for (const bool dd : {false, true}) {
         SCOPED_TRACE(dd ? "full screen" : "window drawing");
         auto target = Target(5, 1);
@@ -224,11 +224,11 @@ TEST_P(ObjectDrawing, InvisibilityHidesAWholeSubtreeAndNoPictureDrawsOnlyChildre
 TEST_P(ObjectDrawing, GetFrameAsObjectCopiesOneFrameAndRefreshDirectXDrawsNothing) {
     auto o = Object("strip", 0, 0, Picture({"abc", "cab"}, GetParam()));
     auto frame = Frame(0, 0, 1, 0, 2, 2);
-    o->m_cFrames.Add("two", frame);
-    o->m_cCurrentFrames = {frame};
+    o->Frames().Add("two", frame);
+    o->CurrentFrames() = {frame};
     const SurfaceRef copy = o->GetFrameAsObject("TWO");
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, o->m_hPictureHandle);
+    EXPECT_NE(copy, o->PictureHandle());
     EXPECT_EQ(copy->Format(), GetParam());
     EXPECT_EQ(AsText(*copy), (std::vector<std::string>{"bc", "ab"}));
     EXPECT_EQ(o->GetFrameAsObject("none"), nullptr);

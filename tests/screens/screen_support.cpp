@@ -44,9 +44,9 @@ std::shared_ptr<Kind> MakeObject(const std::string& name, const std::string& typ
     for (const std::string& s : states) {
         auto state = std::make_shared<ObjState>();
         state->Name = s;
-        object->core().m_cObjStates.Add(s, state);
+        object->core().ObjStates().Add(s, state);
     }
-    object->core().m_ptrDerivedObject = object.get();
+    object->core().SetDerivedObject(object.get());
     if (!states.empty()) object->ProcessState(states.front());
     return object;
 }
@@ -89,16 +89,16 @@ void Paint(GameObject& object, std::uint32_t rgb, int w, int h) {
     CoreGameObject& core = kind->core();
     auto picture = std::make_shared<platform::Surface>(w, h, platform::PixelFormat::XRGB8888);
     picture->Fill(picture->MapRGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
-    core.m_strPictureName = "painted";
-    core.m_hPictureHandle = picture;
-    core.m_ptrPictureDD = picture;
+    core.SetPictureName("painted");
+    core.SetPictureHandle(picture);
+    core.SetDisplayPicture(picture);
     auto frame = std::make_shared<AnimationFrame>();
     frame->Name = "painted";
     frame->width = w;
     frame->height = h;
     frame->ScreenX = -1;
     frame->ScreenY = -1;
-    core.m_cCurrentFrames = {frame};
+    core.CurrentFrames() = {frame};
 }
 
 RunningGame::RunningGame(ProgramState& program, bool turnOn) : tree(program) {

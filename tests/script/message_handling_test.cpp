@@ -106,7 +106,7 @@ TEST_F(MessageHandlingTest, CommandTable) {
             EXPECT_TRUE(layer.received.empty()) << c.message;
         }
     }
-    EXPECT_EQ(screen->core().m_cChildren.Size(), 4u);
+    EXPECT_EQ(screen->core().Children().Size(), 4u);
 }
 
 TEST_F(MessageHandlingTest, TurnOnAndOffByKind) {
@@ -142,7 +142,7 @@ TEST_F(MessageHandlingTest, StateMessages) {
     // processstate and changestate to the kind.
     screen->HandleMessage("toobj_p1_runstate_open", nullptr, false, false);
     EXPECT_EQ(p1->CurrentState(), "open");
-    EXPECT_EQ(p1->core().m_cReturnState, std::optional<std::string>("default"));
+    EXPECT_EQ(p1->core().ReturnState(), std::optional<std::string>("default"));
     EXPECT_EQ(p1->processed,
               std::vector<std::string>{"open"});  // RunState itself goes through the kind
 
@@ -179,7 +179,7 @@ TEST_F(MessageHandlingTest, ScriptsRunFromMessages) {
     GiveScript(*door, "default", "doorscript",
                {"begin", "if action = notgamewon", "mtp sawnot", "else",
                 "mtp saw_<curractionstate>", "endif", "end"});
-    door->core().m_cScriptStates.push_back(
+    door->core().ScriptStates().push_back(
         testing::MakeScript("greet", {"begin", "mtp greeted_<curractionstate>", "end"}));
 
     // The door is hidden: its script sees "not" in front of the word.

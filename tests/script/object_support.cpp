@@ -42,21 +42,21 @@ std::shared_ptr<RecordingKind> MakeObject(const std::string& name, const std::st
                                           MessageReceiver* parent) {
     auto object = std::make_shared<RecordingKind>();
     CoreGameObject& core = object->core();
-    core.m_strObjectName = name;
-    core.m_strObjectType = type;
-    core.m_ptrDerivedObject = object.get();
-    core.m_ptrParent = parent;
+    core.SetObjectName(name);
+    core.SetObjectType(type);
+    core.SetDerivedObject(object.get());
+    core.SetParent(parent);
     for (const std::string& s : states) {
         auto state = std::make_shared<ObjState>();
         state->Name = s;
-        core.m_cObjStates.Add(s, state);
+        core.ObjStates().Add(s, state);
     }
-    if (!states.empty()) core.m_ptrCurrObjState = *core.m_cObjStates.Find(states.front());
+    if (!states.empty()) core.SetCurrentObjState(*core.ObjStates().Find(states.front()));
     return object;
 }
 
 void Adopt(RecordingKind& parent, const std::shared_ptr<RecordingKind>& child) {
-    parent.core().m_cChildren.Add(child->ObjectName(), child);
+    parent.core().Children().Add(child->ObjectName(), child);
     child->SetParent(&parent);
 }
 
@@ -70,8 +70,8 @@ std::shared_ptr<ScriptState> MakeScript(const std::string& name,
 
 void GiveScript(RecordingKind& object, const std::string& state, const std::string& scriptName,
                 const std::vector<std::string>& lines) {
-    object.core().m_cScriptStates.push_back(MakeScript(scriptName, lines));
-    (*object.core().m_cObjStates.Find(state))->ScriptState = scriptName;
+    object.core().ScriptStates().push_back(MakeScript(scriptName, lines));
+    (*object.core().ObjStates().Find(state))->ScriptState = scriptName;
 }
 
 }  // namespace pimbley::testing

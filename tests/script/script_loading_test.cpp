@@ -94,10 +94,10 @@ TEST_F(ScriptLoadingTest, ListNamesAndBorrowedScripts) {
     ASSERT_EQ(program->registries().globalScripts.Size(), 1u);
 
     auto patient = MakeObject("patient", "patient");
-    patient->core().m_strCurrentDirectory = "\\Info\\Objects\\patient\\";
+    patient->core().SetCurrentDirectory("\\Info\\Objects\\patient\\");
     patient->core().LoadScriptFile(program->settings.AppPath +
                                    "\\Info\\Objects\\patient\\patientscripts.txt");
-    const auto& scripts = patient->core().m_cScriptStates;
+    const auto& scripts = patient->core().ScriptStates();
     ASSERT_EQ(scripts.size(), 3u);
     EXPECT_EQ(scripts[0]->Name(), "patientscript");
     EXPECT_EQ(scripts[1], FindGlobalScript("GREET"));  // shared, not copied
@@ -118,10 +118,10 @@ TEST_F(ScriptLoadingTest, NameLineMacrosAndTheObjectTypeRule) {
     tree.Write("obj/button.txt", "begin\r\nmtp type\r\nend\r\n");
     RecordingLayer layer;
     auto door = MakeObject("door", "button", {"default"}, &layer);
-    door->core().m_strCurrentDirectory = "\\obj\\";
+    door->core().SetCurrentDirectory("\\obj\\");
     door->core().LoadScriptFile(program->settings.AppPath + "\\obj\\list.txt");
-    ASSERT_EQ(door->core().m_cScriptStates.size(), 2u);
-    EXPECT_EQ(door->core().m_cScriptStates[0]->Name(), "button_door");
+    ASSERT_EQ(door->core().ScriptStates().size(), 2u);
+    EXPECT_EQ(door->core().ScriptStates()[0]->Name(), "button_door");
     door->core().RunNamedScript("button_door");
     // The file line's "<objecttype>" is left to the object's own path
     // expansion, which expands it when it is the only name macro.
@@ -140,12 +140,12 @@ TEST_F(ScriptLoadingTest, FaultyListsAndScripts) {
                "begin\r\nsubscript\r\nsubscript \\obj\\gone.txt\r\nmtp still\r\nend\r\n");
     RecordingLayer layer;
     auto door = MakeObject("door", "button", {"default"}, &layer);
-    door->core().m_strCurrentDirectory = "\\obj\\";
+    door->core().SetCurrentDirectory("\\obj\\");
     const std::string list = program->settings.AppPath + "\\obj\\list.txt";
     door->core().LoadScriptFile(list);
     // The same list read again reports nothing new.
     auto other = MakeObject("door", "button");
-    other->core().m_strCurrentDirectory = "\\obj\\";
+    other->core().SetCurrentDirectory("\\obj\\");
     other->core().LoadScriptFile(list);
 
     ASSERT_EQ(program->diagnostics.contentErrors.size(), 3u);
@@ -162,7 +162,7 @@ TEST_F(ScriptLoadingTest, FaultyListsAndScripts) {
 
     // The skipped global leaves the other records in place; a script whose
     // inclusion failed keeps its own lines.
-    ASSERT_EQ(door->core().m_cScriptStates.size(), 2u);
+    ASSERT_EQ(door->core().ScriptStates().size(), 2u);
     door->core().RunNamedScript("badinclude");
     EXPECT_EQ(layer.Messages(), std::vector<std::string>{"still"});
 }
@@ -170,7 +170,7 @@ TEST_F(ScriptLoadingTest, FaultyListsAndScripts) {
 TEST_F(ScriptLoadingTest, MissingListFile) {
     auto door = MakeObject("door", "button");
     door->core().LoadScriptFile(program->settings.AppPath + "\\obj\\nolist.txt");
-    EXPECT_TRUE(door->core().m_cScriptStates.empty());
+    EXPECT_TRUE(door->core().ScriptStates().empty());
     EXPECT_EQ(Boxes(), std::vector<std::string>{"File " + program->settings.AppPath +
                                                 "\\obj\\nolist.txt not found"});
 }

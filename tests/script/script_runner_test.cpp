@@ -64,9 +64,9 @@ TEST_F(ScriptRunnerTest, MacrosInTheArgument) {
         auto tool = MakeObject("scalpeltool", "tool",
                                {"default", "arm-highlight", "armhighlight", "better9", "walk"});
         Adopt(*room, tool);
-        tool->core().m_ptrCurrObjState = *tool->core().m_cObjStates.Find(c.state);
-        tool->core().m_strCurrAction = "armmouseclickhand";
-        tool->core().m_strCurrentRegion = "arm";
+        tool->core().SetCurrentObjState(*tool->core().ObjStates().Find(c.state));
+        tool->core().SetCurrentAction("armmouseclickhand");
+        tool->core().SetCurrentRegion("arm");
         room->received.clear();
         tool->Interpret(c.statement, false, false);
         if (c.sent == nullptr) {
@@ -76,7 +76,7 @@ TEST_F(ScriptRunnerTest, MacrosInTheArgument) {
             EXPECT_EQ(room->received[0].sender, &tool->core())
                 << "the core names itself as the sender";
         }
-        room->core().m_cChildren.Clear();
+        room->core().Children().Clear();
     }
     EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
@@ -92,7 +92,7 @@ TEST_F(ScriptRunnerTest, CommandsActThroughTheKindWhereTheyShould) {
     CoreGameObject& core = patient->core();
     auto knock = std::make_shared<SoundState>();
     knock->SetName("knock");
-    core.m_cSoundStates.Add("knock", knock);
+    core.SoundStates().Add("knock", knock);
 
     patient->Interpret("change <incrementstate>", false, false);
     EXPECT_EQ(patient->processed, std::vector<std::string>{"better1"});
@@ -102,12 +102,12 @@ TEST_F(ScriptRunnerTest, CommandsActThroughTheKindWhereTheyShould) {
     // remembers where to return.
     patient->Interpret("runstate wave", false, false);
     EXPECT_EQ(patient->CurrentState(), "wave");
-    EXPECT_EQ(core.m_cReturnState, std::optional<std::string>("better1"));
+    EXPECT_EQ(core.ReturnState(), std::optional<std::string>("better1"));
 
     patient->Interpret("runsound <puzzlestate>", false, false);
-    EXPECT_EQ(core.m_strCurrSound, "");
+    EXPECT_EQ(core.CurrentSound(), "");
     patient->Interpret("Runsound knock", false, false);
-    EXPECT_EQ(core.m_strCurrSound, "knock");
+    EXPECT_EQ(core.CurrentSound(), "knock");
 
     // Unknown commands are ignored without a message.
     patient->Interpret("jump high", false, false);
@@ -137,12 +137,12 @@ TEST_F(ScriptRunnerTest, StateScriptRunsEveryScriptOfItsName) {
                {"begin", "if action = knobmouseclick*", "change open", "endif",
                 "mtp heard_<curractionstate>", "end"});
     // A second script of the same name runs too.
-    door->core().m_cScriptStates.push_back(
+    door->core().ScriptStates().push_back(
         testing::MakeScript("DOORSCRIPT", {"begin", "mtp second", "end"}));
-    door->core().m_cScriptStates.push_back(
+    door->core().ScriptStates().push_back(
         testing::MakeScript("other", {"begin", "mtp other", "end"}));
 
-    door->core().m_strCurrAction = "knobmouseclickhand";
+    door->core().SetCurrentAction("knobmouseclickhand");
     door->core().RunStateScript("knobmouseclickhand");
     EXPECT_EQ(door->processed, std::vector<std::string>{"open"});  // through the kind
     EXPECT_EQ(layer.Messages(), (std::vector<std::string>{"heard_knobmouseclickhand", "second"}));
@@ -155,7 +155,7 @@ TEST_F(ScriptRunnerTest, StateScriptRunsEveryScriptOfItsName) {
 
 TEST_F(ScriptRunnerTest, NamedScriptSeesNothingAsItsAction) {
     auto door = MakeObject("door", "button", {"closed"}, &layer);
-    door->core().m_cScriptStates.push_back(testing::MakeScript(
+    door->core().ScriptStates().push_back(testing::MakeScript(
         "greet", {"begin", "if action = nothing", "mtp hello", "endif", "end"}));
     door->core().RunNamedScript("Greet");
     door->core().RunNamedScript("nothing");

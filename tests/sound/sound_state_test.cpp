@@ -23,7 +23,7 @@ class SoundStateTest : public ::testing::Test {
         };
         program->diagnostics.logEvent = [this](const std::string& line) { logged.push_back(line); };
         // An object's sounds share the player its sound file gave it.
-        object.m_ptrDShowObj = std::make_shared<DShowObj>();
+        object.GetDShowObj();
     }
     void Advance(std::int64_t ms) {
         static_cast<platform::VirtualTimerService&>(*Program().services.timers).Advance(ms);
@@ -128,7 +128,7 @@ TEST_F(SoundStateTest, AMissingFileIsReportedOnceAndPlaysAsNothing) {
     }
     EXPECT_FALSE(global->OwnPlayer());
     EXPECT_FALSE(global->Loaded());
-    EXPECT_EQ(object.m_ptrDShowObj->Player(), nullptr);
+    EXPECT_EQ(object.OwnPlayer()->Player(), nullptr);
     EXPECT_TRUE(traced.empty());
     EXPECT_EQ(logged, std::vector<std::string>{"File " + Full("missing.wma") + " not found"});
     EXPECT_EQ(Boxes(), 0u);
@@ -147,8 +147,8 @@ TEST_F(SoundStateTest, AnObjectPlaysOneOfItsSoundsAtATime) {
     Advance(100);
     second->PlaySound();
     // The shared player now holds the second file; the first sound is gone.
-    EXPECT_EQ(object.m_ptrDShowObj->FileName(), Full("tone_500ms.wma"));
-    const auto duration = PlayerOf(object.m_ptrDShowObj.get())->DurationMs();
+    EXPECT_EQ(object.OwnPlayer()->FileName(), Full("tone_500ms.wma"));
+    const auto duration = PlayerOf(object.OwnPlayer().get())->DurationMs();
     Advance(duration - 1);
     EXPECT_TRUE(second->IsPlaying());
     EXPECT_TRUE(first->IsPlaying());  // both answer for the one shared player
@@ -159,18 +159,18 @@ TEST_F(SoundStateTest, AnObjectPlaysOneOfItsSoundsAtATime) {
     // Stopping one sound stops whatever the shared player holds.
     second->PlaySound();
     first->StopSound();
-    EXPECT_EQ(PlayerOf(object.m_ptrDShowObj.get())->PositionMs(), 0);
-    EXPECT_FALSE(PlayerOf(object.m_ptrDShowObj.get())->IsPlaying());
+    EXPECT_EQ(PlayerOf(object.OwnPlayer().get())->PositionMs(), 0);
+    EXPECT_FALSE(PlayerOf(object.OwnPlayer().get())->IsPlaying());
     EXPECT_EQ(traced.back(), "stopsound " + Content("tone_2s.wma"));
 }
 
 TEST_F(SoundStateTest, PreloadHandsTheFileToTheSharedPlayer) {
     auto state = Make("knock", "tone_500ms.wma", true);
-    EXPECT_EQ(object.m_ptrDShowObj->Player(), nullptr);
+    EXPECT_EQ(object.OwnPlayer()->Player(), nullptr);
     state->LoadSound();
     EXPECT_TRUE(state->Loaded());
-    EXPECT_EQ(object.m_ptrDShowObj->FileName(), Full("tone_500ms.wma"));
-    EXPECT_FALSE(PlayerOf(object.m_ptrDShowObj.get())->IsPlaying());  // loaded, not started
+    EXPECT_EQ(object.OwnPlayer()->FileName(), Full("tone_500ms.wma"));
+    EXPECT_FALSE(PlayerOf(object.OwnPlayer().get())->IsPlaying());  // loaded, not started
     EXPECT_TRUE(traced.empty());
 }
 
@@ -182,7 +182,7 @@ TEST_F(SoundStateTest, AGlobalSoundPlaysBesideAnObjectSound) {
     Advance(200);
     EXPECT_TRUE(global->IsPlaying());
     EXPECT_TRUE(own->IsPlaying());
-    EXPECT_NE(global->OwnPlayer().get(), object.m_ptrDShowObj.get());
+    EXPECT_NE(global->OwnPlayer().get(), object.OwnPlayer().get());
 }
 
 // The music as the game logic layer drives it: started at -500, paused while
