@@ -151,16 +151,14 @@ class ContentCheckMistakes : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(ContentCheckMistakes, NamedWithFileAndLine) {
     const Mistake& mistake = Mistakes()[GetParam()];
     TempFolder folder;
-    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "Info",
-             fs::copy_options::recursive);
+    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "Info", fs::copy_options::recursive);
     mistake.make(folder.path() / "Info");
     if (::testing::Test::HasFatalFailure()) return;
 
     std::ostringstream out;
     EXPECT_EQ(CheckContentTree(folder.str(), out), kCheckProblems) << mistake.what;
     const std::string report = out.str();
-    EXPECT_NE(report.find(mistake.expected), std::string::npos)
-        << mistake.what << "\n" << report;
+    EXPECT_NE(report.find(mistake.expected), std::string::npos) << mistake.what << "\n" << report;
     // Only the author's tree is named, never the copy the game ran on.
     EXPECT_EQ(report.find("pimbley_check_"), std::string::npos) << report;
     EXPECT_EQ(report.find(folder.str()), std::string::npos) << report;
@@ -171,8 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Demo, ContentCheckMistakes,
 
 TEST(ContentCheckOutput, JsonListsEachProblemWithFileAndLine) {
     TempFolder folder;
-    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "Info",
-             fs::copy_options::recursive);
+    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "Info", fs::copy_options::recursive);
     Edit(folder.path() / "Info", "Objects/pip/states.txt",
          [](auto& lines) { SetLine(lines, 3, "defaultidel"); });
     std::ostringstream out;
@@ -199,8 +196,7 @@ TEST(ContentCheckOutput, CleanDemoInJsonHasNoProblems) {
 
 TEST(ContentCheckOutput, FindsTheTreeIgnoringCase) {
     TempFolder folder;
-    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "info",
-             fs::copy_options::recursive);
+    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "info", fs::copy_options::recursive);
     std::ostringstream out;
     EXPECT_EQ(CheckContentTree(folder.str(), out), kCheckClean) << out.str();
 }
