@@ -164,6 +164,20 @@ class Walker {
     ReferenceReport Run() {
         LoadGlobals();
         LoadScreens();
+        // The figure beside the launcher, when the tree has one.
+        if (FileExists(app_ + kFigure)) {
+            if (ObjectInfo* figure = LoadObjectFile(kFigure)) {
+                auto instance = std::make_unique<Instance>();
+                instance->info = figure;
+                std::vector<const ObjectInfo*> stack;
+                BuildChildren(*instance, stack);
+                std::string state;
+                std::string runState;
+                SettingsStates(figure->settings, state, runState);
+                if (state.empty()) figure->startsInDefault = true;
+                otherInstances_.push_back(std::move(instance));
+            }
+        }
         // Screens and global objects are set up by their own settings line.
         for (auto& entry : objects_) {
             if (!entry.second) continue;
@@ -189,6 +203,7 @@ class Walker {
         }
         for (const std::unique_ptr<Instance>& screen : screenInstances_) CheckScripts(*screen);
         for (const std::unique_ptr<Instance>& global : globalInstances_) CheckScripts(*global);
+        for (const std::unique_ptr<Instance>& other : otherInstances_) CheckScripts(*other);
         CheckReachability();
         return std::move(report_);
     }
@@ -229,12 +244,6 @@ class Walker {
 
     void LoadGlobals() {
         Lines lines;
-        if (Read("\\Info\\globalsoundstates.txt", lines)) {
-            for (std::size_t i = 0; i < lines.size(); i += 4) globalSounds_.Add(lines[i]);
-        }
-        if (Read("\\Info\\globalpictures.txt", lines)) {
-            for (std::size_t i = 0; i < lines.size(); i += 3) globalPictures_.Add(lines[i]);
-        }
         const std::string scriptList = "\\Info\\globalscriptstates.txt";
         if (Read(scriptList, lines)) {
             for (std::size_t i = 0; i + 1 < lines.size(); i += 3) {
@@ -397,11 +406,6 @@ class Walker {
         if (picture && Is(*picture, "nothing")) {
             object.noPicture = true;
             return;
-        }
-        if (picture && Has(*picture, "globalpicture_")) {
-            const std::string name = SF_remove(*picture, "globalpicture_");
-            if (!globalPictures_.Has(name))
-                Problem(path, 1, "a picture of \\Info\\globalpictures.txt, not " + Quoted(name));
         }
         std::size_t at = 2;
         while (at < lines.size()) {
@@ -981,18 +985,18 @@ class Walker {
     }
 
     static constexpr const char* kScreenList = "\\Info\\screens.txt";
+    static constexpr const char* kFigure = "\\Info\\rolemodel\\patientobj.txt";
 
     std::string app_;
     ReferenceReport report_;
     std::set<std::string> seen_;
     std::map<std::string, std::unique_ptr<ObjectInfo>> objects_;
     std::map<std::string, ObjectInfo*> globals_;
-    NameSet globalPictures_;
-    NameSet globalSounds_;
     std::map<std::string, std::shared_ptr<ScriptRecord>> globalScripts_;
     std::map<std::string, std::shared_ptr<ScriptRecord>> objectScripts_;
     std::vector<std::unique_ptr<Instance>> screenInstances_;
     std::vector<std::unique_ptr<Instance>> globalInstances_;
+    std::vector<std::unique_ptr<Instance>> otherInstances_;
     std::map<std::string, const Instance*> screens_;
     std::vector<std::pair<std::string, std::int32_t>> screenLines_;
     NameSet reached_;

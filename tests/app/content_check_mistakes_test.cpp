@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/content_check.h"
+#include "app/content_references.h"
 #include "platform/temp_folder_support.h"
 
 namespace pimbley {
@@ -199,6 +200,28 @@ TEST(ContentCheckOutput, FindsTheTreeIgnoringCase) {
     fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "info", fs::copy_options::recursive);
     std::ostringstream out;
     EXPECT_EQ(CheckContentTree(folder.str(), out), kCheckClean) << out.str();
+}
+
+// The hook for kinds with files of their own: the check runs once per object
+// file of its kind, reads through the game's file layer and reports like the
+// rest.
+TEST(ContentCheckOutput, KindFileChecksReportThroughTheChecker) {
+    int calls = 0;
+    RegisterKindFileCheck("Patient", [&calls](const KindFileContext& object) {
+        ++calls;
+        std::vector<std::string> lines;
+        if (!object.readFile(object.objectFile, lines) || lines.size() < 2) return;
+        if (lines[1] == "pip") object.report(object.objectFile, 2, "a level file for " + lines[1]);
+    });
+    std::ostringstream out;
+    const int status = CheckContentTree(PIMBLEY_DEMO, out);
+    RegisterKindFileCheck("patient", nullptr);
+    EXPECT_EQ(status, kCheckProblems);
+    EXPECT_EQ(calls, 3);  // pip, lulu and the figure beside the launcher
+    EXPECT_NE(out.str().find("\\Info\\Objects\\pip\\pipobj.txt, line 2: expected a level "
+                             "file for pip\n"),
+              std::string::npos)
+        << out.str();
 }
 
 }  // namespace
