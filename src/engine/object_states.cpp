@@ -35,9 +35,9 @@ std::string ObjectLocation(const CoreGameObject& object) {
 // A sound or animation of the current state that leads nowhere: reported at
 // its line of the state file (`offset` lines below the state's name) when the
 // current state is the one that names it, else at the object.
-void ReportStateReference(const CoreGameObject& object, std::int32_t offset,
-                          const std::string& name, const std::string& expected) {
-    const ObjState* state = object.m_ptrCurrObjState.get();
+void ReportStateReference(CoreGameObject& object, std::int32_t offset, const std::string& name,
+                          const std::string& expected) {
+    const std::shared_ptr<ObjState> state = object.QueryObjState(object.CurrentState());
     if (state != nullptr && !state->SourceFile.empty() &&
         EqualsIgnoreCase(offset == 1 ? state->SoundState : state->AnimationState, name)) {
         ReportContentError(state->SourceFile, state->SourceLine + offset, expected);
