@@ -163,6 +163,10 @@ starts at 0 and no time passes except by "wait".
   message TEXT     TEXT goes to the game logic layer as a message with no sender
   screenshot NAME  the back buffer (the last frame drawn) is written as the PNG
                    file NAME in the --output folder; NAME is a plain file name
+  screenshot NAME overlay
+                   the same, with the look inside drawn over a copy of the frame:
+                   each visible object's frames (green), hit regions (yellow),
+                   name and state (the F1 overlay of the window)
   close            the game window closes: the game shuts down
 
 At the end of the script the game window is closed, unless the game has already

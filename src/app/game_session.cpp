@@ -12,9 +12,11 @@
 #include "engine/registries.h"
 #include "platform/display_device.h"
 #include "platform/file_system.h"
+#include "platform/overlay.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"
 #include "platform/virtual_timer_service.h"
+#include "render/object_overlay.h"
 #include "screens/game_logic_layer.h"
 #include "shell/script_variants.h"
 #include "shell/settings_files.h"
@@ -380,10 +382,15 @@ bool GameSession::AdvanceClock(std::int64_t ms) {
     return true;
 }
 
-bool GameSession::Screenshot(const std::string& path) {
+bool GameSession::Screenshot(const std::string& path, bool overlay) {
     Settle();
     if (!layer_ || !layer_->BackBuffer) return false;
-    return platform::WritePng(*program_.services.files, *layer_->BackBuffer, path);
+    if (!overlay) return platform::WritePng(*program_.services.files, *layer_->BackBuffer, path);
+    const platform::Surface& frame = *layer_->BackBuffer;
+    platform::Surface copy(frame.Width(), frame.Height(), frame.Format());
+    copy.Blit(frame, platform::Rect{0, 0, frame.Width(), frame.Height()}, 0, 0);
+    platform::DrawOverlay(copy, BuildObjectOverlay(*layer_));
+    return platform::WritePng(*program_.services.files, copy, path);
 }
 
 }  // namespace pimbley

@@ -94,7 +94,9 @@ class GameSession {
 
     // Writes the game's back buffer (the last frame drawn) as a PNG file at
     // `path` (a native path). False without a frame or when it cannot be written.
-    bool Screenshot(const std::string& path);
+    // With `overlay`, the look inside (outlines, regions, names and states) is
+    // drawn over a copy of the frame; the back buffer stays as it is.
+    bool Screenshot(const std::string& path, bool overlay = false);
 
     Phase phase() const { return phase_; }
     bool Ended() const { return phase_ == Phase::kEnded; }

@@ -139,11 +139,13 @@ std::string ParseCommand(std::string_view line, HeadlessCommand& command) {
             return {};
         }
         case HeadlessCommand::Kind::kScreenshot:
-            if (arguments != 1 || !PlainFileName(words[1])) {
+            if (arguments < 1 || arguments > 2 || !PlainFileName(words[1]) ||
+                (arguments == 2 && !EqualsIgnoreCase(words[2], "overlay"))) {
                 return "screenshot needs one plain file name (letters, digits, '.', '_', '-'; not "
-                       "starting with '.')";
+                       "starting with '.'), optionally followed by 'overlay'";
             }
             command.text = std::string(words[1]);
+            command.overlay = arguments == 2;
             return {};
         case HeadlessCommand::Kind::kDeactivate:
         case HeadlessCommand::Kind::kActivate:
@@ -315,7 +317,7 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
                 break;
             case HeadlessCommand::Kind::kScreenshot: {
                 const fs::path file = outputFolder / command.text;
-                if (!session.Screenshot(file.string())) {
+                if (!session.Screenshot(file.string(), command.overlay)) {
                     err << "pimbley: " << inputName << ":" << command.line
                         << ": cannot write the screenshot '" << file.string() << "'\n";
                     status = kExitScreenshotFailed;

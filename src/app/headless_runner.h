@@ -31,7 +31,8 @@ struct HeadlessCommand {
     std::int64_t ms = 0;  // wait
     int x = 0;            // move, click
     int y = 0;
-    std::string text;  // message text, screenshot name, key name
+    std::string text;      // message text, screenshot name, key name
+    bool overlay = false;  // screenshot: with the look inside drawn over it
 };
 
 struct HeadlessScriptError {

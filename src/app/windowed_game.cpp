@@ -22,6 +22,8 @@
 #include "platform/sdl_message_box.h"
 #include "platform/services.h"
 #include "platform/termination_signals.h"
+#include "render/object_overlay.h"
+#include "screens/game_logic_layer.h"
 #include "shell/settings_files.h"
 
 namespace pimbley {
@@ -88,6 +90,20 @@ void GameWindowEvents::Dispatch(const platform::WindowEvent& event) {
                     *report << "pimbley: screenshot " << path << "\n";
                 }
             }
+            break;
+        }
+        case Kind::kToggleOverlay: {
+            // Drawn over each presented frame from now on, not into it.
+            GameDisplay& display = session_.Display();
+            if (display.OverlayShown()) {
+                display.SetOverlaySource({});
+            } else {
+                display.SetOverlaySource([this] {
+                    GameLogicLayer* layer = session_.Layer();
+                    return layer != nullptr ? BuildObjectOverlay(*layer) : platform::Overlay{};
+                });
+            }
+            display.PresentFrame();
             break;
         }
         case Kind::kActivated:

@@ -122,6 +122,20 @@ SDL_Rect ToSdl(Rect r) {
     return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
+// The picture a presentation shows: the back buffer itself, or with an
+// overlay a copy of it with the overlay drawn on, kept in `composed`.
+const Surface& WithOverlay(const Surface& back, const Overlay& overlay,
+                           std::unique_ptr<Surface>& composed) {
+    if (overlay.Empty()) return back;
+    if (!composed || composed->Format() != back.Format() || composed->Width() != back.Width() ||
+        composed->Height() != back.Height()) {
+        composed = std::make_unique<Surface>(back.Width(), back.Height(), back.Format());
+    }
+    composed->Blit(back, Rect{0, 0, back.Width(), back.Height()}, 0, 0);
+    DrawOverlay(*composed, overlay);
+    return *composed;
+}
+
 }  // namespace
 
 Rect FitPicture(int outputWidth, int outputHeight, bool integerScale, int pictureWidth,
@@ -246,7 +260,8 @@ Rect AcceleratedDisplay::Placement() const {
 PresentResult AcceleratedDisplay::Present() {
     if (!renderer_ || !back_) return PresentResult::kFailed;
     if (lost_ || !texture_) return PresentResult::kSurfaceLost;
-    if (SDL_UpdateTexture(texture_.get(), nullptr, back_->Row(0), back_->Pitch()) != 0) {
+    const Surface& shown = WithOverlay(*back_, overlay_, composed_);
+    if (SDL_UpdateTexture(texture_.get(), nullptr, shown.Row(0), shown.Pitch()) != 0) {
         return PresentResult::kFailed;
     }
     const Rect placement = Placement();
@@ -374,18 +389,28 @@ bool SoftwareDisplay::TestMode(int width, int height, int bitsPerPixel) {
 
 PresentResult SoftwareDisplay::Present() {
     if (!window_ || !backView_) return PresentResult::kFailed;
+    SDL_Surface* source = backView_.get();
+    if (!overlay_.Empty()) {
+        const Surface& shown = WithOverlay(*back_, overlay_, composed_);
+        if (!composedView_ || composedView_->pixels != shown.Row(0)) {
+            composedView_.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<std::uint8_t*>(shown.Row(0)), shown.Width(), shown.Height(),
+                shown.BytesPerPixel() * 8, shown.Pitch(), SdlFormat(shown.Format())));
+        }
+        if (composedView_) source = composedView_.get();
+    }
     // Asked for each frame: SDL replaces the window surface when the window
     // changes size.
     SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
     if (screen == nullptr) return PresentResult::kFailed;
     int result = 0;
     if (screen->w == kPictureWidth && screen->h == kPictureHeight) {
-        result = SDL_BlitSurface(backView_.get(), nullptr, screen, nullptr);
+        result = SDL_BlitSurface(source, nullptr, screen, nullptr);
     } else {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
         SDL_Rect target = ToSdl(FitPicture(screen->w, screen->h, true));
         if (target.w > 0 && target.h > 0) {
-            result = SDL_BlitScaled(backView_.get(), nullptr, screen, &target);
+            result = SDL_BlitScaled(source, nullptr, screen, &target);
         }
     }
     if (result != 0 || SDL_UpdateWindowSurface(window_.get()) != 0) return PresentResult::kFailed;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/display_device.h"
 #include "platform/surface.h"
@@ -120,6 +121,7 @@ class AcceleratedDisplay final : public DisplayDevice {
 
     Surface* BackBuffer() override { return back_.get(); }
     PresentResult Present() override;
+    void SetOverlay(Overlay overlay) override { overlay_ = std::move(overlay); }
     bool IsLost() const override { return lost_; }
     bool RestoreBackBuffer() override;
     bool RestorePrimary() override;
@@ -153,6 +155,8 @@ class AcceleratedDisplay final : public DisplayDevice {
     std::optional<PixelFormat> mode_;
     std::unique_ptr<Surface> back_;
     bool lost_ = false;
+    Overlay overlay_;
+    std::unique_ptr<Surface> composed_;  // the back buffer with the overlay
 };
 
 class SoftwareDisplay final : public DisplayDevice {
@@ -176,6 +180,7 @@ class SoftwareDisplay final : public DisplayDevice {
 
     Surface* BackBuffer() override { return back_.get(); }
     PresentResult Present() override;
+    void SetOverlay(Overlay overlay) override { overlay_ = std::move(overlay); }
     bool IsLost() const override { return false; }
     bool RestoreBackBuffer() override { return back_ != nullptr; }
     bool RestorePrimary() override { return CreatePrimary(); }
@@ -199,6 +204,9 @@ class SoftwareDisplay final : public DisplayDevice {
     // The back buffer's pixels seen as an SDL surface (no copy), the source of
     // each presentation's blit.
     sdl::SurfacePtr backView_;
+    Overlay overlay_;
+    std::unique_ptr<Surface> composed_;  // the back buffer with the overlay
+    sdl::SurfacePtr composedView_;
 };
 
 }  // namespace pimbley::platform

@@ -37,6 +37,8 @@ SdlEventFacts::Key KeyOf(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
             return SdlEventFacts::Key::kEscape;
+        case SDLK_F1:
+            return SdlEventFacts::Key::kF1;
         case SDLK_F11:
             return SdlEventFacts::Key::kF11;
         case SDLK_F12:
@@ -137,6 +139,8 @@ std::optional<WindowEvent> TranslateEvent(const SdlEventFacts& facts, const Disp
             switch (facts.key) {
                 case Key::kEscape:
                     return Make(Kind::kEscape);
+                case Key::kF1:
+                    return Make(Kind::kToggleOverlay);
                 case Key::kF11:
                     return Make(Kind::kToggleFullScreen);
                 case Key::kF12:

@@ -45,6 +45,17 @@ TEST(HeadlessScript, ReadsEveryCommand) {
     EXPECT_EQ(script.commands[8].line, 11);
 }
 
+TEST(HeadlessScript, ScreenshotWithTheLookInside) {
+    const HeadlessScript script =
+        ParseHeadlessScript("screenshot a.png overlay\nscreenshot b.png\nscreenshot c.png extra\n");
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_TRUE(script.commands[0].overlay);
+    EXPECT_EQ(script.commands[0].text, "a.png");
+    EXPECT_FALSE(script.commands[1].overlay);
+    ASSERT_EQ(script.errors.size(), 1u);
+    EXPECT_EQ(script.errors[0].line, 3);
+}
+
 TEST(HeadlessScript, ReportsEveryBadLineWithItsNumber) {
     struct Case {
         const char* line;

@@ -83,6 +83,8 @@ TEST(SdlEventsTest, TranslatesWhatTheGameWindowAnswers) {
         {"F11 held", KeyDown(Key::kF11, false, true), std::nullopt},
         {"Alt+Enter", KeyDown(Key::kEnter, true), Event(Kind::kToggleFullScreen)},
         {"Enter alone", KeyDown(Key::kEnter), std::nullopt},
+        {"F1", KeyDown(Key::kF1), Event(Kind::kToggleOverlay)},
+        {"F1 held", KeyDown(Key::kF1, false, true), std::nullopt},
         {"F12", KeyDown(Key::kF12), Event(Kind::kScreenshot)},
         {"F12 held", KeyDown(Key::kF12, false, true), std::nullopt},
         {"another key", KeyDown(Key::kOther), std::nullopt},
