@@ -291,10 +291,12 @@ std::vector<std::string> WriteCellGames(ContentTree& t) {
                   "enemy2data.txt");
         CellFiles(t, dir, "shot", Bubble(24, Rgb{120, 220, 255}), Bubble(24, Rgb{255, 120, 120}),
                   sounds, "shotdata.txt");
-        t.Text(dir + "celllist.txt", {Cur("cannondata.txt"), Cur("enemy1data.txt"),
-                                      Cur("enemy2data.txt"), Cur("shotdata.txt")});
+        // Paths in the settings file and the cell list are read against the
+        // play area's folder (the screen's), so they are written in full.
+        t.Text(dir + "celllist.txt", {dir + "cannondata.txt", dir + "enemy1data.txt",
+                                      dir + "enemy2data.txt", dir + "shotdata.txt"});
         t.Text(dir + "settings.txt",
-               {"shooter", "0", "0", Cur("celllist.txt"), "nothing", "nothing"});
+               {"shooter", "0", "0", dir + "celllist.txt", "nothing", "nothing"});
         // Level 2 is the largest: five germs.
         t.Text(kInfo + "shooterdata.txt",
                {"100 80 300 80 500 80 * 80 60 250 120 420 60 170 200 340 200 * 150 100 450 100 "
