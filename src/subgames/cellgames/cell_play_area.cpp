@@ -67,18 +67,14 @@ void CellPlayArea::LoadObject(const std::string& objType, const std::string& obj
 }
 
 void CellPlayArea::ReadSettingsFile(const std::string& dataFileName) {
-    // The sixth line of the object's data file names the settings file.
+    // The sixth line of the object's data file names the settings file. A data
+    // file of the usual five lines has none, as if it said "nothing".
     if (!FileExists(dataFileName)) return;  // the core has reported it
     std::unique_ptr<TextStream> data = OpenTextFile(dataFileName, TextStream::kRead, false);
     if (!data) return;
     std::string sixth;
     for (int line = 1; line <= 6; ++line) {
-        if (data->AtEndOfStream()) {
-            ReportContentError(dataFileName, line,
-                               "the play area's settings file (or \"nothing\") on line 6, but "
-                               "the file ends");
-            return;
-        }
+        if (data->AtEndOfStream()) return;
         sixth = data->ReadLine();
     }
     if (EqualsIgnoreCase(sixth, "nothing")) return;
