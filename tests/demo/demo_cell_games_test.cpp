@@ -138,6 +138,21 @@ TEST(DemoCellGames, PipsBobblerRoundIsWonByCatchingEveryGerm) {
     }
     const DemoRun run = Play(intoGame + clicks + "wait 500\ntree\nwait 3000\n");
     CheckBackWithPip(run, "bobblergame", "won");
+    // Up to its "tree" the second run repeats the first line for line, and its
+    // "tree" shows the cells where the first one did.
+    const std::string& last = first.trace.back();
+    const long treeTime = std::stol(last.substr(0, last.find(' ')));
+    std::vector<std::string> before, dump;
+    for (const std::string& line : first.trace) {
+        const long time = std::stol(line.substr(0, line.find(' ')));
+        if (time < treeTime) before.push_back(line);
+        if (time == treeTime && line.find(" object ") != std::string::npos) dump.push_back(line);
+    }
+    ASSERT_GT(before.size(), 30u);
+    ASSERT_GE(run.trace.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), run.trace.begin()));
+    std::string why;
+    EXPECT_TRUE(ContainsInOrder(run.trace, dump, why)) << why;
     // Every germ was caught and Pip cheers.
     const std::vector<std::string> sounds = TraceTexts(run.trace, "sound");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "\\Info\\cellgames\\hit.wma"), 15);
