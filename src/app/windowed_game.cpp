@@ -175,6 +175,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     platform::SdlMessageBoxService* boxes = runtime.SdlMessageBoxes();
     auto& timers = static_cast<platform::RealTimerService&>(*p.services.timers);
     platform::AcceleratedDisplay* accelerated = runtime.Accelerated();
+    if (options.seed) p.random.Reseed(*options.seed);
 
     // The launcher's reading and its hand-over to the game; the launcher's
     // windows are not part of this run.

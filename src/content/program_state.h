@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random_source.h"
 #include "platform/services.h"
 
 namespace pimbley {
@@ -62,6 +63,11 @@ struct ProgramState {
     Settings settings;
     platform::Services services;
     Diagnostics diagnostics;
+
+    // The one source the game rules draw their random numbers from (reach it
+    // through GameRandom()). Seeded once from the clock; `--seed` reseeds it so
+    // that a run repeats exactly.
+    RandomSource random{RandomSource::ClockSeed()};
 
     // The orderly end of the game (saves, marks a clean end). Set by start-up;
     // code that must end the game calls RequestShutdown() in content/shutdown.h.

@@ -16,6 +16,7 @@
 
 #include "art.h"
 #include "audio.h"
+#include "cell_games.h"
 #include "content.h"
 #include "shell/illness_script_names.h"
 
@@ -81,12 +82,16 @@ const std::vector<Line> kDoctorLines = {
      "stethoscope."},
     {"better1pip", "Pip's heart sounds strong! Now put the ice pack on his sore arm."},
     {"better2pip", "The swelling is going down. Now wrap Pip's arm with a bandage."},
-    {"curedpip", "Pip feels all better. Great job, doctor!"},
+    {"curedpip",
+     "Pip feels all better. Great job, doctor! Click on Pip with your hand, and you can play a "
+     "game together."},
     {"defaultlulu", "Lulu feels hot and tired. Check her head with the thermometer."},
     {"better1lulu",
      "Lulu has a fever, and her tummy hurts. Listen to her tummy with the stethoscope."},
     {"better2lulu", "Now give Lulu some medicine. Click the medicine on her head."},
-    {"curedlulu", "Lulu feels all better. Great job, doctor!"},
+    {"curedlulu",
+     "Lulu feels all better. Great job, doctor! Click on Lulu with your hand, and you can play "
+     "a game together."},
 };
 
 // One treatment step: the right tool on the right region moves the patient on.
@@ -405,6 +410,29 @@ class Writer {
                 "end"};
     }
 
+    // A cured patient plays: the hand on the head starts one game, on an arm
+    // another (Pip: the Bobbler and the Breaker; Lulu: the Shooter and the
+    // Bobbler); anywhere else the patient talks. Back from a game, a win is
+    // celebrated and a loss gets a kind word.
+    static Lines CuredScript(const std::string& headGame, const std::string& armGame) {
+        return {"begin",
+                "if action = not*",
+                "elseif action = headmouseclickhand",
+                "mtp subgame_" + headGame,
+                "elseif action = armmouseclickhand",
+                "mtp subgame_" + armGame,
+                "elseif action = *mouseclickhand",
+                "runstate <currentstate>talk",
+                "elseif action = gamewon",
+                "runstate curedyay",
+                "elseif action = gamelost",
+                "runstate curedtalk",
+                "elseif action = *mouseclickmedicalbook",
+                "mtp toobj_doctor_runstate_<currentstate><objectname>",
+                "endif",
+                "end"};
+    }
+
     void PatientObject(const Patient& p) {
         const std::string dir = kObjects + p.name + "\\";
         auto draw = [&p](int stage, art::Face face) {
@@ -480,7 +508,8 @@ class Writer {
                 {p.name + kStages[st], "<GlobalDirectory>\\scripts\\" + step.script + ".txt"});
             usedIllness_[step.script] = {step, st == 2};
         }
-        Script(dir + "cured.txt", CalmScript());
+        Script(dir + "cured.txt", p.number == 1 ? CuredScript("bobblergame", "breakergame")
+                                                : CuredScript("shootergame", "bobblergame"));
         scripts.push_back({p.name + "cured", Cur("cured.txt")});
         t_.Text(dir + "scripts.txt", ScriptList(scripts));
         t_.Text(dir + "data.txt", DataFile(Cur("states.txt"), Cur("anim.txt"), Cur("sounds.txt"),
@@ -907,6 +936,9 @@ class Writer {
                      kObjects + "okbutton\\okbuttonobj.txt xpos_640 ypos_480"}},
                    art::ReminderScene(n));
         }
+
+        // The three cell games, started by cured patients.
+        for (const std::string& screen : WriteCellGames(t_)) screenList_.push_back(screen);
 
         // The tool bar: the bag is a second sub-animation at an absolute
         // position, so the screen itself stays at (0, 0) and the tools that
