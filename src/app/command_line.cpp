@@ -177,6 +177,7 @@ Trace: one line per event, each starting with the virtual time in ms:
   T progress P     the loading progress shows P percent
   T messagebox TEXT  a message box is shown
   T beep           the system beep
+  T points CLASS N a point system's total of CLASS becomes N
 
 Exit status: 0 after a clean shutdown; 1 when a screenshot could not be
 written (headless) or no display mode could draw (in a window, after its
