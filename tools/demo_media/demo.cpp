@@ -17,6 +17,7 @@
 #include "art.h"
 #include "audio.h"
 #include "content.h"
+#include "subgames.h"
 #include "shell/illness_script_names.h"
 
 namespace demo {
@@ -197,6 +198,7 @@ class Writer {
     }
 
     void All() {
+        subgames_ = WriteSubgames(t_);
         Globals();
         Doctor();
         IntroDoctor();
@@ -293,7 +295,9 @@ class Writer {
                       {"wave", 220, true, {{"wave1", "wave2"}}}}));
         std::vector<StateRec> states{{"default", "nothing", "idle", "doctor"}};
         std::vector<SoundRec> sounds;
-        for (const Line& l : kDoctorLines) {
+        std::vector<Line> lines = kDoctorLines;
+        for (const auto& [state, text] : subgames_.doctorLines) lines.push_back({state, text});
+        for (const Line& l : lines) {
             const bool cheer = l.state == "hello" || l.state == "floordone";
             states.push_back({l.state, l.state, cheer ? "wave" : "talk", "nothing", l.text});
             sounds.push_back({l.state, Cur("sounds\\" + l.state + ".wav")});
@@ -616,7 +620,7 @@ class Writer {
         t_.Text(dir + "data.txt",
                 DataFile(Cur("states.txt"), Cur("anim.txt"), "nothing", Cur("scripts.txt")));
         for (const char* target : {"floor1door1room", "floor1emptyroom", "floor2door1room",
-                                   "floor1hall1", "floor2hall1"}) {
+                                   "floor1hall1", "floor2hall1", "puzzlescreen1"}) {
             t_.Text(dir + target + ".txt",
                     ObjectFile("button", target, Cur("data.txt"), "nothing", ""));
         }
@@ -865,6 +869,7 @@ class Writer {
                 "hall",
                 "arrive",
                 {doors + "floor2door1room.txt xpos_200 ypos_265",
+                 doors + "puzzlescreen1.txt xpos_340 ypos_265",
                  "GlobalObject_elevatordoor xpos_610 ypos_255",
                  kObjects + "valuestar\\valuestarobj.txt xpos_479 ypos_244",
                  doctor + " xpos_20 ypos_278"}},
@@ -898,6 +903,9 @@ class Writer {
                  kObjects + "floorbuttons\\floor1hall1.txt xpos_500 ypos_320",
                  doctor + " xpos_220 ypos_300"}},
                art::ElevatorScene());
+        for (const SubgameScreen& s : subgames_.screens) {
+            Screen({s.name, s.kind, s.arrive, s.children}, s.picture);
+        }
         const char* tips[] = {"tiphands", "tipteeth", "tipfruit"};
         for (int n = 1; n <= 3; ++n) {
             Screen({"reminderscreen" + std::to_string(n),
@@ -942,6 +950,8 @@ class Writer {
     // -------------------------------------------------------- lists
     void Lists() {
         t_.Text(kInfo + "screens.txt", screenList_);
+        globalObjects_.insert(globalObjects_.end(), subgames_.globalObjects.begin(),
+                              subgames_.globalObjects.end());
         t_.Text(kInfo + "globalgameobjects.txt", globalObjects_);
         t_.Text(kInfo + "globalHotspotobjects.txt", hotspotObjects_);
         t_.Text(kInfo + "globalpictures.txt",
@@ -977,6 +987,7 @@ class Writer {
     std::vector<std::pair<std::string, std::string>> globalSounds_, globalScripts_;
     Lines globalObjects_, hotspotObjects_, screenList_;
     std::map<std::string, std::pair<Step, bool>> usedIllness_;
+    SubgameContent subgames_;
 };
 
 }  // namespace
