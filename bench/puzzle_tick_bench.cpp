@@ -160,23 +160,26 @@ struct Board {
 using Clock = std::chrono::steady_clock;
 
 // One period of a real 100 ms platform timer, as the puzzle gets it: the
-// service the window's event loop runs, waited on and fired the same way.
+// service the window's event loop runs, waited on and fired the same way. The
+// mean of a few periods, since the first firing may come a little late and
+// the next ones keep the phase.
 double MeasureIntervalNs() {
+    constexpr int kPeriods = 4;
     const Clock::time_point origin = Clock::now();
     pimbley::platform::RealTimerService timers([origin] {
         return static_cast<std::uint64_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - origin).count());
     });
     int fired = 0;
-    Clock::time_point first, second;
+    Clock::time_point first, last;
     timers.SetTimer(PuzzleObject::kTickMs,
-                    [&](std::int32_t) { (++fired == 1 ? first : second) = Clock::now(); });
-    while (fired < 2) {
+                    [&](std::int32_t) { (++fired == 1 ? first : last) = Clock::now(); });
+    while (fired < kPeriods + 1) {
         const std::int64_t wait = *timers.NextDueMs() - timers.NowMs();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
         timers.FireDue();
     }
-    return std::chrono::duration<double, std::nano>(second - first).count();
+    return std::chrono::duration<double, std::nano>(last - first).count() / kPeriods;
 }
 
 void BM_Puzzle_TimerInterval(benchmark::State& state) {

@@ -84,13 +84,21 @@ void PuzzleObject::UpdateGameData() {
                static_cast<long long>(piece->ypos()) + record->m_nVelocityY);
     }
 
-    for (const GameObjectRef& a : pieces) {
-        const std::shared_ptr<PuzzlePieceMemento> ra = a->PuzzlePieceInfo();
+    // Every piece that is not movable meets every other, so a full board
+    // makes thousands of pairs a tick: the names are folded once.
+    std::vector<std::string> names;
+    names.reserve(pieces.size());
+    for (const GameObjectRef& piece : pieces) names.push_back(FoldedCopy(piece->ObjectName()));
+
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        GameObject& a = *pieces[i];
+        const std::shared_ptr<PuzzlePieceMemento> ra = a.PuzzlePieceInfo();
         if (!ra || ra->m_bMovable) continue;  // the player's pieces do not travel
-        for (const GameObjectRef& b : pieces) {
-            if (EqualsIgnoreCase(a->ObjectName(), b->ObjectName())) continue;
-            if (!a->AreWeOnTheObject(To16(b->xpos() + 5LL), To16(b->ypos() + 5LL))) continue;
-            if (Meet(*a, *ra, *b)) return;
+        for (std::size_t j = 0; j < pieces.size(); ++j) {
+            if (names[i] == names[j]) continue;
+            GameObject& b = *pieces[j];
+            if (!a.AreWeOnTheObject(To16(b.xpos() + 5LL), To16(b.ypos() + 5LL))) continue;
+            if (Meet(a, *ra, b)) return;
         }
     }
 }
