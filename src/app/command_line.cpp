@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace pimbley {
@@ -40,7 +41,17 @@ constexpr ValueOption kValueOptions[] = {
     {"--input", &CommandLine::input},
     {"--trace", &CommandLine::trace},
     {"--output", &CommandLine::output},
+    {"--seed", &CommandLine::seedText},
 };
+
+// A seed is a whole number from 0 to 4294967295, in decimal.
+std::optional<std::uint32_t> SeedNumber(const std::string& text) {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
 
 }  // namespace
 
@@ -109,15 +120,22 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
+    if (options.seedText) {
+        options.seed = SeedNumber(*options.seedText);
+        if (!options.seed) {
+            result.error = "--seed needs a whole number from 0 to 4294967295";
+            return result;
+        }
+    }
     if (!options.help) result.error = Misplaced(options);
     return result;
 }
 
 std::string HelpText() {
     return R"(Usage:
-  pimbley [--program-folder DIR] [--windowed] [--software]
+  pimbley [--program-folder DIR] [--windowed] [--software] [--seed N]
   pimbley --headless [--program-folder DIR] [--input FILE] [--trace FILE|-] [--output DIR]
-          [--audio]
+          [--audio] [--seed N]
   pimbley --help
 
 Runs the game. Without --headless it runs in a window, full screen on the
@@ -145,6 +163,9 @@ Options:
   --audio               (--headless) play the sounds on the audio device instead
                         of the silent player; a sound then ends in real time,
                         not on the virtual clock
+  --seed N              seed the game's random source with N (0 to 4294967295)
+                        so that a run repeats exactly; without it the source
+                        is seeded once from the clock (see "Random numbers")
   --windowed            (in a window) an 800 x 600 window, not full screen
   --software            (in a window) draw through SDL's window surface instead
                         of a renderer (no graphics acceleration)
@@ -163,6 +184,8 @@ starts at 0 and no time passes except by "wait".
   message TEXT     TEXT goes to the game logic layer as a message with no sender
   screenshot NAME  the back buffer (the last frame drawn) is written as the PNG
                    file NAME in the --output folder; NAME is a plain file name
+  tree             the current screen's object tree goes into the trace (the
+                   "object" lines below)
   close            the game window closes: the game shuts down
 
 At the end of the script the game window is closed, unless the game has already
@@ -178,6 +201,24 @@ Trace: one line per event, each starting with the virtual time in ms:
   T messagebox TEXT  a message box is shown
   T beep           the system beep
   T points CLASS N a point system's total of CLASS becomes N
+  T object PATH KIND X Y WIDTH HEIGHT VISIBLE STATE
+                   one line per object of the current screen's tree, written by
+                   "tree": depth first, parents before their children, children
+                   in order. PATH is the object names from the screen down joined
+                   with "/" (floor1game/playarea/cell3); KIND the kind as the
+                   content gives it; X Y the position as the object holds it
+                   (relative to its parent); VISIBLE True or False; STATE the
+                   current state's name, or "-" when there is none
+
+Random numbers: the game rules draw from one source (MT19937 seeded with N as
+std::mt19937 seeds it; one draw u = ((a >> 5) * 67108864 + (b >> 6)) / 2^53
+from two outputs a then b). They draw one number at each of these points and
+nowhere else: the choice of a reminder screen; each Bobbler cell when made (its
+steps h then v) and when placed (x then y); the Breaker's bricks when it is
+turned on (a then b); the Shooter's level when the levels are read, then per
+enemy its cell file K and its sway speed, then the cannon's sway speed, and one
+fire check per enemy update. The same input with the same --seed gives the same
+trace.
 
 Exit status: 0 after a clean shutdown; 1 when a screenshot could not be
 written (headless) or no display mode could draw (in a window, after its

@@ -2,6 +2,7 @@
 // The program's command line. The game itself takes no arguments; the options
 // select a headless run (no window, a virtual clock, an input script) and where
 // it reads and writes, or how the game's window is shown.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct CommandLine {
     std::optional<std::string> input;          // --input FILE ("-": standard input)
     std::optional<std::string> trace;          // --trace FILE ("-": standard output)
     std::optional<std::string> output;         // --output DIR (screenshots)
+    std::optional<std::string> seedText;       // --seed N as written
+    std::optional<std::uint32_t> seed;         // --seed N: the random source's seed
 };
 
 struct CommandLineResult {

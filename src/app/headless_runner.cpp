@@ -19,6 +19,7 @@
 #include "platform/sdl_audio.h"
 #include "platform/services.h"
 #include "platform/timer_service.h"
+#include "screens/game_logic_layer.h"
 #include "shell/settings_files.h"
 
 namespace pimbley {
@@ -86,6 +87,7 @@ constexpr CommandName kCommands[] = {
     {"message", HeadlessCommand::Kind::kMessage},
     {"screenshot", HeadlessCommand::Kind::kScreenshot},
     {"close", HeadlessCommand::Kind::kClose},
+    {"tree", HeadlessCommand::Kind::kTree},
 };
 
 // Reads one command line (comment and blanks already gone); the error text
@@ -147,10 +149,29 @@ std::string ParseCommand(std::string_view line, HeadlessCommand& command) {
         case HeadlessCommand::Kind::kDeactivate:
         case HeadlessCommand::Kind::kActivate:
         case HeadlessCommand::Kind::kClose:
+        case HeadlessCommand::Kind::kTree:
             if (arguments != 0) return word + " takes no arguments";
             return {};
     }
     return "unknown command '" + std::string(name) + "'";
+}
+
+void AddTreeLines(GameObject& object, const std::string& parentPath,
+                  std::vector<std::string>& lines) {
+    const std::string path =
+        parentPath.empty() ? object.ObjectName() : parentPath + "/" + object.ObjectName();
+    const std::string state = object.CurrentState();
+    lines.push_back(path + " " + object.ObjectType() + " " + std::to_string(object.xpos()) + " " +
+                    std::to_string(object.ypos()) + " " + std::to_string(object.width()) + " " +
+                    std::to_string(object.height()) + " " + (object.Visible() ? "True" : "False") +
+                    " " + (state.empty() ? std::string("-") : state));
+    // A copy of the child list: reading an object never changes the tree,
+    // but the walk must not depend on that.
+    std::vector<GameObjectRef> children;
+    for (auto& entry : object.Children()) children.push_back(entry.value);
+    for (const GameObjectRef& child : children) {
+        if (child) AddTreeLines(*child, path, lines);
+    }
 }
 
 bool ReadWhole(std::istream& in, std::string& text) {
@@ -159,6 +180,12 @@ bool ReadWhole(std::istream& in, std::string& text) {
 }
 
 }  // namespace
+
+std::vector<std::string> ObjectTreeLines(GameObject& screen) {
+    std::vector<std::string> lines;
+    AddTreeLines(screen, std::string(), lines);
+    return lines;
+}
 
 HeadlessScript ParseHeadlessScript(std::string_view text) {
     HeadlessScript script;
@@ -269,6 +296,7 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
     ScopedProgramState program(std::move(services));
     ProgramState& p = program.state();
     p.AppPath = platform::ProgramFolderText(fs::path(folderArgument).string());
+    if (options.seed) p.random.Reseed(*options.seed);
     if (trace != nullptr) {
         p.trace = [trace, &p](const std::string& kind, const std::string& text) {
             *trace << p.services.timers->NowMs() << ' ' << kind;
@@ -323,6 +351,14 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
             }
             case HeadlessCommand::Kind::kClose:
                 session.Unload();
+                break;
+            case HeadlessCommand::Kind::kTree:
+                if (p.trace && session.Layer() != nullptr) {
+                    if (GameObjectRef screen = session.Layer()->CurrentScreen) {
+                        for (const std::string& line : ObjectTreeLines(*screen))
+                            p.trace("object", line);
+                    }
+                }
                 break;
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "engine/game_object.h"
 
 namespace pimbley {
 
@@ -24,7 +25,8 @@ struct HeadlessCommand {
         kActivate,
         kMessage,
         kScreenshot,
-        kClose
+        kClose,
+        kTree
     };
     Kind kind = Kind::kWait;
     int line = 0;         // in the input script, from 1
@@ -52,6 +54,10 @@ HeadlessScript ParseHeadlessScript(std::string_view text);
 inline constexpr int kExitClean = 0;
 inline constexpr int kExitScreenshotFailed = 1;
 inline constexpr int kExitUsage = 2;
+
+// The "object" trace lines of `screen`'s tree, one per object, depth first
+// with children in order: "PATH KIND X Y WIDTH HEIGHT VISIBLE STATE".
+std::vector<std::string> ObjectTreeLines(GameObject& screen);
 
 // Runs the game headless as `options` say. `defaultProgramFolder` is used
 // without --program-folder. The trace goes to `out` when asked for with "-";

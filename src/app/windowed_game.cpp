@@ -168,6 +168,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     ScopedProgramState program(std::move(services));
     ProgramState& p = program.state();
     p.AppPath = platform::ProgramFolderText(fs::path(options.programFolder).string());
+    if (options.seed) p.random.Reseed(*options.seed);
 
     // The launcher's reading and its hand-over to the game; the launcher's
     // windows are not part of this run.

@@ -8,8 +8,10 @@
 // answers F11 and Alt+Enter (full screen on the desktop or a window) and F12
 // (a PNG screenshot in the program folder's "screenshots" folder). SIGTERM
 // and SIGINT end the game through its orderly shutdown.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace pimbley {
@@ -52,9 +54,10 @@ inline constexpr int kWindowedExitNoGraphics = 1;  // no display mode could draw
 inline constexpr int kWindowedExitUsage = 2;       // bad arguments, no folder, no display
 
 struct WindowedOptions {
-    std::string programFolder;  // content tree and settings files
-    bool windowed = false;      // a window instead of full screen on the desktop
-    bool software = false;      // SDL's window surface instead of a renderer
+    std::string programFolder;          // content tree and settings files
+    bool windowed = false;              // a window instead of full screen on the desktop
+    bool software = false;              // SDL's window surface instead of a renderer
+    std::optional<std::uint32_t> seed;  // the game's random source; none: from the clock
 };
 
 // Runs the game in a window. Problems before the game starts go to `err`.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random_source.h"
 #include "content/named_collection.h"
 #include "platform/services.h"
 
@@ -39,6 +40,11 @@ struct ProgramState {
     std::intptr_t GameWindowHandle = 0;
 
     platform::Services services;
+
+    // The one source the game rules draw their random numbers from (reach it
+    // through GameRandom()). Seeded once from the clock; `--seed` reseeds it so
+    // that a run repeats exactly.
+    RandomSource random{RandomSource::ClockSeed()};
 
     // Where diagnostics go besides stderr: the event log once it is open.
     std::function<void(const std::string&)> logEvent;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,32 @@ TEST(CommandLine, ReadsEveryOptionInEitherForm) {
     EXPECT_EQ(r.options.input, "play.txt");
     EXPECT_EQ(r.options.trace, "-");
     EXPECT_EQ(r.options.output, "shots");
+}
+
+TEST(CommandLine, SeedIsAWholeNumberFrom0To4294967295) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint32_t> seed;  // none: rejected
+    };
+    const Case cases[] = {
+        {"0", 0u},          {"7", 7u},   {"4294967295", 4294967295u},
+        {"4294967296", {}}, {"-1", {}},  {"+3", {}},
+        {"12x", {}},        {"1.5", {}}, {" 5", {}},
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult r =
+            ParseCommandLine({"--headless", std::string("--seed=") + c.text});
+        if (c.seed) {
+            ASSERT_TRUE(r.ok()) << c.text << ": " << r.error;
+            EXPECT_EQ(r.options.seed, c.seed) << c.text;
+        } else {
+            EXPECT_EQ(r.error, "--seed needs a whole number from 0 to 4294967295") << c.text;
+        }
+    }
+    // Without it the source keeps its clock seed; the window takes it too.
+    EXPECT_FALSE(ParseCommandLine({"--headless"}).options.seed);
+    EXPECT_EQ(ParseCommandLine({"--windowed", "--seed", "9"}).options.seed, 9u);
+    EXPECT_EQ(ParseCommandLine({"--seed", "1", "--seed", "2"}).error, "--seed is given twice");
 }
 
 TEST(CommandLine, NothingGivenMeansTheGameWithDefaults) {
