@@ -3,6 +3,8 @@
 // light reaches the goal, the invention appears and earns a point.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ constexpr const char* kSolveLightLab =
     "click 330 390\n"
     "click 750 125\n"
     "wait 6000\n"
+    "tree\n"
     "click 752 286\n"
     "wait 2000\n";
 
@@ -51,6 +54,23 @@ TEST(DemoPuzzleTest, TheLightLabIsSolvedByMovingTwoMirrors) {
     EXPECT_TRUE(ContainsInOrder(sounds, {highlight, highlight, highlight}, why)) << why;
     EXPECT_EQ(TraceTexts(run.trace, "beep").size(), 1u);
     EXPECT_TRUE(ContainsInOrder(TraceTexts(run.trace, "message"), {"hideobj_start"}, why)) << why;
+
+    // The board has hidden itself and its pieces; the invention shows.
+    const std::vector<std::string> objects = TraceTexts(run.trace, "object");
+    const auto visibility = [&objects](const std::string& path) {
+        for (const std::string& line : objects) {
+            if (line.rfind(path + " ", 0) != 0) continue;
+            std::istringstream in(line);
+            std::vector<std::string> words{std::istream_iterator<std::string>(in),
+                                           std::istream_iterator<std::string>()};
+            return words.size() >= 7 ? words[6] : std::string("?");
+        }
+        return std::string("missing");
+    };
+    EXPECT_EQ(visibility("puzzlescreen1/Puzzle1"), "False");
+    EXPECT_EQ(visibility("puzzlescreen1/start"), "False");
+    EXPECT_EQ(visibility("puzzlescreen1/invention1"), "True");
+    EXPECT_EQ(visibility("puzzlescreen1/reset"), "True");
 
     // The invention is worth a point and leads to the next lab.
     EXPECT_EQ(TraceTexts(run.trace, "points"), std::vector<std::string>{"inventions 1"});
