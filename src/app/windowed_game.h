@@ -54,10 +54,10 @@ inline constexpr int kWindowedExitNoGraphics = 1;  // no display mode could draw
 inline constexpr int kWindowedExitUsage = 2;       // bad arguments, no folder, no display
 
 struct WindowedOptions {
-    std::string programFolder;          // content tree and settings files
-    bool windowed = false;              // a window instead of full screen on the desktop
-    bool software = false;              // SDL's window surface instead of a renderer
-    std::optional<std::uint32_t> seed;  // the game's random source; none: from the clock
+    std::string programFolder;  // content tree and settings files
+    bool windowed = false;      // a window instead of full screen on the desktop
+    bool software = false;      // SDL's window surface instead of a renderer
+    std::optional<std::uint32_t> seed = std::nullopt;  // the random source; none: from the clock
 };
 
 // Runs the game in a window. Problems before the game starts go to `err`.

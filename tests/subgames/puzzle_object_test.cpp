@@ -205,6 +205,18 @@ TEST(PuzzleFileTest, AMissingFileIsReportedOnceAgainstTheDataFileAndLeavesAnEmpt
     EXPECT_NE(world.program->contentErrors[0].find("none.txt not found"), std::string::npos);
 }
 
+TEST(PuzzleFileTest, AMissingDataFileIsShownOnce) {
+    PuzzleWorld world;
+    auto puzzle = std::make_shared<PuzzleObject>();
+    std::int16_t width = 0, height = 0;
+    puzzle->LoadObject("puzzle", "Puzzle1", world.program->AppPath + "\\Info\\none\\data.txt", 0,
+                       &world.parent, width, height, "nothing", puzzle.get(), "", nullptr);
+    int boxes = 0;
+    for (const auto& [kind, text] : world.trace) boxes += kind == "messagebox";
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(puzzle->Regions().size(), 96u);
+}
+
 // ---- loading the board ----
 
 TEST(PuzzleLoadTest, PlacesPiecesOnTheirCellsAndKeepsTheirRecords) {

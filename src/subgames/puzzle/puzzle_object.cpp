@@ -64,8 +64,10 @@ void PuzzleObject::LoadObject(const std::string& objType, const std::string& obj
 
 // The data file's sixth line names the puzzle file.
 void PuzzleObject::LoadPuzzleFromDataFile(const std::string& dataFileName) {
+    // A missing data file was reported by the object's own loading already.
+    if (!FileExists(dataFileName)) return;
     std::unique_ptr<TextStream> data = OpenTextFile(dataFileName, TextStream::kRead, false);
-    if (!data) return;  // reported by the object's own loading already
+    if (!data) return;
     std::string line;
     for (int i = 0; i < 6; ++i) {
         if (data->AtEndOfStream()) {
