@@ -270,6 +270,20 @@ TEST(PuzzleLoadTest, NothingOnTheSixthLineLoadsNoBoardAndBuildsRegionsFromZero) 
     EXPECT_TRUE(world.program->contentErrors.empty());
 }
 
+TEST(PuzzleLoadTest, AFiveLineDataFileLoadsNoBoardAndIsNoFault) {
+    PuzzleWorld world;
+    world.Write("Info/Objects/board/five.txt",
+                "nothing\r\nnothing\r\nnothing\r\nnothing\r\nnothing\r\n");
+    auto puzzle = std::make_shared<PuzzleObject>();
+    std::int16_t width = 0, height = 0;
+    puzzle->LoadObject("puzzle", "Puzzle1",
+                       world.program->AppPath + "\\Info\\Objects\\board\\five.txt", 0,
+                       &world.parent, width, height, "nothing", puzzle.get(), "", nullptr);
+    EXPECT_TRUE(puzzle->Pieces().empty());
+    EXPECT_EQ(puzzle->OriginX(), 0);
+    EXPECT_TRUE(world.program->contentErrors.empty()) << world.program->contentErrors[0];
+}
+
 TEST(PuzzleLoadTest, EasyReadsTheFirstInfoFolderAsInfoEasy) {
     PuzzleWorld world;
     world.program->DifficultyLevel = "easy";

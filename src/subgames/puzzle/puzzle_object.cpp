@@ -68,13 +68,10 @@ void PuzzleObject::LoadPuzzleFromDataFile(const std::string& dataFileName) {
     if (!FileExists(dataFileName)) return;
     std::unique_ptr<TextStream> data = OpenTextFile(dataFileName, TextStream::kRead, false);
     if (!data) return;
+    // A data file of the usual five lines names no puzzle file: an empty board.
     std::string line;
     for (int i = 0; i < 6; ++i) {
-        if (data->AtEndOfStream()) {
-            ReportContentError(dataFileName, i + 1,
-                               "six lines, the sixth naming the puzzle file or \"nothing\"");
-            return;
-        }
+        if (data->AtEndOfStream()) return;
         line = data->ReadLine();
     }
     if (IsNothingOrUnused(line)) return;
