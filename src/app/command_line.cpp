@@ -204,6 +204,7 @@ Trace: one line per event, each starting with the virtual time in ms:
   T progress P     the loading progress shows P percent
   T messagebox TEXT  a message box is shown
   T beep           the system beep
+  T points CLASS N a point system's total of CLASS becomes N
   T object PATH KIND X Y WIDTH HEIGHT VISIBLE STATE
                    one line per object of the current screen's tree, written by
                    "tree": depth first, parents before their children, children

@@ -74,6 +74,11 @@ const SavedObject* FindIn(const SavedObject& parent, std::string_view name) {
 
 DemoFolder::DemoFolder() {
     fs::copy(fs::path(PIMBLEY_DEMO) / "Info", path() / "Info", fs::copy_options::recursive);
+    // The easier twins of the puzzle boards.
+    if (fs::exists(fs::path(PIMBLEY_DEMO) / "InfoEasy")) {
+        fs::copy(fs::path(PIMBLEY_DEMO) / "InfoEasy", path() / "InfoEasy",
+                 fs::copy_options::recursive);
+    }
 }
 
 DemoRun PlayDemo(const TempFolder& folder, const fs::path& input, const fs::path& output,

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "content/text_compare.h"
+#include "base/text_compare.h"
 #include "platform/bmp_fixture_support.h"
 
 namespace pimbley::testing {

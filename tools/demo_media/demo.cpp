@@ -18,6 +18,7 @@
 #include "audio.h"
 #include "cell_games.h"
 #include "content.h"
+#include "subgames.h"
 #include "shell/illness_script_names.h"
 
 namespace demo {
@@ -202,6 +203,7 @@ class Writer {
     }
 
     void All() {
+        subgames_ = WriteSubgames(t_);
         Globals();
         Doctor();
         IntroDoctor();
@@ -298,7 +300,9 @@ class Writer {
                       {"wave", 220, true, {{"wave1", "wave2"}}}}));
         std::vector<StateRec> states{{"default", "nothing", "idle", "doctor"}};
         std::vector<SoundRec> sounds;
-        for (const Line& l : kDoctorLines) {
+        std::vector<Line> lines = kDoctorLines;
+        for (const auto& [state, text] : subgames_.doctorLines) lines.push_back({state, text});
+        for (const Line& l : lines) {
             const bool cheer = l.state == "hello" || l.state == "floordone";
             states.push_back({l.state, l.state, cheer ? "wave" : "talk", "nothing", l.text});
             sounds.push_back({l.state, Cur("sounds\\" + l.state + ".wav")});
@@ -645,7 +649,7 @@ class Writer {
         t_.Text(dir + "data.txt",
                 DataFile(Cur("states.txt"), Cur("anim.txt"), "nothing", Cur("scripts.txt")));
         for (const char* target : {"floor1door1room", "floor1emptyroom", "floor2door1room",
-                                   "floor1hall1", "floor2hall1"}) {
+                                   "floor1hall1", "floor2hall1", "puzzlescreen1"}) {
             t_.Text(dir + target + ".txt",
                     ObjectFile("button", target, Cur("data.txt"), "nothing", ""));
         }
@@ -894,6 +898,7 @@ class Writer {
                 "hall",
                 "arrive",
                 {doors + "floor2door1room.txt xpos_200 ypos_265",
+                 doors + "puzzlescreen1.txt xpos_340 ypos_265",
                  "GlobalObject_elevatordoor xpos_610 ypos_255",
                  kObjects + "valuestar\\valuestarobj.txt xpos_479 ypos_244",
                  doctor + " xpos_20 ypos_278"}},
@@ -927,6 +932,9 @@ class Writer {
                  kObjects + "floorbuttons\\floor1hall1.txt xpos_500 ypos_320",
                  doctor + " xpos_220 ypos_300"}},
                art::ElevatorScene());
+        for (const SubgameScreen& s : subgames_.screens) {
+            Screen({s.name, s.kind, s.arrive, s.children}, s.picture);
+        }
         const char* tips[] = {"tiphands", "tipteeth", "tipfruit"};
         for (int n = 1; n <= 3; ++n) {
             Screen({"reminderscreen" + std::to_string(n),
@@ -974,6 +982,8 @@ class Writer {
     // -------------------------------------------------------- lists
     void Lists() {
         t_.Text(kInfo + "screens.txt", screenList_);
+        globalObjects_.insert(globalObjects_.end(), subgames_.globalObjects.begin(),
+                              subgames_.globalObjects.end());
         t_.Text(kInfo + "globalgameobjects.txt", globalObjects_);
         t_.Text(kInfo + "globalHotspotobjects.txt", hotspotObjects_);
         t_.Text(kInfo + "globalpictures.txt",
@@ -1009,6 +1019,7 @@ class Writer {
     std::vector<std::pair<std::string, std::string>> globalSounds_, globalScripts_;
     Lines globalObjects_, hotspotObjects_, screenList_;
     std::map<std::string, std::pair<Step, bool>> usedIllness_;
+    SubgameContent subgames_;
 };
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/random_source.h"
+#include "base/text_compare.h"
 #include "content/game_random.h"
-#include "content/text_compare.h"
 
 namespace pimbley {
 

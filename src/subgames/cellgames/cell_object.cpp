@@ -1,7 +1,7 @@
 #include "subgames/cellgames/cell_object.h"
 
+#include "base/text_compare.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 
 namespace pimbley {
 
@@ -22,8 +22,9 @@ void CellObject::LoadObject(const std::string& objType, const std::string& objNa
                             MessageReceiver* parent, std::int16_t& width, std::int16_t& height,
                             const std::string& children, GameObject* derivedObject,
                             const std::string& /*preferences*/, SurfaceRef drawingSurfaceNew) {
-    core_->LoadObject(objType, objName, Program().AppPath + dataFileName, depth, parent, width,
-                      height, children, derivedObject, "unused", std::move(drawingSurfaceNew));
+    core_->LoadObject(objType, objName, Program().settings.AppPath + dataFileName, depth, parent,
+                      width, height, children, derivedObject, "unused",
+                      std::move(drawingSurfaceNew));
 }
 
 void CellObject::HandleMessage(const std::string& message, GameObject* child, bool verifyMode,

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdlib>
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/content_number.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "content/text_file.h"
 #include "platform/timer_service.h"
 
@@ -78,7 +78,7 @@ void CellPlayArea::ReadSettingsFile(const std::string& dataFileName) {
         sixth = data->ReadLine();
     }
     if (EqualsIgnoreCase(sixth, "nothing")) return;
-    const std::string& appPath = Program().AppPath;
+    const std::string& appPath = Program().settings.AppPath;
     const std::string path = appPath + core_->LoadCurrentDirectory(sixth);
     std::unique_ptr<TextStream> settings = OpenTextFile(path, TextStream::kRead, false);
     if (!settings) return;
@@ -128,7 +128,7 @@ std::string CellPlayArea::CellDataPath(const std::string& fileName) {
 
 bool CellPlayArea::LoadCell(CellObject& cell, const std::string& kind, const std::string& name,
                             const std::string& contentPath) {
-    const std::string full = Program().AppPath + contentPath;
+    const std::string full = Program().settings.AppPath + contentPath;
     if (!FileExists(full)) {
         // Reported once (the file's own message); the cell is left out.
         if (missingReported_.insert(full).second) OpenTextFile(full, TextStream::kRead, false);
@@ -187,7 +187,7 @@ void CellPlayArea::StartTimer() {
     KillTickTimer();
     const Game game = game_;
     timerId_ =
-        Program().services.timers->SetTimer(TickIntervalMs(Program().DifficultyLevel),
+        Program().services.timers->SetTimer(TickIntervalMs(Program().settings.DifficultyLevel),
                                             [game](std::int32_t id) { TickCallback(game, id); });
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/random_source.h"
+#include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/game_random.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "content/text_file.h"
 
 namespace pimbley {
@@ -113,7 +113,7 @@ void PlayAreaObject_Shtr::CreateCells() {
     cannon_.reset();
     coolDown_ = 0;
 
-    levels_ = ReadShooterLevels(Program().AppPath + "\\info\\shooterdata.txt");
+    levels_ = ReadShooterLevels(Program().settings.AppPath + "\\info\\shooterdata.txt");
     const double u = GameRandom().Draw();
     const int count = static_cast<int>(levels_.size());
     chosenLevel_ = static_cast<int>(RoundHalfEven(u * (count - 1) + 1));
