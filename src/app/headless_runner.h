@@ -52,6 +52,7 @@ HeadlessScript ParseHeadlessScript(std::string_view text);
 inline constexpr int kExitClean = 0;
 inline constexpr int kExitScreenshotFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFatal = 3;  // an error the game could not go on from ended it
 
 // Runs the game headless as `options` say. `defaultProgramFolder` is used
 // without --program-folder. The trace goes to `out` when asked for with "-";

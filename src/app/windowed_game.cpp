@@ -178,15 +178,15 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     platform::AcceleratedDisplay* accelerated = nullptr;
     if (options.software) {
         fullScreen = std::make_unique<platform::SoftwareDisplay>(
-            platform::SoftwareDisplay::Options{!options.windowed});
+            platform::SoftwareDisplay::Options{!options.windowed, options.integerScale});
     } else {
         auto device = std::make_unique<platform::AcceleratedDisplay>(
-            platform::AcceleratedDisplay::Options{options.windowed, true});
+            platform::AcceleratedDisplay::Options{options.windowed, options.integerScale});
         accelerated = device.get();
         fullScreen = std::move(device);
     }
     auto window = std::make_unique<platform::SoftwareDisplay>(
-        platform::SoftwareDisplay::Options{!options.windowed});
+        platform::SoftwareDisplay::Options{!options.windowed, options.integerScale});
 
     GameSession session(p.AppPath, std::move(fullScreen), std::move(window));
     GameWindowEvents events(session, p.AppPath, [&session, accelerated] {
@@ -197,6 +197,8 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     events.report = &err;
 
     session.StartGame();
+    // Presses, moves and keys made while the game loaded do nothing.
+    pump.DropInput();
     // Message boxes belong to the game window from now on, so that they show
     // above it even in full screen.
     SDL_Window* gameWindow = WindowOf(session.Display().Device());
@@ -222,6 +224,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
 
     if (session.Display().Result() == DisplaySetupResult::kNoDisplay)
         return kWindowedExitNoGraphics;
+    if (session.EndedFatally()) return kWindowedExitFatal;
     return kWindowedExitClean;
 }
 

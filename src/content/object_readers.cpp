@@ -264,9 +264,10 @@ bool LoadFrameFile(CoreGameObject& object, const std::string& path) {
         switch (ParsePlacement(record[2], true, x, problem)) {
             case PlacementOutcome::kStableZero:
                 // Content that asks for this cannot be shown sensibly; the game
-                // ends, through the orderly path so nothing already saved is lost.
+                // ends as after a crash, so that a half-loaded screen is never
+                // saved over the player's game.
                 ShowMessageBox("Error: Cannot have the line 'stable+0'");
-                RequestShutdown();
+                RequestFatalEnd();
                 return false;
             case PlacementOutcome::kBad:
                 badLine = first + 2;

@@ -49,6 +49,8 @@ struct ProgramState {
     // code that must end the game calls RequestShutdown() in content/shutdown.h.
     std::function<void()> shutDownGame;
     bool shutdownRequested = false;
+    // The end was a fatal error (RequestFatalEnd), not a clean shutdown.
+    bool fatalEnd = false;
 
     // The last reported coordinates that the message "getcoords" copies into
     // an object (x, y, width, height).

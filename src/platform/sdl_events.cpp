@@ -218,4 +218,12 @@ std::vector<WindowEvent> SdlEventPump::Wait(int timeoutMs, const DisplayDevice* 
     return events;
 }
 
+void SdlEventPump::DropInput() {
+    if (!video_.Held()) return;
+    // What the window system has not handed to SDL yet is queued first.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    SDL_FlushEvents(SDL_FINGERDOWN, SDL_FINGERMOTION);
+}
+
 }  // namespace pimbley::platform

@@ -165,7 +165,7 @@ DisplaySetupResult GameDisplay::SetUpWindowDrawing() {
     device.Close();
     conversion_ = ChannelConversion{};
     ShowMessageBox(NoGraphicsText(maker_));
-    RequestShutdown();
+    RequestFatalEnd();
     return DisplaySetupResult::kNoDisplay;
 }
 

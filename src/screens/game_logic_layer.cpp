@@ -151,7 +151,8 @@ void GameLogicLayer::TurnOn() {
 
     KillTickTimer();
     TickTimer = program.services.timers->SetTimer(kTickIntervalMs, [this](std::int32_t) {
-        if (Program().AppActive) draw();
+        const ProgramState& program = Program();
+        if (program.AppActive && !program.shutdownRequested) draw();
     });
 }
 
@@ -221,10 +222,14 @@ void GameLogicLayer::KillTickTimer() {
 }
 
 void GameLogicLayer::TurnOff() {
-    KillTickTimer();
-    if (showSystemCursor) showSystemCursor(true);
+    Halt();
     if (Keeper && !ResetRequested) Keeper->SaveGame(kSavedGame);
     WriteHelpFlags();
+}
+
+void GameLogicLayer::Halt() {
+    KillTickTimer();
+    if (showSystemCursor) showSystemCursor(true);
 }
 
 void GameLogicLayer::Release() {
