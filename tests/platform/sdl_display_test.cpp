@@ -141,7 +141,9 @@ TEST_F(SdlDisplayTest, SoftwareDisplayScalesIntoAFullScreenWindow) {
         // 1.28x, or sits at 1x with bars of 112 and 84 pixels.
         const int barX = integerScale ? 112 : 0;
         const int barY = integerScale ? 84 : 0;
-        if (integerScale) EXPECT_FALSE(d.WindowToPicture(0, 0).inside);
+        if (integerScale) {
+            EXPECT_FALSE(d.WindowToPicture(0, 0).inside);
+        }
         const PicturePoint first = d.WindowToPicture(barX, barY);
         EXPECT_TRUE(first.inside);
         EXPECT_EQ(first.x, 0);

@@ -190,7 +190,7 @@ TEST(SdlEventsTest, ThePumpWaitsForTheTimeGiven) {
     EXPECT_LT(waited, std::chrono::seconds(5));
 }
 
-TEST(SdlEventsTest, InputWaitingInTheQueueIsDroppedAndWindowEventsKept) {
+TEST(SdlEventsTest, GameInputWaitingInTheQueueIsDroppedAndTheWindowsOwnEventsKept) {
     ScopedEnvironment environment;
     environment.Set("SDL_VIDEODRIVER", "dummy");
     SdlEventPump pump;
@@ -209,17 +209,22 @@ TEST(SdlEventsTest, InputWaitingInTheQueueIsDroppedAndWindowEventsKept) {
     SDL_Event escape{};
     escape.type = SDL_KEYDOWN;
     escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_Event screenshot{};
+    screenshot.type = SDL_KEYDOWN;
+    screenshot.key.keysym.sym = SDLK_F12;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    for (SDL_Event* event : {&press, &move, &escape, &quit}) ASSERT_EQ(SDL_PushEvent(event), 1);
-    // Without the drop the queue holds all four, in order.
-    ASSERT_EQ(pump.Wait(0, nullptr).size(), 4u);
+    const std::vector<SDL_Event*> queued{&press, &move, &escape, &screenshot, &quit};
+    for (SDL_Event* event : queued) ASSERT_EQ(SDL_PushEvent(event), 1);
+    // Without the drop the queue holds all five, in order.
+    ASSERT_EQ(pump.Wait(0, nullptr).size(), 5u);
 
-    for (SDL_Event* event : {&press, &move, &escape, &quit}) ASSERT_EQ(SDL_PushEvent(event), 1);
+    for (SDL_Event* event : queued) ASSERT_EQ(SDL_PushEvent(event), 1);
     pump.DropInput();
     const std::vector<WindowEvent> left = pump.Wait(0, nullptr);
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].kind, WindowEvent::Kind::kClose);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].kind, WindowEvent::Kind::kScreenshot);
+    EXPECT_EQ(left[1].kind, WindowEvent::Kind::kClose);
 }
 
 }  // namespace
