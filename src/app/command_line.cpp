@@ -22,6 +22,7 @@ struct FlagOption {
 constexpr FlagOption kFlagOptions[] = {
     {"--windowed", &CommandLine::windowed},
     {"--software", &CommandLine::software},
+    {"--integer-scale", &CommandLine::integerScale},
     {"--audio", &CommandLine::audio},
 };
 
@@ -31,6 +32,8 @@ std::string Misplaced(const CommandLine& options) {
         return "--windowed is for the game in a window (not with --headless)";
     if (options.headless && options.software)
         return "--software is for the game in a window (not with --headless)";
+    if (options.headless && options.integerScale)
+        return "--integer-scale is for the game in a window (not with --headless)";
     if (!options.headless && options.audio)
         return "--audio is for --headless runs (the game in a window always plays sound)";
     return {};
@@ -133,7 +136,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
     return R"(Usage:
-  pimbley [--program-folder DIR] [--windowed] [--software] [--seed N]
+  pimbley [--program-folder DIR] [--windowed] [--software] [--integer-scale] [--seed N]
   pimbley --headless [--program-folder DIR] [--input FILE] [--trace FILE|-] [--output DIR]
           [--audio] [--seed N]
   pimbley --help
@@ -169,6 +172,10 @@ Options:
   --windowed            (in a window) an 800 x 600 window, not full screen
   --software            (in a window) draw through SDL's window surface instead
                         of a renderer (no graphics acceleration)
+  --integer-scale       (in a window) scale the 800 x 600 picture by whole
+                        multiples only (sharp pixels, wider black bars);
+                        without it the picture fills as much of the window as
+                        its aspect allows
   --help                show this text
 
 Input script: one command per line; "#" starts a comment; blank lines are
@@ -228,7 +235,8 @@ Exit status: 0 after a clean shutdown; 1 when a screenshot could not be
 written (headless) or no display mode could draw (in a window, after its
 message); 2 for a bad argument, a bad input script (reported with its line
 number before anything runs), a missing program folder or input file, or, in a
-window, when there is no display.
+window, when there is no display; 3 when content the game cannot go on from
+ended it (after its message; the crash marker stays "On").
 )";
 }
 

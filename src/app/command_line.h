@@ -12,9 +12,10 @@ namespace pimbley {
 struct CommandLine {
     bool help = false;
     bool headless = false;
-    bool windowed = false;  // --windowed: a window instead of full screen on the desktop
-    bool software = false;  // --software: SDL's window surface instead of a renderer
-    bool audio = false;     // --audio: a headless run plays its sounds on the audio device
+    bool windowed = false;      // --windowed: a window instead of full screen on the desktop
+    bool software = false;      // --software: SDL's window surface instead of a renderer
+    bool integerScale = false;  // --integer-scale: scale the picture by whole multiples only
+    bool audio = false;         // --audio: a headless run plays its sounds on the audio device
     std::optional<std::string> programFolder;  // --program-folder DIR
     std::optional<std::string> input;          // --input FILE ("-": standard input)
     std::optional<std::string> trace;          // --trace FILE ("-": standard output)

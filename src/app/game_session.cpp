@@ -92,6 +92,7 @@ void GameSession::StartGame() {
     phase_ = Phase::kLoading;
     // Fatal content and "exitgame" end the game through the orderly path.
     p.shutdownRequested = false;
+    p.fatalEnd = false;
     p.shutDownGame = [this] { EndGame(true); };
     // The progress window reads its percentages from the content tree.
     p.settings.AppPath = programFolder_;
@@ -207,13 +208,19 @@ void GameSession::EndGame(bool fromInside) {
     // request made while this runs finds it ended.
     phase_ = Phase::kEnded;
 
-    // 1. A clean end from here on, whatever follows.
-    WriteCrashMarker(false);
+    if (program_.fatalEnd) {
+        // Not a clean end: the crash marker stays "On" and nothing of a game
+        // that may be half loaded is written. Only the frame timer stops.
+        if (layer_) layer_->Halt();
+    } else {
+        // 1. A clean end from here on, whatever follows.
+        WriteCrashMarker(false);
 
-    // 2. The layer saves the game and the help flags. A layer that never got
-    // through its Initialize holds no game worth saving: writing it would
-    // replace the player's saved game and help flags with an empty one.
-    if (layer_ && layerInitialized_) layer_->TurnOff();
+        // 2. The layer saves the game and the help flags. A layer that never
+        // got through its Initialize holds no game worth saving: writing it
+        // would replace the player's saved game and help flags with an empty one.
+        if (layer_ && layerInitialized_) layer_->TurnOff();
+    }
 
     if (fromInside) {
         // What the asking code runs on stays alive until it returns, but the
@@ -223,6 +230,10 @@ void GameSession::EndGame(bool fromInside) {
         return;
     }
     ReleaseGame();
+}
+
+bool GameSession::EndedFatally() const {
+    return phase_ == Phase::kEnded && program_.fatalEnd;
 }
 
 void GameSession::Settle() {

@@ -100,6 +100,9 @@ class GameSession {
 
     Phase phase() const { return phase_; }
     bool Ended() const { return phase_ == Phase::kEnded; }
+    // Ended by an error the game could not go on from (the crash marker still
+    // reads "On"), not by a clean shutdown.
+    bool EndedFatally() const;
     GameLogicLayer* Layer() { return layer_.get(); }
     const ProgressWindow& Progress() const { return progress_; }
     GameDisplay& Display() { return display_; }

@@ -367,6 +367,7 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
     }
     // The end of the script closes the game window.
     if (!session.Ended()) session.Unload();
+    if (session.EndedFatally()) status = kExitFatal;
 
     p.diagnostics.trace = nullptr;
     if (trace != nullptr) trace->flush();

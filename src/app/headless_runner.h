@@ -55,6 +55,7 @@ HeadlessScript ParseHeadlessScript(std::string_view text);
 inline constexpr int kExitClean = 0;
 inline constexpr int kExitScreenshotFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFatal = 3;  // an error the game could not go on from ended it
 
 // The "object" trace lines of `screen`'s tree, one per object, depth first
 // with children in order: "PATH KIND X Y WIDTH HEIGHT VISIBLE STATE".

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         windowed.windowed = parsed.options.windowed;
         windowed.software = parsed.options.software;
         windowed.seed = parsed.options.seed;
+        windowed.integerScale = parsed.options.integerScale;
         return RunWindowed(windowed, std::cerr);
     }
     return RunHeadless(parsed.options, platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr),

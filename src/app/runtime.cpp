@@ -69,18 +69,18 @@ Runtime::Runtime(RuntimeParts parts, const std::string& programFolder)
     switch (parts_.video) {
         case RuntimeParts::Video::kAccelerated: {
             auto device = std::make_unique<platform::AcceleratedDisplay>(
-                platform::AcceleratedDisplay::Options{parts_.windowed, true});
+                platform::AcceleratedDisplay::Options{parts_.windowed, parts_.integerScale});
             accelerated_ = device.get();
             fullScreen_ = std::move(device);
             window_ = std::make_unique<platform::SoftwareDisplay>(
-                platform::SoftwareDisplay::Options{!parts_.windowed});
+                platform::SoftwareDisplay::Options{!parts_.windowed, parts_.integerScale});
             break;
         }
         case RuntimeParts::Video::kSoftware:
             fullScreen_ = std::make_unique<platform::SoftwareDisplay>(
-                platform::SoftwareDisplay::Options{!parts_.windowed});
+                platform::SoftwareDisplay::Options{!parts_.windowed, parts_.integerScale});
             window_ = std::make_unique<platform::SoftwareDisplay>(
-                platform::SoftwareDisplay::Options{!parts_.windowed});
+                platform::SoftwareDisplay::Options{!parts_.windowed, parts_.integerScale});
             break;
         case RuntimeParts::Video::kMemory:
             fullScreen_ = std::make_unique<platform::MemoryDisplay>();

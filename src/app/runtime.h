@@ -34,6 +34,8 @@ struct RuntimeParts {
     Clock clock = Clock::kVirtual;
     // Real video only: in a window instead of full screen on the desktop.
     bool windowed = false;
+    // Real video only: whole multiples of the picture size only.
+    bool integerScale = false;
     // Memory video only: message boxes are recorded; also print them to stderr.
     bool printMessageBoxes = true;
     // Files through this file system instead of the native one (tests).

@@ -169,6 +169,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     parts.audio = RuntimeParts::Audio::kSdl;
     parts.clock = RuntimeParts::Clock::kReal;
     parts.windowed = options.windowed;
+    parts.integerScale = options.integerScale;
     Runtime runtime(std::move(parts),
                     platform::ProgramFolderText(fs::path(options.programFolder).string()));
     ProgramState& p = runtime.State();
@@ -192,6 +193,8 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     events.report = &err;
 
     session.StartGame();
+    // Presses, moves and keys made while the game loaded do nothing.
+    pump.DropInput();
     // Message boxes belong to the game window from now on, so that they show
     // above it even in full screen.
     platform::DisplayDevice* device = session.Display().Device();
@@ -218,6 +221,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
 
     if (session.Display().Result() == DisplaySetupResult::kNoDisplay)
         return kWindowedExitNoGraphics;
+    if (session.EndedFatally()) return kWindowedExitFatal;
     return kWindowedExitClean;
 }
 

@@ -52,12 +52,14 @@ class GameWindowEvents {
 inline constexpr int kWindowedExitClean = 0;
 inline constexpr int kWindowedExitNoGraphics = 1;  // no display mode could draw (message shown)
 inline constexpr int kWindowedExitUsage = 2;       // bad arguments, no folder, no display
+inline constexpr int kWindowedExitFatal = 3;  // content the game cannot go on from (message shown)
 
 struct WindowedOptions {
     std::string programFolder;  // content tree and settings files
     bool windowed = false;      // a window instead of full screen on the desktop
     bool software = false;      // SDL's window surface instead of a renderer
     std::optional<std::uint32_t> seed = std::nullopt;  // the random source; none: from the clock
+    bool integerScale = false;                         // whole multiples of the picture size only
 };
 
 // Runs the game in a window. Problems before the game starts go to `err`.

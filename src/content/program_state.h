@@ -73,6 +73,8 @@ struct ProgramState {
     // code that must end the game calls RequestShutdown() in content/shutdown.h.
     std::function<void()> shutDownGame;
     bool shutdownRequested = false;
+    // The end was a fatal error (RequestFatalEnd), not a clean shutdown.
+    bool fatalEnd = false;
 
     // The registries; made on first use. Defined with them in engine/, so only
     // rooms that link the engine can reach them.

@@ -265,8 +265,9 @@ bool LoadFrameFile(CoreGameObject& object, const std::string& path) {
         switch (ParsePlacement(record[2], true, x, problem)) {
             case PlacementOutcome::kStableZero:
                 // Content that asks for this cannot be shown sensibly; the game
-                // ends, through the orderly path so nothing already saved is lost.
-                // The box keeps its exact words; the log gets the place.
+                // ends as after a crash, so that a half-loaded screen is never
+                // saved over the player's game. The box keeps its exact words;
+                // the log gets the place.
                 if (Program().diagnostics.logEvent) {
                     Program().diagnostics.logEvent(
                         ContentErrorText(path, first + 2,
@@ -275,7 +276,7 @@ bool LoadFrameFile(CoreGameObject& object, const std::string& path) {
                                              Quoted(name) + ")"));
                 }
                 ShowMessageBox("Error: Cannot have the line 'stable+0'");
-                RequestShutdown();
+                RequestFatalEnd();
                 return false;
             case PlacementOutcome::kBad:
                 badLine = first + 2;

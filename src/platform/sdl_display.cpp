@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/window_size.h"
+
 namespace pimbley::platform {
 
 namespace sdl {
@@ -95,10 +97,43 @@ bool LeaveFullScreen(SDL_Window* window) {
     return true;
 }
 
+// Full screen on the desktop, also where no window manager grants it.
+bool EnterFullScreen(SDL_Window* window) {
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    CoverDisplayIfNotGranted(window);
+    return true;
+}
+
 bool ToggleWindowFullScreen(SDL_Window* window) {
     if (window == nullptr) return false;
     if (IsFullScreen(window)) return LeaveFullScreen(window);
-    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    return EnterFullScreen(window);
+}
+
+// The size the picture is drawn into: the window's real drawable size, within
+// what the drawing target (`targetWidth` x `targetHeight`, SDL's idea of the
+// window) can hold.
+void DrawableSize(SDL_Window* window, int targetWidth, int targetHeight, int& width, int& height) {
+    width = targetWidth;
+    height = targetHeight;
+    int realWidth = 0, realHeight = 0;
+    if (!RealWindowSize(window, realWidth, realHeight)) return;
+    width = std::min(width, realWidth);
+    height = std::min(height, realHeight);
+}
+
+// The window's size in the units of its pointer events: SDL's own, unless the
+// window system has the window at another size than SDL believes (then the
+// events come in its real pixels).
+void PointerSpace(SDL_Window* window, int& width, int& height) {
+    SDL_GetWindowSize(window, &width, &height);
+    int sdlPixelsW = 0, sdlPixelsH = 0, realW = 0, realH = 0;
+    SDL_GetWindowSizeInPixels(window, &sdlPixelsW, &sdlPixelsH);
+    if (!RealWindowSize(window, realW, realH)) return;
+    if (realW != sdlPixelsW || realH != sdlPixelsH) {
+        width = realW;
+        height = realH;
+    }
 }
 
 // Shows the window, then takes the desktop when asked. The window is shown
@@ -107,7 +142,7 @@ bool TakeWindow(SDL_Window* window, bool fullScreen, sdl::HiddenCursor& cursor) 
     if (window == nullptr) return false;
     SDL_ShowWindow(window);
     bool ok = true;
-    if (fullScreen) ok = SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (fullScreen) ok = EnterFullScreen(window);
     SDL_RaiseWindow(window);
     cursor.Hide();
     return ok;
@@ -247,13 +282,21 @@ bool AcceleratedDisplay::TestMode(int width, int height, int bitsPerPixel) {
     return CanDrawAt(video_, width, height, bitsPerPixel);
 }
 
-Rect AcceleratedDisplay::Placement() const {
+void AcceleratedDisplay::OutputSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (!window_) return;
     int ow = 0, oh = 0;
-    if (renderer_) {
-        if (SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh) != 0) return {};
-    } else if (window_) {
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh) != 0) {
         SDL_GetWindowSizeInPixels(window_.get(), &ow, &oh);
     }
+    // Read on every call: the window's size may change at any time.
+    DrawableSize(window_.get(), ow, oh, width, height);
+}
+
+Rect AcceleratedDisplay::Placement() const {
+    int ow = 0, oh = 0;
+    OutputSize(ow, oh);
     return FitPicture(ow, oh, options_.integerScale);
 }
 
@@ -308,10 +351,8 @@ void AcceleratedDisplay::ShowSystemCursor(bool show) {
 PicturePoint AcceleratedDisplay::WindowToPicture(int windowX, int windowY) const {
     if (!window_) return IdentityPoint(windowX, windowY);
     int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(window_.get(), &ww, &wh);
-    if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh) != 0) {
-        SDL_GetWindowSizeInPixels(window_.get(), &ow, &oh);
-    }
+    PointerSpace(window_.get(), ww, wh);
+    OutputSize(ow, oh);
     return MapWindowToPicture(windowX, windowY, ww, wh, ow, oh,
                               FitPicture(ow, oh, options_.integerScale));
 }
@@ -404,11 +445,13 @@ PresentResult SoftwareDisplay::Present() {
     SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
     if (screen == nullptr) return PresentResult::kFailed;
     int result = 0;
-    if (screen->w == kPictureWidth && screen->h == kPictureHeight) {
+    int ow = 0, oh = 0;
+    DrawableSize(window_.get(), screen->w, screen->h, ow, oh);
+    if (ow == kPictureWidth && oh == kPictureHeight) {
         result = SDL_BlitSurface(source, nullptr, screen, nullptr);
     } else {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        SDL_Rect target = ToSdl(FitPicture(screen->w, screen->h, true));
+        SDL_Rect target = ToSdl(FitPicture(ow, oh, options_.integerScale));
         if (target.w > 0 && target.h > 0) {
             result = SDL_BlitScaled(source, nullptr, screen, &target);
         }
@@ -432,16 +475,18 @@ void SoftwareDisplay::ShowSystemCursor(bool show) {
 
 PicturePoint SoftwareDisplay::WindowToPicture(int windowX, int windowY) const {
     if (!window_) return IdentityPoint(windowX, windowY);
-    int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    int ww = 0, wh = 0, sw = 0, sh = 0, ow = 0, oh = 0;
+    PointerSpace(window_.get(), ww, wh);
     // Measured as Present measures it: by the window surface the picture goes to.
     if (const SDL_Surface* screen = SDL_GetWindowSurface(window_.get())) {
-        ow = screen->w;
-        oh = screen->h;
+        sw = screen->w;
+        sh = screen->h;
     } else {
-        SDL_GetWindowSizeInPixels(window_.get(), &ow, &oh);
+        SDL_GetWindowSizeInPixels(window_.get(), &sw, &sh);
     }
-    return MapWindowToPicture(windowX, windowY, ww, wh, ow, oh, FitPicture(ow, oh, true));
+    DrawableSize(window_.get(), sw, sh, ow, oh);
+    return MapWindowToPicture(windowX, windowY, ww, wh, ow, oh,
+                              FitPicture(ow, oh, options_.integerScale));
 }
 
 void SoftwareDisplay::RestoreMode() {

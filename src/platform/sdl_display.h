@@ -3,10 +3,10 @@
 //
 // AcceleratedDisplay stands for the full-screen path: an SDL window (full
 // screen on the desktop unless a window is asked for), a renderer and a
-// streaming texture the back buffer is uploaded to each frame, scaled with its
-// aspect kept (integer scaling where a whole multiple fits, letterbox bars
-// around it). SoftwareDisplay stands for window drawing: a plain window whose
-// SDL window surface receives the back buffer.
+// streaming texture the back buffer is uploaded to each frame, scaled as large
+// as the window's real drawable size allows with its aspect kept (or by whole
+// multiples only, when asked), letterbox bars around it. SoftwareDisplay stands for window drawing:
+// a plain window whose SDL window surface receives the back buffer.
 //
 // Neither changes the desktop's display mode; SetMode picks the back buffer's
 // pixel format. The game window is captioned "Quillon 1.0".
@@ -102,8 +102,8 @@ bool IsRenderResetEvent(std::uint32_t sdlEventType);
 class AcceleratedDisplay final : public DisplayDevice {
   public:
     struct Options {
-        bool windowed = false;     // a window instead of full screen on the desktop
-        bool integerScale = true;  // whole-multiple scaling where it fits
+        bool windowed = false;      // a window instead of full screen on the desktop
+        bool integerScale = false;  // whole-multiple scaling only, where it fits
     };
     AcceleratedDisplay() : AcceleratedDisplay(Options{}) {}
     explicit AcceleratedDisplay(Options options);
@@ -143,6 +143,9 @@ class AcceleratedDisplay final : public DisplayDevice {
 
   private:
     bool CreateTexture();
+    // The pixels the picture may be placed in: the window's real drawable
+    // size, within the renderer's output.
+    void OutputSize(int& width, int& height) const;
 
     Options options_;
     sdl::VideoSubsystem video_;
@@ -162,7 +165,8 @@ class AcceleratedDisplay final : public DisplayDevice {
 class SoftwareDisplay final : public DisplayDevice {
   public:
     struct Options {
-        bool fullScreen = false;  // window drawing is a normal window unless asked
+        bool fullScreen = false;    // window drawing is a normal window unless asked
+        bool integerScale = false;  // whole-multiple scaling only, where it fits
     };
     SoftwareDisplay() : SoftwareDisplay(Options{}) {}
     explicit SoftwareDisplay(Options options);

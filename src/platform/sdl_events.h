@@ -101,6 +101,12 @@ class SdlEventPump {
     // event waiting, translated in order.
     std::vector<WindowEvent> Wait(int timeoutMs, const DisplayDevice* device);
 
+    // Forgets the player's input to the game waiting in the queue (mouse,
+    // touch, Escape), keeping the window's own events and keys. Input given
+    // while the game loads does nothing, so it must not act on the first
+    // screen once loading is over.
+    void DropInput();
+
   private:
     sdl::VideoSubsystem video_;
 };

@@ -166,7 +166,7 @@ DisplaySetupResult GameDisplay::SetUpWindowDrawing() {
     device.Close();
     conversion_ = ChannelConversion{};
     ShowMessageBox(NoGraphicsText(maker_));
-    RequestShutdown();
+    RequestFatalEnd();
     return DisplaySetupResult::kNoDisplay;
 }
 

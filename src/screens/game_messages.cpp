@@ -19,6 +19,7 @@
 #include "content/text_file.h"
 #include "engine/forwarding_object.h"
 #include "engine/global_objects.h"
+#include "engine/message_guard.h"
 #include "platform/timer_service.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_keeper.h"
@@ -60,6 +61,8 @@ void GameLogicLayer::ToCurrentScreen(const std::string& message) {
 void GameLogicLayer::HandleMessage(const std::string& message, GameObject* child,
                                    bool /*verifyMode*/, bool /*isValid*/) {
     ProgramState& program = Program();
+    const MessagePassage passage(message);
+    if (!passage.Open()) return;
     if (program.diagnostics.trace) program.diagnostics.trace("message", message);
 
     const std::vector<std::string> words = SplitTokens(message, "_");

@@ -80,10 +80,13 @@ TEST(CommandLine, RejectsWhatItDoesNotUnderstand) {
 }
 
 TEST(CommandLine, WindowOptionsAndAudioBelongToTheirKindOfRun) {
-    const CommandLineResult window = ParseCommandLine({"--windowed", "--software"});
+    EXPECT_FALSE(ParseCommandLine({}).options.integerScale);
+    const CommandLineResult window =
+        ParseCommandLine({"--windowed", "--software", "--integer-scale"});
     ASSERT_TRUE(window.ok()) << window.error;
     EXPECT_TRUE(window.options.windowed);
     EXPECT_TRUE(window.options.software);
+    EXPECT_TRUE(window.options.integerScale);
     EXPECT_FALSE(window.options.audio);
     const CommandLineResult headless = ParseCommandLine({"--audio", "--headless"});
     ASSERT_TRUE(headless.ok()) << headless.error;
@@ -98,6 +101,8 @@ TEST(CommandLine, WindowOptionsAndAudioBelongToTheirKindOfRun) {
          "--windowed is for the game in a window (not with --headless)"},
         {{"--software", "--headless"},
          "--software is for the game in a window (not with --headless)"},
+        {{"--headless", "--integer-scale"},
+         "--integer-scale is for the game in a window (not with --headless)"},
         {{"--audio"}, "--audio is for --headless runs (the game in a window always plays sound)"},
         {{"--windowed", "--windowed"}, "--windowed is given twice"},
         {{"--windowed=yes"}, "unknown argument '--windowed=yes'"},
@@ -105,8 +110,8 @@ TEST(CommandLine, WindowOptionsAndAudioBelongToTheirKindOfRun) {
     for (const Case& c : cases)
         EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args.front();
 
-    for (const char* text : {"--windowed", "--software", "--audio", "F11", "Alt+Enter", "F12",
-                             "screenshots/screenshot-NNNN.png", "SIGTERM"}) {
+    for (const char* text : {"--windowed", "--software", "--integer-scale", "--audio", "F11",
+                             "Alt+Enter", "F12", "screenshots/screenshot-NNNN.png", "SIGTERM"}) {
         EXPECT_NE(HelpText().find(text), std::string::npos) << text;
     }
 }

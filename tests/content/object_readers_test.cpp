@@ -256,7 +256,7 @@ TEST_F(ObjectReadersTest, PlacementForms) {
     }
 }
 
-TEST_F(ObjectReadersTest, StableZeroAsHorizontalPlacementEndsTheGameInOrder) {
+TEST_F(ObjectReadersTest, StableZeroAsHorizontalPlacementEndsTheGameAsAFatalError) {
     int shutdowns = 0;
     program->shutDownGame = [&shutdowns] { ++shutdowns; };
     std::vector<std::string> logged;
@@ -276,6 +276,7 @@ TEST_F(ObjectReadersTest, StableZeroAsHorizontalPlacementEndsTheGameInOrder) {
     EXPECT_EQ(Boxes()[0].title, "Pimbley");
     EXPECT_EQ(shutdowns, 1);
     EXPECT_TRUE(program->shutdownRequested);
+    EXPECT_TRUE(program->fatalEnd);
     // Loading stops where the line stood.
     EXPECT_EQ(Keys(core.m_cFrames), (std::vector<std::string>{"a"}));
     EXPECT_TRUE(core.m_cAnimationStates.Empty());

@@ -18,8 +18,8 @@
 #include "audio.h"
 #include "cell_games.h"
 #include "content.h"
-#include "subgames.h"
 #include "shell/illness_script_names.h"
+#include "subgames.h"
 
 namespace demo {
 namespace {
