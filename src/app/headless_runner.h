@@ -24,14 +24,19 @@ struct HeadlessCommand {
         kActivate,
         kMessage,
         kScreenshot,
-        kClose
+        kClose,
+        // Launcher runs (--launcher): the window in front.
+        kPress,
+        kChoose,
+        kCloseWindow,
+        kHover
     };
     Kind kind = Kind::kWait;
     int line = 0;         // in the input script, from 1
     std::int64_t ms = 0;  // wait
     int x = 0;            // move, click
     int y = 0;
-    std::string text;  // message text, screenshot name, key name
+    std::string text;  // message text, screenshot name, key name, button or option name
 };
 
 struct HeadlessScriptError {
@@ -52,6 +57,7 @@ HeadlessScript ParseHeadlessScript(std::string_view text);
 inline constexpr int kExitClean = 0;
 inline constexpr int kExitScreenshotFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitAnotherCopy = 3;  // another copy runs on the program folder
 
 // Runs the game headless as `options` say. `defaultProgramFolder` is used
 // without --program-folder. The trace goes to `out` when asked for with "-";

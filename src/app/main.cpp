@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
             platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr));
         windowed.windowed = parsed.options.windowed;
         windowed.software = parsed.options.software;
+        windowed.skipLauncher = parsed.options.skipLauncher;
         return RunWindowed(windowed, std::cerr);
     }
     return RunHeadless(parsed.options, platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr),

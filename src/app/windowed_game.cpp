@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <system_error>
 #include <utility>
@@ -17,7 +18,15 @@
 #include "platform/sdl_audio.h"
 #include "platform/sdl_display.h"
 #include "platform/sdl_events.h"
-#include "platform/sdl_message_box.h"
+#include "platform/instance_lock.h"
+#include "platform/open_url.h"
+#include "platform/sdl_tool_windows.h"
+#include "platform/text_renderer.h"
+#include "app/launcher_windows.h"
+#include "content/maker_info.h"
+#include "content/message_box.h"
+#include "shell/launcher.h"
+#include "shell/progress_window.h"
 #include "platform/services.h"
 #include "platform/termination_signals.h"
 #include "shell/settings_files.h"
@@ -57,6 +66,64 @@ SDL_Window* WindowOf(platform::DisplayDevice* device) {
         return software->Window();
     }
     return nullptr;
+}
+
+// The figure and the launcher until Play hands over (none returned) or the
+// launcher ends the process (its exit status returned).
+std::optional<int> RunLauncher(LauncherWindowHost& host, platform::RealTimerService& timers,
+                               platform::TerminationSignals& signals, bool anotherCopy,
+                               std::ostream& err) {
+    platform::DesktopUrlOpener opener;
+    Launcher* current = nullptr;
+    LauncherHooks hooks;
+    hooks.anotherCopyRunning = [anotherCopy] { return anotherCopy; };
+    hooks.openAddress = [&opener, &err](const std::string& address) {
+        if (!opener.Open(address)) err << "pimbley: cannot open " << address << "\n";
+    };
+    hooks.windowChanged = [&host, &current](ShellWindow& form) {
+        host.Sync(form, current != nullptr && form.name == kRoleModel ? current->FigurePicture()
+                                                                       : nullptr);
+    };
+    Launcher launcher(MakerInfo{}, hooks);
+    current = &launcher;
+    launcher.Start();
+    while (!launcher.Ended() && !launcher.HandedOver()) {
+        if (signals.Requested()) {
+            err << "pimbley: signal " << signals.Signal() << " received; ending\n";
+            return kWindowedExitClean;
+        }
+        for (const platform::ToolWindowEvent& event :
+             host.Windows().Wait(WaitBudgetMs(timers, kLongestWaitMs))) {
+            using Kind = platform::ToolWindowEvent::Kind;
+            if (event.kind == Kind::kQuit) {
+                if (ShellWindow* front = launcher.Front()) launcher.CloseWindow(*front);
+                continue;
+            }
+            ShellWindow* form = host.FormOf(event.window);
+            if (form == nullptr) continue;
+            switch (event.kind) {
+                case Kind::kMouseDown:
+                    launcher.MouseDown(*form, event.x, event.y);
+                    break;
+                case Kind::kMouseMove:
+                    launcher.MouseMove(*form, event.x, event.y);
+                    break;
+                case Kind::kClose:
+                    launcher.CloseWindow(*form);
+                    break;
+                case Kind::kExposed:
+                    host.Sync(*form, form->name == kRoleModel ? launcher.FigurePicture() : nullptr);
+                    break;
+                case Kind::kQuit:
+                    break;
+            }
+            if (launcher.Ended() || launcher.HandedOver()) break;
+        }
+        if (!launcher.Ended() && !launcher.HandedOver()) timers.FireDue();
+    }
+    current = nullptr;
+    if (launcher.Ended()) return launcher.ExitStatus();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -155,10 +222,15 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
         return kWindowedExitUsage;
     }
 
+    platform::SdlToolWindows toolWindows;
+    toolWindows.Open();
+    auto text = platform::CreateTextRenderer();
+    ShellPainter painter(*text);
+
     platform::Services services;
     services.files = std::make_unique<platform::NativeFileSystem>();
-    auto messageBoxes = std::make_unique<platform::SdlMessageBoxService>();
-    platform::SdlMessageBoxService* boxes = messageBoxes.get();
+    auto messageBoxes = std::make_unique<ModalMessageBoxService>(toolWindows, painter);
+    ModalMessageBoxService* boxes = messageBoxes.get();
     services.messageBoxes = std::move(messageBoxes);
     auto timerService = std::make_unique<platform::RealTimerService>();
     platform::RealTimerService& timers = *timerService;
@@ -168,11 +240,40 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     ScopedProgramState program(std::move(services));
     ProgramState& p = program.state();
     p.AppPath = platform::ProgramFolderText(fs::path(options.programFolder).string());
+    boxes->runTimers = [&timers] { timers.FireDue(); };
+    boxes->waitBudgetMs = [&timers] { return WaitBudgetMs(timers, kLongestWaitMs); };
+    painter.LoadFaces(p.AppPath);
 
-    // The launcher's reading and its hand-over to the game; the launcher's
-    // windows are not part of this run.
-    LoadSettingsFiles();
-    ProcessGameState();
+    // One copy per program folder; the lock goes with the process.
+    platform::InstanceLock lock;
+    const bool anotherCopy = lock.Acquire(fs::path(options.programFolder).string()) ==
+                             platform::InstanceLock::Result::kHeldElsewhere;
+
+    LauncherWindowHost host(toolWindows, painter);
+    ShellWindow progress = MakeProgressWindow(MakerInfo{});
+    GameSession::Options sessionOptions;
+    if (options.skipLauncher) {
+        if (anotherCopy) {
+            ShowMessageBox("Another version of Pimbley is already running");
+            return kWindowedExitAnotherCopy;
+        }
+        // The launcher's reading and its hand-over to the game, without its windows.
+        LoadSettingsFiles();
+        ProcessGameState();
+    } else {
+        std::optional<int> ended = RunLauncher(host, timers, signals, anotherCopy, err);
+        if (ended) return *ended;
+        progress.left = 120;
+        progress.top = 120;
+        sessionOptions.progressChanged = [&progress, &host](const ProgressWindow& model) {
+            progress.visible = model.Visible();
+            progress.bar->rect.w = model.BarWidth();
+            progress.FindLabel("lblPercentLoaded")->text = model.Label();
+            host.Sync(progress);
+            // Drawn now: the start-up runs without giving the loop a turn.
+            host.Windows().Wait(0);
+        };
+    }
 
     std::unique_ptr<platform::DisplayDevice> fullScreen;
     platform::AcceleratedDisplay* accelerated = nullptr;
@@ -188,7 +289,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     auto window = std::make_unique<platform::SoftwareDisplay>(
         platform::SoftwareDisplay::Options{!options.windowed});
 
-    GameSession session(p.AppPath, std::move(fullScreen), std::move(window));
+    GameSession session(p.AppPath, std::move(fullScreen), std::move(window), sessionOptions);
     GameWindowEvents events(session, p.AppPath, [&session, accelerated] {
         if (accelerated != nullptr && session.Display().Device() == accelerated) {
             accelerated->ReportRenderReset();
@@ -197,11 +298,10 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     events.report = &err;
 
     session.StartGame();
-    // Message boxes belong to the game window from now on, so that they show
-    // above it even in full screen.
     SDL_Window* gameWindow = WindowOf(session.Display().Device());
-    boxes->SetParent(gameWindow);
     p.GameWindowHandle = reinterpret_cast<std::intptr_t>(gameWindow);
+    // Behind a message box the game's timers go on, as events of the game.
+    boxes->runTimers = [&session, &timers] { session.RunEvent([&timers] { timers.FireDue(); }); };
 
     while (!session.Ended()) {
         if (signals.Requested()) {
@@ -217,7 +317,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
         if (!session.Ended()) session.RunEvent([&timers] { timers.FireDue(); });
     }
     // The window is gone with the display.
-    boxes->SetParent(nullptr);
+    boxes->runTimers = nullptr;
     p.GameWindowHandle = 0;
 
     if (session.Display().Result() == DisplaySetupResult::kNoDisplay)

@@ -50,11 +50,13 @@ class GameWindowEvents {
 inline constexpr int kWindowedExitClean = 0;
 inline constexpr int kWindowedExitNoGraphics = 1;  // no display mode could draw (message shown)
 inline constexpr int kWindowedExitUsage = 2;       // bad arguments, no folder, no display
+inline constexpr int kWindowedExitAnotherCopy = 3;  // another copy runs on the program folder
 
 struct WindowedOptions {
     std::string programFolder;  // content tree and settings files
     bool windowed = false;      // a window instead of full screen on the desktop
     bool software = false;      // SDL's window surface instead of a renderer
+    bool skipLauncher = false;  // start the game at once, without the launcher's windows
 };
 
 // Runs the game in a window. Problems before the game starts go to `err`.

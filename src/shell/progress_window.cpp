@@ -26,6 +26,7 @@ void ProgressWindow::Load() {
 void ProgressWindow::TurnOnProgressBar() {
     if (!loaded_) Load();
     visible_ = true;
+    if (observer) observer(*this);
 }
 
 void ProgressWindow::RegisterTick() {
@@ -39,10 +40,12 @@ void ProgressWindow::UpdateProgressbar(std::int32_t percentage) {
     barWidth_ = kFullWidth * percentage / 100;
     label_ = std::to_string(percentage) + "% loaded";
     if (Program().trace) Program().trace("progress", std::to_string(percentage));
+    if (observer) observer(*this);
 }
 
 void ProgressWindow::TurnOffProgressBar() {
     visible_ = false;
+    if (observer) observer(*this);
 }
 
 }  // namespace pimbley

@@ -47,7 +47,7 @@ class WindowPlay {
   public:
     WindowPlay()
         : log_(work_.path() / "game.log"),
-          game_({PIMBLEY_BINARY, "--program-folder", folder_.str(), "--windowed"},
+          game_({PIMBLEY_BINARY, "--program-folder", folder_.str(), "--windowed", "--skip-launcher"},
                 {// The X server, not the dummy driver the other tests use.
                  {"SDL_VIDEODRIVER", std::nullopt},
                  {"SDL_AUDIODRIVER", "dummy"},

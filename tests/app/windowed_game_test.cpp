@@ -246,7 +246,8 @@ TEST(RunWindowedTest, ATerminationSignalEndsTheGameCleanly) {
         SCOPED_TRACE(signal);
         GameFolder game;
         const fs::path log = game.path() / "run.log";
-        testing::ChildProcess child({PIMBLEY_BINARY, "--program-folder", game.str(), "--windowed"},
+        testing::ChildProcess child(
+            {PIMBLEY_BINARY, "--program-folder", game.str(), "--windowed", "--skip-launcher"},
                                     {{"SDL_VIDEODRIVER", "dummy"},
                                      {"SDL_AUDIODRIVER", "dummy"},
                                      {"SDL_RENDER_DRIVER", "software"}},
