@@ -37,7 +37,6 @@ std::string ToUtf8(const std::string& text) {
 // The file of the family's face with this weight and slant, as fontconfig
 // matches it; empty when fontconfig finds no such family.
 std::string FindFontFile(bool bold, bool italic) {
-    if (!FcInit()) return {};
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -64,7 +63,15 @@ std::string FindFontFile(bool bold, bool italic) {
 
 class TtfTextRenderer final : public TextRenderer {
   public:
-    TtfTextRenderer() { ready_ = TTF_Init() == 0; }
+    TtfTextRenderer() {
+        ready_ = TTF_Init() == 0;
+        // The four faces are looked up once; fontconfig is let go at once,
+        // with everything it cached.
+        if (FcInit()) {
+            for (int face = 0; face < 4; ++face) files_[face] = FindFontFile(face & 1, face & 2);
+            FcFini();
+        }
+    }
     ~TtfTextRenderer() override {
         for (auto& [key, font] : fonts_) {
             if (font != nullptr) TTF_CloseFont(font);
@@ -74,7 +81,7 @@ class TtfTextRenderer final : public TextRenderer {
     TtfTextRenderer(const TtfTextRenderer&) = delete;
     TtfTextRenderer& operator=(const TtfTextRenderer&) = delete;
 
-    bool HasFont() const override { return ready_ && !FindFontFile(false, false).empty(); }
+    bool HasFont() const override { return ready_ && !files_[0].empty(); }
 
     TextSize Measure(const std::string& text, const FontSpec& spec) override {
         TTF_Font* font = Font(spec);
@@ -130,7 +137,7 @@ class TtfTextRenderer final : public TextRenderer {
         const auto key = std::make_tuple(spec.bold, spec.italic, spec.underline, px);
         if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
         TTF_Font* font = nullptr;
-        const std::string file = FindFontFile(spec.bold, spec.italic);
+        const std::string& file = files_[(spec.bold ? 1 : 0) | (spec.italic ? 2 : 0)];
         if (!file.empty()) font = TTF_OpenFont(file.c_str(), px);
         if (font == nullptr) {
             if (!warned_) {
@@ -148,6 +155,7 @@ class TtfTextRenderer final : public TextRenderer {
 
     bool ready_ = false;
     bool warned_ = false;
+    std::string files_[4];  // regular, bold, italic, bold italic
     std::map<std::tuple<bool, bool, bool, int>, TTF_Font*> fonts_;
 };
 
