@@ -11,10 +11,10 @@ namespace pimbley {
 struct CommandLine {
     bool help = false;
     bool headless = false;
-    bool windowed = false;  // --windowed: a window instead of full screen on the desktop
-    bool software = false;  // --software: SDL's window surface instead of a renderer
-    bool audio = false;     // --audio: a headless run plays its sounds on the audio device
-    bool launcher = false;  // --launcher: a headless run starts at the launcher
+    bool windowed = false;      // --windowed: a window instead of full screen on the desktop
+    bool software = false;      // --software: SDL's window surface instead of a renderer
+    bool audio = false;         // --audio: a headless run plays its sounds on the audio device
+    bool launcher = false;      // --launcher: a headless run starts at the launcher
     bool skipLauncher = false;  // --skip-launcher: the window starts the game at once
     std::optional<std::string> programFolder;  // --program-folder DIR
     std::optional<std::string> input;          // --input FILE ("-": standard input)

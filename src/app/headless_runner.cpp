@@ -12,20 +12,20 @@
 #include <system_error>
 
 #include "app/game_session.h"
+#include "content/maker_info.h"
+#include "content/message_box.h"
 #include "content/program_state.h"
 #include "content/text_compare.h"
 #include "platform/executable_folder.h"
-#include "platform/memory_display.h"
-#include "platform/sdl_audio.h"
-#include "platform/services.h"
-#include "platform/timer_service.h"
-#include "content/maker_info.h"
-#include "content/message_box.h"
 #include "platform/instance_lock.h"
+#include "platform/memory_display.h"
 #include "platform/open_url.h"
 #include "platform/png_writer.h"
+#include "platform/sdl_audio.h"
+#include "platform/services.h"
 #include "platform/surface.h"
 #include "platform/text_renderer.h"
+#include "platform/timer_service.h"
 #include "platform/virtual_timer_service.h"
 #include "shell/launcher.h"
 #include "shell/progress_window.h"
@@ -219,7 +219,6 @@ bool ReadWhole(std::istream& in, std::string& text) {
     return !in.bad();
 }
 
-
 constexpr const char* kAnotherCopyText = "Another version of Pimbley is already running";
 
 // The game of one headless run and what its commands do to it.
@@ -237,9 +236,9 @@ struct HeadlessGame {
 
     void Start() {
         sessionOptions.copyFramesToDisplay = false;
-        session = std::make_unique<GameSession>(p.AppPath, std::make_unique<platform::MemoryDisplay>(),
-                                                std::make_unique<platform::MemoryDisplay>(),
-                                                sessionOptions);
+        session = std::make_unique<GameSession>(
+            p.AppPath, std::make_unique<platform::MemoryDisplay>(),
+            std::make_unique<platform::MemoryDisplay>(), sessionOptions);
         session->StartGame();
     }
 
@@ -488,8 +487,8 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
                                      command.kind == HeadlessCommand::Kind::kCloseWindow ||
                                      command.kind == HeadlessCommand::Kind::kHover;
             if (forLauncher) {
-                script.errors.push_back(HeadlessScriptError{
-                    command.line, "the launcher commands need --launcher"});
+                script.errors.push_back(
+                    HeadlessScriptError{command.line, "the launcher commands need --launcher"});
             }
         }
     }
@@ -542,8 +541,8 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
 
     // One copy per program folder; the lock goes with the process.
     platform::InstanceLock lock;
-    const bool anotherCopy =
-        lock.Acquire(fs::path(folderArgument).string()) == platform::InstanceLock::Result::kHeldElsewhere;
+    const bool anotherCopy = lock.Acquire(fs::path(folderArgument).string()) ==
+                             platform::InstanceLock::Result::kHeldElsewhere;
 
     HeadlessGame game(p, err, inputName, outputFolder);
     int status = kExitClean;

@@ -10,25 +10,25 @@
 #include <utility>
 
 #include "app/game_session.h"
+#include "app/launcher_windows.h"
+#include "content/maker_info.h"
+#include "content/message_box.h"
 #include "content/program_state.h"
 #include "platform/display_device.h"
 #include "platform/executable_folder.h"
+#include "platform/instance_lock.h"
 #include "platform/native_file_system.h"
+#include "platform/open_url.h"
 #include "platform/real_timer_service.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_display.h"
 #include "platform/sdl_events.h"
-#include "platform/instance_lock.h"
-#include "platform/open_url.h"
 #include "platform/sdl_tool_windows.h"
-#include "platform/text_renderer.h"
-#include "app/launcher_windows.h"
-#include "content/maker_info.h"
-#include "content/message_box.h"
-#include "shell/launcher.h"
-#include "shell/progress_window.h"
 #include "platform/services.h"
 #include "platform/termination_signals.h"
+#include "platform/text_renderer.h"
+#include "shell/launcher.h"
+#include "shell/progress_window.h"
 #include "shell/settings_files.h"
 
 namespace pimbley {
@@ -82,7 +82,7 @@ std::optional<int> RunLauncher(LauncherWindowHost& host, platform::RealTimerServ
     };
     hooks.windowChanged = [&host, &current](ShellWindow& form) {
         host.Sync(form, current != nullptr && form.name == kRoleModel ? current->FigurePicture()
-                                                                       : nullptr);
+                                                                      : nullptr);
     };
     Launcher launcher(MakerInfo{}, hooks);
     current = &launcher;

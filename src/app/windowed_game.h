@@ -48,8 +48,8 @@ class GameWindowEvents {
 
 // Exit statuses of a windowed run (a headless run uses the same numbers).
 inline constexpr int kWindowedExitClean = 0;
-inline constexpr int kWindowedExitNoGraphics = 1;  // no display mode could draw (message shown)
-inline constexpr int kWindowedExitUsage = 2;       // bad arguments, no folder, no display
+inline constexpr int kWindowedExitNoGraphics = 1;   // no display mode could draw (message shown)
+inline constexpr int kWindowedExitUsage = 2;        // bad arguments, no folder, no display
 inline constexpr int kWindowedExitAnotherCopy = 3;  // another copy runs on the program folder
 
 struct WindowedOptions {

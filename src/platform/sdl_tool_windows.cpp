@@ -29,9 +29,9 @@ int SdlToolWindows::Create(const std::string& caption, int x, int y, int w, int 
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     auto record = std::make_unique<Window>();
     if (keyShaped) {
-        record->window.reset(SDL_CreateShapedWindow(caption.c_str(), static_cast<unsigned>(x),
-                                                    static_cast<unsigned>(y), static_cast<unsigned>(w),
-                                                    static_cast<unsigned>(h), flags));
+        record->window.reset(SDL_CreateShapedWindow(
+            caption.c_str(), static_cast<unsigned>(x), static_cast<unsigned>(y),
+            static_cast<unsigned>(w), static_cast<unsigned>(h), flags));
         record->shaped = record->window != nullptr;
     }
     if (!record->window) {
@@ -126,11 +126,12 @@ std::vector<ToolWindowEvent> SdlToolWindows::Wait(int timeoutMs) {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    out = {ToolWindowEvent::Kind::kClose, static_cast<int>(event.window.windowID), 0, 0};
+                    out = {ToolWindowEvent::Kind::kClose, static_cast<int>(event.window.windowID),
+                           0, 0};
                     keep = true;
                 } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    out = {ToolWindowEvent::Kind::kExposed, static_cast<int>(event.window.windowID), 0,
-                           0};
+                    out = {ToolWindowEvent::Kind::kExposed, static_cast<int>(event.window.windowID),
+                           0, 0};
                     keep = true;
                 }
                 break;
@@ -164,7 +165,8 @@ std::unique_ptr<Surface> SdlToolWindows::Capture(int window) const {
     auto picture = std::make_unique<Surface>(copy->w, copy->h, PixelFormat::XRGB8888);
     SDL_LockSurface(copy.get());
     for (int y = 0; y < copy->h; ++y) {
-        std::memcpy(picture->Row(y), static_cast<const std::uint8_t*>(copy->pixels) + y * copy->pitch,
+        std::memcpy(picture->Row(y),
+                    static_cast<const std::uint8_t*>(copy->pixels) + y * copy->pitch,
                     static_cast<std::size_t>(picture->Pitch()));
     }
     SDL_UnlockSurface(copy.get());

@@ -29,8 +29,8 @@ class TextRenderer {
     virtual TextSize Measure(const std::string& text, const FontSpec& font) = 0;
     // Draws `text` with its top-left corner at (x, y), blended over what is
     // there, clipped to the surface.
-    virtual void Draw(Surface& surface, int x, int y, const std::string& text,
-                      const FontSpec& font, std::uint8_t r, std::uint8_t g, std::uint8_t b) = 0;
+    virtual void Draw(Surface& surface, int x, int y, const std::string& text, const FontSpec& font,
+                      std::uint8_t r, std::uint8_t g, std::uint8_t b) = 0;
     // False when no font could be found; then nothing is drawn and sizes are
     // estimates.
     virtual bool HasFont() const = 0;

@@ -141,7 +141,8 @@ class TtfTextRenderer final : public TextRenderer {
         if (!file.empty()) font = TTF_OpenFont(file.c_str(), px);
         if (font == nullptr) {
             if (!warned_) {
-                std::fprintf(stderr, "pimbley: the font %s was not found; dialog texts are not drawn\n",
+                std::fprintf(stderr,
+                             "pimbley: the font %s was not found; dialog texts are not drawn\n",
                              kFamily);
                 warned_ = true;
             }

@@ -89,7 +89,8 @@ void Launcher::RoleModelLoad() {
     roleModel_ = MakeRoleModelWindow(width, height);
     roleModel_.left = kFigureLeft;
     roleModel_.top = kFigureTop;
-    figureSurface_ = std::make_shared<platform::Surface>(width, height, platform::PixelFormat::XRGB8888);
+    figureSurface_ =
+        std::make_shared<platform::Surface>(width, height, platform::PixelFormat::XRGB8888);
     figureSurface_->Fill(figureSurface_->KeyColour());
     if (figure_) figure_->TurnOn();
 
@@ -112,7 +113,8 @@ void Launcher::RoleModelLoad() {
     }
     Show(roleModel_);
     DrawFigure();
-    timer1_ = p.services.timers->SetTimer(kFigureIntervalMs, [this](std::int32_t) { DrawFigure(); });
+    timer1_ =
+        p.services.timers->SetTimer(kFigureIntervalMs, [this](std::int32_t) { DrawFigure(); });
 }
 
 void Launcher::DrawFigure() {
@@ -301,8 +303,9 @@ void Launcher::MouseDown(ShellWindow& form, int x, int y) {
         const platform::Rect& r = label.rect;
         if (!label.link || x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) continue;
         // The maker's line opens the web site; the support address does nothing.
-        const bool opensSite = (&form == &launcher_ && (label.name == "Label2" || label.name == "Label3")) ||
-                               (&form == &options_ && label.name == "Label2");
+        const bool opensSite =
+            (&form == &launcher_ && (label.name == "Label2" || label.name == "Label3")) ||
+            (&form == &options_ && label.name == "Label2");
         if (opensSite) OpenAddress(maker_.webSite);
         return;
     }
@@ -316,7 +319,8 @@ void Launcher::MouseMove(ShellWindow& form, int x, int y) {
         std::string hot;
         for (const Label& label : form.labels) {
             const platform::Rect& r = label.rect;
-            if (label.link && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) hot = label.name;
+            if (label.link && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h)
+                hot = label.name;
         }
         if (hot.empty()) ShowHover(form, -1);
         SetHotLabel(form, hot);
@@ -371,8 +375,8 @@ void Launcher::OpenAddress(const std::string& address) {
 }
 
 void ResetAllProgress() {
-    for (const char* name :
-         {"userdata.txt", "Helpsys.txt", "GameMode.txt", "DifficultyLevel.txt", "DialogMode2.txt"}) {
+    for (const char* name : {"userdata.txt", "Helpsys.txt", "GameMode.txt", "DifficultyLevel.txt",
+                             "DialogMode2.txt"}) {
         DeleteFileIfPresent(ProgramFile(name));
     }
 }

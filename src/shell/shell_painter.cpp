@@ -90,7 +90,8 @@ void ShellPainter::LoadFaces(const std::string& appPath) {
 void ShellPainter::DrawPicture(Surface& surface, const PictureButton& picture) const {
     const bool highlighted = picture.index % 2 == 0;
     if (auto found = faces_.find(picture.face); found != faces_.end()) {
-        const std::shared_ptr<Surface>& face = highlighted ? found->second.second : found->second.first;
+        const std::shared_ptr<Surface>& face =
+            highlighted ? found->second.second : found->second.first;
         if (face) {
             // A picture box shows its picture from the corner, clipped to the
             // box; the key colour around a round face lets the window show.
@@ -195,7 +196,8 @@ std::unique_ptr<Surface> ShellPainter::Paint(const ShellWindow& form, const Surf
         const std::uint32_t border = Pixel(*surface, form.bar->border);
         for (const auto& [cx, cy, sx, sy] :
              {std::tuple{r.x, r.y, 1, 1}, std::tuple{r.x + r.w - 1, r.y, -1, 1},
-              std::tuple{r.x, r.y + r.h - 1, 1, -1}, std::tuple{r.x + r.w - 1, r.y + r.h - 1, -1, -1}}) {
+              std::tuple{r.x, r.y + r.h - 1, 1, -1},
+              std::tuple{r.x + r.w - 1, r.y + r.h - 1, -1, -1}}) {
             surface->SetPixel(cx, cy, back);
             surface->SetPixel(cx + sx, cy, back);
             surface->SetPixel(cx, cy + sy, back);
@@ -205,7 +207,8 @@ std::unique_ptr<Surface> ShellPainter::Paint(const ShellWindow& form, const Surf
     for (const PictureButton& picture : form.pictures) {
         if (picture.visible) DrawPicture(*surface, picture);
     }
-    for (const BevelLine& line : form.lines) Line(*surface, line.x1, line.y1, line.x2, line.y2, line.colour);
+    for (const BevelLine& line : form.lines)
+        Line(*surface, line.x1, line.y1, line.x2, line.y2, line.colour);
     return surface;
 }
 

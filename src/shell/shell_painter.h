@@ -36,8 +36,8 @@ class ShellPainter {
 
     platform::TextRenderer& text_;
     // face name -> (normal, highlighted)
-    std::map<std::string, std::pair<std::shared_ptr<platform::Surface>,
-                                    std::shared_ptr<platform::Surface>>>
+    std::map<std::string,
+             std::pair<std::shared_ptr<platform::Surface>, std::shared_ptr<platform::Surface>>>
         faces_;
 };
 

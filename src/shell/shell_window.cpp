@@ -55,8 +55,8 @@ OptionButton MakeOption(std::string name, std::string caption, Rect rect, FontSp
 }
 
 // The three question dialogs: OK and the title-bar buttons, light orange.
-ShellWindow QuestionDialog(std::string name, std::string caption, int widthTwips,
-                           int heightTwips, int okTop) {
+ShellWindow QuestionDialog(std::string name, std::string caption, int widthTwips, int heightTwips,
+                           int okTop) {
     ShellWindow form;
     form.name = std::move(name);
     form.caption = std::move(caption);
@@ -223,8 +223,8 @@ ShellWindow MakeLauncherWindow(const MakerInfo& maker) {
                              Rect{8, 500, form.width - 16, 18}, true);
     label3.link = true;
     form.labels.push_back(label3);
-    Label label2 = MakeLabel("Label2", MakerLine(maker), kLinkFont,
-                             Rect{8, 524, form.width - 16, 18}, true);
+    Label label2 =
+        MakeLabel("Label2", MakerLine(maker), kLinkFont, Rect{8, 524, form.width - 16, 18}, true);
     label2.link = true;
     form.labels.push_back(label2);
     PlaceTitleButtons(form, 7, 9, 11);
@@ -251,10 +251,10 @@ ShellWindow MakeSafeModeWindow() {
 }
 
 ShellWindow MakeDifficultyWindow() {
-    ShellWindow form = QuestionDialog(kDifficultyWindow, "Options Menu -- Pimbley", 6165, 6975, 342);
-    form.labels.push_back(
-        MakeLabel("Label1", "Select Child's Age...", kTitleFont, Rect{8, 46, form.width - 16, 36},
-                  true));
+    ShellWindow form =
+        QuestionDialog(kDifficultyWindow, "Options Menu -- Pimbley", 6165, 6975, 342);
+    form.labels.push_back(MakeLabel("Label1", "Select Child's Age...", kTitleFont,
+                                    Rect{8, 46, form.width - 16, 36}, true));
     form.frames.push_back(Frame{"Age Group", Rect{24, 92, form.width - 48, 232}, kSmallFont});
     form.options.push_back(
         MakeOption("optEasy", "3 - 4 Years Old", Rect{44, 120, 320, 44}, kLargeOptionFont, 1));
@@ -267,17 +267,19 @@ ShellWindow MakeDifficultyWindow() {
 
 ShellWindow MakeOptionsWindow(const MakerInfo& maker) {
     ShellWindow form = QuestionDialog(kOptionsWindow, "Options Menu -- Pimbley", 6165, 7260, 276);
-    form.labels.push_back(MakeLabel("Label1", "Game Options...", kTitleFont,
-                                    Rect{8, 46, form.width - 16, 36}, true));
+    form.labels.push_back(
+        MakeLabel("Label1", "Game Options...", kTitleFont, Rect{8, 46, form.width - 16, 36}, true));
     const int frameLeft = 12;
     const int frameWidth = form.width - 24;
-    form.frames.push_back(Frame{"Difficulty Level", Rect{frameLeft, 88, frameWidth, 54}, kSmallFont});
+    form.frames.push_back(
+        Frame{"Difficulty Level", Rect{frameLeft, 88, frameWidth, 54}, kSmallFont});
     form.frames.push_back(
         Frame{"Your Child's Photo in the Game", Rect{frameLeft, 148, frameWidth, 54}, kSmallFont});
     form.frames.push_back(Frame{"Yes, I Want To Reset The Game And Start All Over Again",
                                 Rect{frameLeft, 208, frameWidth, 54}, kSmallFont});
     form.options.push_back(MakeOption("optEasy", "Easy", Rect{32, 112, 100, 20}, kSmallFont, 1));
-    form.options.push_back(MakeOption("optMedium", "Normal", Rect{150, 112, 100, 20}, kSmallFont, 1));
+    form.options.push_back(
+        MakeOption("optMedium", "Normal", Rect{150, 112, 100, 20}, kSmallFont, 1));
     form.options.push_back(MakeOption("optHard", "Hard", Rect{270, 112, 100, 20}, kSmallFont, 1));
     form.options.push_back(MakeOption("optOff", "Off", Rect{32, 172, 100, 20}, kSmallFont, 2));
     form.options.push_back(MakeOption("optOn", "On", Rect{150, 172, 100, 20}, kSmallFont, 2));
@@ -302,7 +304,8 @@ ShellWindow MakeProgressWindow(const MakerInfo& maker) {
     form.width = TwipsToPixels(8445);
     form.height = TwipsToPixels(3135);
     form.back = kLightGreen;
-    form.labels.push_back(MakeLabel("Label1", "Loading Game...", FontSpec{36.0, false, false, false},
+    form.labels.push_back(MakeLabel("Label1", "Loading Game...",
+                                    FontSpec{36.0, false, false, false},
                                     Rect{24, 10, form.width - 48, 58}, false));
     form.labels.push_back(MakeLabel("lblPercentLoaded", "0% Loaded",
                                     FontSpec{36.0, false, false, false},
@@ -323,7 +326,8 @@ ShellWindow MakeRoleModelWindow(int width, int height) {
     return form;
 }
 
-std::vector<std::string> WrapText(const std::string& text, int width, const platform::FontSpec& font,
+std::vector<std::string> WrapText(const std::string& text, int width,
+                                  const platform::FontSpec& font,
                                   platform::TextRenderer& renderer) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -365,7 +369,8 @@ ShellWindow MakeMessageWindow(const std::string& text, platform::TextRenderer& t
     const std::vector<std::string> lines = WrapText(text, textWidth, font, textRenderer);
     const int lineHeight = std::max(textRenderer.Measure("Ag", font).h, 1);
     const int textHeight = static_cast<int>(lines.size()) * lineHeight;
-    form.labels.push_back(MakeLabel("Title", "Pimbley", kLinkFontLarger, Rect{16, 12, 200, 18}, false));
+    form.labels.push_back(
+        MakeLabel("Title", "Pimbley", kLinkFontLarger, Rect{16, 12, 200, 18}, false));
     form.labels.push_back(
         MakeLabel("Label1", text, font, Rect{24, 48, textWidth, textHeight}, false));
     const int okTop = 48 + textHeight + 20;

@@ -34,7 +34,8 @@ std::vector<std::string> Events(const std::vector<std::string>& trace) {
 std::vector<std::string> WindowEvents(const std::vector<std::string>& trace) {
     std::vector<std::string> shown;
     for (const std::string& event : Events(trace)) {
-        if (event.starts_with("window ") || event.starts_with("hidewindow ")) shown.push_back(event);
+        if (event.starts_with("window ") || event.starts_with("hidewindow "))
+            shown.push_back(event);
     }
     return shown;
 }
@@ -42,7 +43,8 @@ std::vector<std::string> WindowEvents(const std::vector<std::string>& trace) {
 class LauncherRun : public ::testing::Test {
   protected:
     LauncherRun() {
-        fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / "rolemodel", folder.path() / "Info" / "rolemodel");
+        fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / "rolemodel",
+                 folder.path() / "Info" / "rolemodel");
     }
     testing::ProgramRun Play(const std::string& script, std::vector<std::string> extra = {}) {
         extra.insert(extra.begin(), "--launcher");
@@ -100,8 +102,8 @@ TEST_F(LauncherRun, OptionsResetDeletesProgressAndUnloadWritesTheSettings) {
     folder.Write("userdata.txt", "saved\r\n");
     folder.Write("HelpSys.txt", "flags\r\n");
     folder.Write("DialogMode.txt", "On\r\n");
-    const testing::ProgramRun run = Play(
-        "press options\nchoose optHard\nchoose optOn\nchoose optYes\npress ok\nclosewindow\n");
+    const testing::ProgramRun run =
+        Play("press options\nchoose optHard\nchoose optOn\nchoose optYes\npress ok\nclosewindow\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(folder.Has("userdata.txt"));
     EXPECT_FALSE(folder.Has("HelpSys.txt"));
@@ -125,7 +127,8 @@ TEST_F(LauncherRun, CloseButtonEndsWithoutWritingTheSettings) {
 TEST_F(LauncherRun, LauncherCommandsNeedTheLauncher) {
     const testing::ProgramRun run = testing::PlayHeadless(folder, "press play\n");
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find(":1: the launcher commands need --launcher"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(":1: the launcher commands need --launcher"), std::string::npos)
+        << run.err;
 }
 
 TEST_F(LauncherRun, SecondCopyIsRefusedWhileTheFirstHoldsTheFolder) {
@@ -133,12 +136,12 @@ TEST_F(LauncherRun, SecondCopyIsRefusedWhileTheFirstHoldsTheFolder) {
     ASSERT_EQ(first.Acquire(folder.str()), platform::InstanceLock::Result::kAcquired);
     for (const bool withLauncher : {true, false}) {
         SCOPED_TRACE(withLauncher ? "--launcher" : "direct");
-        const testing::ProgramRun run = withLauncher
-                                            ? Play("press play\n")
-                                            : testing::PlayHeadless(folder, "wait 100\n");
+        const testing::ProgramRun run =
+            withLauncher ? Play("press play\n") : testing::PlayHeadless(folder, "wait 100\n");
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_NE(run.err.find("Another version of Pimbley is already running"), std::string::npos);
-        EXPECT_EQ(testing::LinesWith(run.trace, "messagebox Another version of Pimbley is already running")
+        EXPECT_EQ(testing::LinesWith(run.trace,
+                                     "messagebox Another version of Pimbley is already running")
                       .size(),
                   1u);
         EXPECT_FALSE(folder.Has("GameMode.txt"));

@@ -100,7 +100,8 @@ class WindowPlay {
     // The demo's figure beside the launcher.
     static bool CopyFigure(const ::pimbley::testing::GameFolder& folder, bool launcher) {
         if (!launcher) return false;
-        fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / "rolemodel", folder.path() / "Info" / "rolemodel");
+        fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / "rolemodel",
+                 folder.path() / "Info" / "rolemodel");
         fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / "launcher", folder.path() / "Info" / "launcher");
         return true;
     }

@@ -56,7 +56,8 @@ class LauncherFlow : public ::testing::Test {
     std::vector<std::string> Windows() const {
         std::vector<std::string> shown;
         for (const std::string& line : trace) {
-            if (line.starts_with("window ") || line.starts_with("hidewindow ")) shown.push_back(line);
+            if (line.starts_with("window ") || line.starts_with("hidewindow "))
+                shown.push_back(line);
         }
         return shown;
     }
@@ -96,13 +97,14 @@ TEST_F(LauncherFlow, FirstLaunchAsksTheAgeGroupThenHandsOver) {
     EXPECT_TRUE(program->UseDirectX);
     EXPECT_TRUE(program->FullScreen);
     const std::vector<std::string> expected = {
-        "window PimbleyPrompt",        "window RoleModel",          "hidewindow PimbleyPrompt",
-        "window frmDifficultyMenu",    "hidewindow frmDifficultyMenu", "hidewindow RoleModel",
+        "window PimbleyPrompt",         "window RoleModel",
+        "hidewindow PimbleyPrompt",     "window frmDifficultyMenu",
+        "hidewindow frmDifficultyMenu", "hidewindow RoleModel",
         "window Zandor_Game_Screen"};
     EXPECT_EQ(Windows(), expected);
     // The figure's timer is gone with it.
-    EXPECT_EQ(dynamic_cast<platform::VirtualTimerService&>(*program->services.timers).ActiveTimers(),
-              0u);
+    EXPECT_EQ(
+        dynamic_cast<platform::VirtualTimerService&>(*program->services.timers).ActiveTimers(), 0u);
 }
 
 TEST_F(LauncherFlow, AgeQuestionAnsweredByClosingWithNothingChosenPlaysNormal) {
@@ -127,8 +129,10 @@ TEST_F(LauncherFlow, CrashMarkerAsksForSafeMode) {
         bool safe;
     };
     const Case cases[] = {
-        {"optSafe", "ok", true},      {"optSafe", "close", true},
-        {"optNormal", "ok", false},   {"optSafe", "window", false},
+        {"optSafe", "ok", true},
+        {"optSafe", "close", true},
+        {"optNormal", "ok", false},
+        {"optSafe", "window", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.choice) + " " + c.closeBy);
@@ -254,8 +258,9 @@ TEST_F(LauncherFlow, AnotherCopyIsRefusedBeforeAnyFileIsTouched) {
     EXPECT_TRUE(l.Ended());
     EXPECT_EQ(l.ExitStatus(), kLauncherExitAnotherCopy);
     EXPECT_FALSE(folder.Exists("GameMode.txt"));
-    EXPECT_EQ(trace, (std::vector<std::string>{
-                         "messagebox Another version of Pimbley is already running"}));
+    EXPECT_EQ(
+        trace,
+        (std::vector<std::string>{"messagebox Another version of Pimbley is already running"}));
     EXPECT_EQ(l.Front(), nullptr);
 }
 

@@ -111,14 +111,14 @@ TEST_F(ShellPainterTest, EveryWindowMatchesItsGoldenPicture) {
     progress.bar->rect.w = 250;
     progress.FindLabel("lblPercentLoaded")->text = "50% loaded";
     Golden("frmProgressBar.png", *painter.Paint(progress));
-    Golden("MessageBox.png",
-           *painter.Paint(MakeMessageWindow("File C:\\Pimbley\\Info\\missing.txt not found", *text)));
+    Golden("MessageBox.png", *painter.Paint(MakeMessageWindow(
+                                 "File C:\\Pimbley\\Info\\missing.txt not found", *text)));
 }
 
 TEST_F(ShellPainterTest, BevelColoursAndTextPlacesAreInThePixels) {
-    for (const ShellWindow& form : {MakeLauncherWindow(maker), MakeSafeModeWindow(),
-                                    MakeDifficultyWindow(), MakeOptionsWindow(maker),
-                                    MakeProgressWindow(maker)}) {
+    for (const ShellWindow& form :
+         {MakeLauncherWindow(maker), MakeSafeModeWindow(), MakeDifficultyWindow(),
+          MakeOptionsWindow(maker), MakeProgressWindow(maker)}) {
         SCOPED_TRACE(form.name);
         const std::unique_ptr<Surface> shot = painter.Paint(form);
         const int w = form.width;

@@ -30,8 +30,8 @@ TEST(DialogChrome, SizesComeFromTwips) {
         int height;
     };
     const Case cases[] = {
-        {MakeLauncherWindow(maker), 411, 556},  {MakeSafeModeWindow(), 452, 466},
-        {MakeDifficultyWindow(), 411, 465},     {MakeOptionsWindow(maker), 411, 484},
+        {MakeLauncherWindow(maker), 411, 556}, {MakeSafeModeWindow(), 452, 466},
+        {MakeDifficultyWindow(), 411, 465},    {MakeOptionsWindow(maker), 411, 484},
         {MakeProgressWindow(maker), 563, 209},
     };
     for (const Case& c : cases) {
@@ -53,11 +53,11 @@ TEST(DialogChrome, BevelHasSixteenLinesInItsColours) {
         Rgb colour;
     };
     const Case cases[] = {
-        {20, 0, light},     {20, 2, light},      {20, 3, lightest},  // top
-        {20, h - 1, dark},  {20, h - 3, dark},   {20, h - 4, darkInner},  // bottom
-        {w - 1, 20, dark},  {w - 4, 20, darkInner},                       // right
-        {0, 20, light},     {3, 20, lightest},                            // left
-        {w - 1, 0, dark},   {0, h - 1, dark},  // the right and bottom lines come later
+        {20, 0, light},    {20, 2, light},         {20, 3, lightest},       // top
+        {20, h - 1, dark}, {20, h - 3, dark},      {20, h - 4, darkInner},  // bottom
+        {w - 1, 20, dark}, {w - 4, 20, darkInner},                          // right
+        {0, 20, light},    {3, 20, lightest},                               // left
+        {w - 1, 0, dark},  {0, h - 1, dark},  // the right and bottom lines come later
     };
     for (const Case& c : cases) {
         const std::optional<Rgb> got = BevelAt(form, c.x, c.y);

@@ -517,8 +517,9 @@ Image LauncherFace(const std::string& face, bool lit) {
                                                 : "OK";
     Canvas c(265, 97);
     if (lit) c.RoundRect(0, 0, 265, 97, 46, Rgb{255, 245, 160});
-    const Rgb fill = face == "play" || face == "ok" ? (lit ? Rgb{140, 235, 120} : kGreen)
-                                                    : (lit ? Rgb{130, 190, 255} : Rgb{80, 140, 230});
+    const Rgb fill = face == "play" || face == "ok"
+                         ? (lit ? Rgb{140, 235, 120} : kGreen)
+                         : (lit ? Rgb{130, 190, 255} : Rgb{80, 140, 230});
     c.ORoundRect(8, 8, 249, 81, 38, fill, kInk, 3);
     const double cell = std::min(5.0, 200.0 / TextWidth(label, 1.0));
     DrawTextCentered(c, label, 132.5, 48.5 - 3.5 * cell, cell, kWhite, kInk, 2.5);

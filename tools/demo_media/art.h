@@ -40,14 +40,15 @@ Image FloorButton(int floor, bool lit);    // 100 x 100
 Image StartButton(int variant);            // 240 x 110: 0 normal, 1 big, 2 lit
 Image Star(int variant);                   // 90 x 90: 0, 1 twinkle, 2 lit
 Image OkButton(bool lit);                  // 140 x 100
+Image ScrollButton(bool right, bool lit);  // 40 x 80
+Image QuitDialog();                        // 400 x 240
+Image ToolTray();                          // 800 x 110
+
 // The launcher's and its dialogs' picture buttons: "play", "options",
 // "website", "productpage" and "ok" are 265 x 97; "minimize", "beep" and
 // "close" 33 x 33. The key colour around them lets the window's own colour
 // show through.
 Image LauncherFace(const std::string& face, bool lit);
-Image ScrollButton(bool right, bool lit);  // 40 x 80
-Image QuitDialog();                        // 400 x 240
-Image ToolTray();                          // 800 x 110
 
 // --- screen backgrounds (800 x 600) ---
 Image IntroScene();
