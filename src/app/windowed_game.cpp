@@ -271,7 +271,8 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
             progress.FindLabel("lblPercentLoaded")->text = model.Label();
             host.Sync(progress);
             // Drawn now: the start-up runs without giving the loop a turn.
-            host.Windows().Wait(0);
+            // The queue is left alone; its events are the game window's.
+            host.Windows().Pump();
         };
     }
 

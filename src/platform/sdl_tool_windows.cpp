@@ -155,6 +155,10 @@ std::vector<ToolWindowEvent> SdlToolWindows::Wait(int timeoutMs) {
     return events;
 }
 
+void SdlToolWindows::Pump() {
+    if (video_.Held()) SDL_PumpEvents();
+}
+
 std::unique_ptr<Surface> SdlToolWindows::Capture(int window) const {
     const auto found = windows_.find(window);
     if (found == windows_.end()) return nullptr;

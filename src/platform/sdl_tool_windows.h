@@ -48,6 +48,9 @@ class SdlToolWindows {
     // Waits up to `timeoutMs` for events of these windows and takes every
     // one that waits. Events of other windows are passed over.
     std::vector<ToolWindowEvent> Wait(int timeoutMs);
+    // Lets the window system catch up (windows drawn, shown) without taking
+    // any event from the queue.
+    void Pump();
     // Reads back what the window shows, for tests under a real X server.
     std::unique_ptr<Surface> Capture(int window) const;
 

@@ -53,6 +53,7 @@ int TextPixels(const Surface& surface, platform::Rect r) {
 class ShellPainterTest : public ::testing::Test {
   protected:
     ShellPainterTest() {
+        fs::create_directories(folder.path() / "Info");
         fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / "launcher", folder.path() / "Info" / "launcher");
         painter.LoadFaces(program->AppPath);
     }
@@ -111,6 +112,17 @@ TEST_F(ShellPainterTest, EveryWindowMatchesItsGoldenPicture) {
     progress.bar->rect.w = 250;
     progress.FindLabel("lblPercentLoaded")->text = "50% loaded";
     Golden("frmProgressBar.png", *painter.Paint(progress));
+    // The figure as an unshaped window shows it: on the launcher's colour.
+    const fs::path info = folder.path() / "Info";
+    fs::create_directories(info / "Objects" / "doctor");
+    fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / "rolemodel", info / "rolemodel");
+    fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / "Objects" / "doctor" / "doctor.bmp",
+             info / "Objects" / "doctor" / "doctor.bmp");
+    Launcher flow(maker, LauncherHooks{});
+    flow.Start();
+    ShellWindow figure = *flow.Find(kRoleModel);
+    figure.back = kLightGreen;
+    Golden("RoleModel.png", *painter.Paint(figure, flow.FigurePicture()));
     Golden("MessageBox.png", *painter.Paint(MakeMessageWindow(
                                  "File C:\\Pimbley\\Info\\missing.txt not found", *text)));
 }
