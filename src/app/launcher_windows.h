@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/message_box.h"
-#include "platform/sdl_tool_windows.h"
+#include "platform/tool_windows.h"
 #include "shell/shell_painter.h"
 #include "shell/shell_window.h"
 
@@ -17,7 +17,7 @@ namespace pimbley {
 
 class LauncherWindowHost {
   public:
-    LauncherWindowHost(platform::SdlToolWindows& windows, ShellPainter& painter)
+    LauncherWindowHost(platform::ToolWindows& windows, ShellPainter& painter)
         : windows_(windows), painter_(painter) {}
 
     // Brings the window of `form` in line with the model: made on first use,
@@ -27,7 +27,7 @@ class LauncherWindowHost {
     ShellWindow* FormOf(int window);
     // The window handle of a model, or 0.
     int WindowOf(const std::string& name) const;
-    platform::SdlToolWindows& Windows() { return windows_; }
+    platform::ToolWindows& Windows() { return windows_; }
 
   private:
     struct Shown {
@@ -36,7 +36,7 @@ class LauncherWindowHost {
         bool visible = false;
         bool minimized = false;
     };
-    platform::SdlToolWindows& windows_;
+    platform::ToolWindows& windows_;
     ShellPainter& painter_;
     std::map<std::string, Shown> shown_;
 };
@@ -47,7 +47,7 @@ class LauncherWindowHost {
 // other windows take no input. Each message is also printed to stderr.
 class ModalMessageBoxService : public platform::MessageBoxService {
   public:
-    ModalMessageBoxService(platform::SdlToolWindows& windows, ShellPainter& painter)
+    ModalMessageBoxService(platform::ToolWindows& windows, ShellPainter& painter)
         : windows_(windows), painter_(painter) {}
     void Show(const std::string& text, const std::string& title) override;
     void Beep() override;
@@ -57,7 +57,7 @@ class ModalMessageBoxService : public platform::MessageBoxService {
     std::function<int()> waitBudgetMs;
 
   private:
-    platform::SdlToolWindows& windows_;
+    platform::ToolWindows& windows_;
     ShellPainter& painter_;
 };
 

@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <SDL_shape.h>
 
-#include <cstring>
-
 namespace pimbley::platform {
 
 struct SdlToolWindows::Window {
@@ -157,24 +155,6 @@ std::vector<ToolWindowEvent> SdlToolWindows::Wait(int timeoutMs) {
 
 void SdlToolWindows::Pump() {
     if (video_.Held()) SDL_PumpEvents();
-}
-
-std::unique_ptr<Surface> SdlToolWindows::Capture(int window) const {
-    const auto found = windows_.find(window);
-    if (found == windows_.end()) return nullptr;
-    SDL_Surface* shown = SDL_GetWindowSurface(found->second->window.get());
-    if (shown == nullptr) return nullptr;
-    sdl::SurfacePtr copy(SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGB888, 0));
-    if (!copy) return nullptr;
-    auto picture = std::make_unique<Surface>(copy->w, copy->h, PixelFormat::XRGB8888);
-    SDL_LockSurface(copy.get());
-    for (int y = 0; y < copy->h; ++y) {
-        std::memcpy(picture->Row(y),
-                    static_cast<const std::uint8_t*>(copy->pixels) + y * copy->pitch,
-                    static_cast<std::size_t>(picture->Pitch()));
-    }
-    SDL_UnlockSurface(copy.get());
-    return picture;
 }
 
 }  // namespace pimbley::platform

@@ -11,21 +11,14 @@
 
 #include "platform/sdl_display.h"
 #include "platform/surface.h"
+#include "platform/tool_windows.h"
 
 namespace pimbley::platform {
 
-struct ToolWindowEvent {
-    enum class Kind { kMouseDown, kMouseMove, kClose, kExposed, kQuit };
-    Kind kind = Kind::kQuit;
-    int window = 0;  // the handle Create gave; 0 for kQuit
-    int x = 0;
-    int y = 0;
-};
-
-class SdlToolWindows {
+class SdlToolWindows final : public ToolWindows {
   public:
     SdlToolWindows();
-    ~SdlToolWindows();
+    ~SdlToolWindows() override;
     SdlToolWindows(const SdlToolWindows&) = delete;
     SdlToolWindows& operator=(const SdlToolWindows&) = delete;
 
@@ -35,24 +28,22 @@ class SdlToolWindows {
     // A hidden borderless window, not in the task bar; 0 when it cannot be
     // made. With `keyShaped`, the window is cut to the pixels of its picture
     // that are not RGB(200, 200, 200), where the window system allows.
-    int Create(const std::string& caption, int x, int y, int w, int h, bool keyShaped);
+    int Create(const std::string& caption, int x, int y, int w, int h, bool keyShaped) override;
     // Whether the window really is shaped.
-    bool Shaped(int window) const;
-    void Show(int window);
-    void Hide(int window);
-    void Minimize(int window);
-    void Raise(int window);
-    void Destroy(int window);
+    bool Shaped(int window) const override;
+    void Show(int window) override;
+    void Hide(int window) override;
+    void Minimize(int window) override;
+    void Raise(int window) override;
+    void Destroy(int window) override;
     // Shows `picture` in the window (its size; the rest stays as it was).
-    void Present(int window, const Surface& picture);
+    void Present(int window, const Surface& picture) override;
     // Waits up to `timeoutMs` for events of these windows and takes every
     // one that waits. Events of other windows are passed over.
-    std::vector<ToolWindowEvent> Wait(int timeoutMs);
+    std::vector<ToolWindowEvent> Wait(int timeoutMs) override;
     // Lets the window system catch up (windows drawn, shown) without taking
     // any event from the queue.
-    void Pump();
-    // Reads back what the window shows, for tests under a real X server.
-    std::unique_ptr<Surface> Capture(int window) const;
+    void Pump() override;
 
   private:
     struct Window;
