@@ -118,8 +118,8 @@ void BM_LoadObject(benchmark::State& state) {
     const std::int64_t records = state.range(0);
     GeneratedObject content(records);
     pimbley::ScopedProgramState program;
-    program->AppPath = content.AppPath();
-    const std::string dataFile = program->AppPath + "\\obj\\data.txt";
+    program->settings.AppPath = content.AppPath();
+    const std::string dataFile = program->settings.AppPath + "\\obj\\data.txt";
     bool complete = true;
     for (auto _ : state) {
         auto object = std::make_shared<pimbley::ButtonObject>();
@@ -137,7 +137,7 @@ void BM_LoadObject(benchmark::State& state) {
         object.reset();
         state.ResumeTiming();
     }
-    if (!complete || !program->contentErrors.empty()) {
+    if (!complete || !program->diagnostics.contentErrors.empty()) {
         state.SkipWithError("the generated object did not load completely");
         return;
     }

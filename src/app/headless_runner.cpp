@@ -12,10 +12,11 @@
 #include <system_error>
 
 #include "app/game_session.h"
+#include "app/runtime.h"
+#include "base/text_compare.h"
 #include "content/maker_info.h"
 #include "content/message_box.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "platform/executable_folder.h"
 #include "platform/instance_lock.h"
 #include "platform/memory_display.h"
@@ -223,9 +224,14 @@ constexpr const char* kAnotherCopyText = "Another version of Pimbley is already 
 
 // The game of one headless run and what its commands do to it.
 struct HeadlessGame {
-    HeadlessGame(ProgramState& program, std::ostream& errors, std::string input, fs::path output)
-        : p(program), err(errors), inputName(std::move(input)), outputFolder(std::move(output)) {}
+    HeadlessGame(Runtime& parts, std::ostream& errors, std::string input, fs::path output)
+        : runtime(parts),
+          p(parts.State()),
+          err(errors),
+          inputName(std::move(input)),
+          outputFolder(std::move(output)) {}
 
+    Runtime& runtime;
     ProgramState& p;
     std::ostream& err;
     std::string inputName;
@@ -236,9 +242,8 @@ struct HeadlessGame {
 
     void Start() {
         sessionOptions.copyFramesToDisplay = false;
-        session = std::make_unique<GameSession>(
-            p.AppPath, std::make_unique<platform::MemoryDisplay>(),
-            std::make_unique<platform::MemoryDisplay>(), sessionOptions);
+        session = std::make_unique<GameSession>(p.settings.AppPath, runtime.TakeFullScreenDevice(),
+                                                runtime.TakeWindowDevice(), sessionOptions);
         session->StartGame();
     }
 
@@ -304,7 +309,7 @@ int RunLauncherScript(HeadlessGame& game, const HeadlessScript& script, bool ano
     ProgramState& p = game.p;
     auto text = platform::CreateTextRenderer();
     ShellPainter painter(*text);
-    painter.LoadFaces(p.AppPath);
+    painter.LoadFaces(p.settings.AppPath);
     const MakerInfo maker;
 
     // The progress window follows the start-up's ticks.
@@ -313,13 +318,14 @@ int RunLauncherScript(HeadlessGame& game, const HeadlessScript& script, bool ano
     game.sessionOptions.progressChanged = [&](const ProgressWindow& model) {
         if (model.Visible() != progress.visible) {
             progress.visible = model.Visible();
-            if (p.trace) p.trace(progress.visible ? "window" : "hidewindow", progress.name);
+            if (p.diagnostics.trace)
+                p.diagnostics.trace(progress.visible ? "window" : "hidewindow", progress.name);
         }
         progress.bar->rect.w = model.BarWidth();
         progress.FindLabel("lblPercentLoaded")->text = model.Label();
         if (model.BarWidth() != lastWidth) {
             lastWidth = model.BarWidth();
-            if (p.trace) p.trace("progressbar", std::to_string(lastWidth));
+            if (p.diagnostics.trace) p.diagnostics.trace("progressbar", std::to_string(lastWidth));
         }
     };
 
@@ -526,13 +532,13 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
 
     // The game: real files, recorded message boxes, virtual clock, silent player
     // (the audio device with --audio).
-    platform::Services services = platform::Services::Headless();
-    if (options.audio) services.media = std::make_unique<platform::SdlMediaPlayerFactory>();
-    ScopedProgramState program(std::move(services));
-    ProgramState& p = program.state();
-    p.AppPath = platform::ProgramFolderText(fs::path(folderArgument).string());
+    RuntimeParts parts;
+    parts.audio = options.audio ? RuntimeParts::Audio::kSdl : RuntimeParts::Audio::kNull;
+    Runtime runtime(std::move(parts),
+                    platform::ProgramFolderText(fs::path(folderArgument).string()));
+    ProgramState& p = runtime.State();
     if (trace != nullptr) {
-        p.trace = [trace, &p](const std::string& kind, const std::string& text) {
+        p.diagnostics.trace = [trace, &p](const std::string& kind, const std::string& text) {
             *trace << p.services.timers->NowMs() << ' ' << kind;
             if (!text.empty()) *trace << ' ' << text;
             *trace << '\n';
@@ -544,7 +550,7 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
     const bool anotherCopy = lock.Acquire(fs::path(folderArgument).string()) ==
                              platform::InstanceLock::Result::kHeldElsewhere;
 
-    HeadlessGame game(p, err, inputName, outputFolder);
+    HeadlessGame game(runtime, err, inputName, outputFolder);
     int status = kExitClean;
     if (options.launcher) {
         status = RunLauncherScript(game, script, anotherCopy);
@@ -565,7 +571,7 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
         status = game.status;
     }
     game.session.reset();
-    p.trace = nullptr;
+    p.diagnostics.trace = nullptr;
     if (trace != nullptr) trace->flush();
     return status;
 }

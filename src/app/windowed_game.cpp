@@ -11,9 +11,11 @@
 
 #include "app/game_session.h"
 #include "app/launcher_windows.h"
+#include "app/runtime.h"
 #include "content/maker_info.h"
 #include "content/message_box.h"
 #include "content/program_state.h"
+#include "platform/audio_decoder.h"
 #include "platform/display_device.h"
 #include "platform/executable_folder.h"
 #include "platform/instance_lock.h"
@@ -56,16 +58,6 @@ std::string ScreenshotName(int number) {
     char name[32];
     std::snprintf(name, sizeof name, "screenshot-%04d.png", number);
     return name;
-}
-
-SDL_Window* WindowOf(platform::DisplayDevice* device) {
-    if (auto* accelerated = dynamic_cast<platform::AcceleratedDisplay*>(device)) {
-        return accelerated->Window();
-    }
-    if (auto* software = dynamic_cast<platform::SoftwareDisplay*>(device)) {
-        return software->Window();
-    }
-    return nullptr;
 }
 
 // The figure and the launcher until Play hands over (none returned) or the
@@ -168,10 +160,10 @@ void GameWindowEvents::Dispatch(const platform::WindowEvent& event) {
         case Kind::kActivated:
             // The application's activation changes state; focus events that
             // repeat the state change nothing (the music would start over).
-            if (!Program().AppActive) session_.Activate();
+            if (!Program().settings.AppActive) session_.Activate();
             break;
         case Kind::kDeactivated:
-            if (Program().AppActive) session_.Deactivate();
+            if (Program().settings.AppActive) session_.Deactivate();
             break;
         case Kind::kClose:
             session_.Unload();
@@ -227,22 +219,24 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     auto text = platform::CreateTextRenderer();
     ShellPainter painter(*text);
 
-    platform::Services services;
-    services.files = std::make_unique<platform::NativeFileSystem>();
-    auto messageBoxes = std::make_unique<ModalMessageBoxService>(toolWindows, painter);
-    ModalMessageBoxService* boxes = messageBoxes.get();
-    services.messageBoxes = std::move(messageBoxes);
-    auto timerService = std::make_unique<platform::RealTimerService>();
-    platform::RealTimerService& timers = *timerService;
-    services.timers = std::move(timerService);
-    services.media = std::make_unique<platform::SdlMediaPlayerFactory>();
-
-    ScopedProgramState program(std::move(services));
-    ProgramState& p = program.state();
-    p.AppPath = platform::ProgramFolderText(fs::path(options.programFolder).string());
+    RuntimeParts parts;
+    parts.video =
+        options.software ? RuntimeParts::Video::kSoftware : RuntimeParts::Video::kAccelerated;
+    parts.audio = RuntimeParts::Audio::kSdl;
+    parts.clock = RuntimeParts::Clock::kReal;
+    parts.windowed = options.windowed;
+    // Message boxes are the game's own modal dialogs: timers go on behind them.
+    auto modal = std::make_unique<ModalMessageBoxService>(toolWindows, painter);
+    ModalMessageBoxService* boxes = modal.get();
+    parts.messageBoxes = std::move(modal);
+    Runtime runtime(std::move(parts),
+                    platform::ProgramFolderText(fs::path(options.programFolder).string()));
+    ProgramState& p = runtime.State();
+    auto& timers = static_cast<platform::RealTimerService&>(*p.services.timers);
+    platform::AcceleratedDisplay* accelerated = runtime.Accelerated();
     boxes->runTimers = [&timers] { timers.FireDue(); };
     boxes->waitBudgetMs = [&timers] { return WaitBudgetMs(timers, kLongestWaitMs); };
-    painter.LoadFaces(p.AppPath);
+    painter.LoadFaces(p.settings.AppPath);
 
     // One copy per program folder; the lock goes with the process.
     platform::InstanceLock lock;
@@ -276,22 +270,9 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
         };
     }
 
-    std::unique_ptr<platform::DisplayDevice> fullScreen;
-    platform::AcceleratedDisplay* accelerated = nullptr;
-    if (options.software) {
-        fullScreen = std::make_unique<platform::SoftwareDisplay>(
-            platform::SoftwareDisplay::Options{!options.windowed});
-    } else {
-        auto device = std::make_unique<platform::AcceleratedDisplay>(
-            platform::AcceleratedDisplay::Options{options.windowed, true});
-        accelerated = device.get();
-        fullScreen = std::move(device);
-    }
-    auto window = std::make_unique<platform::SoftwareDisplay>(
-        platform::SoftwareDisplay::Options{!options.windowed});
-
-    GameSession session(p.AppPath, std::move(fullScreen), std::move(window), sessionOptions);
-    GameWindowEvents events(session, p.AppPath, [&session, accelerated] {
+    GameSession session(p.settings.AppPath, runtime.TakeFullScreenDevice(),
+                        runtime.TakeWindowDevice(), sessionOptions);
+    GameWindowEvents events(session, p.settings.AppPath, [&session, accelerated] {
         if (accelerated != nullptr && session.Display().Device() == accelerated) {
             accelerated->ReportRenderReset();
         }
@@ -299,8 +280,9 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     events.report = &err;
 
     session.StartGame();
-    SDL_Window* gameWindow = WindowOf(session.Display().Device());
-    p.GameWindowHandle = reinterpret_cast<std::intptr_t>(gameWindow);
+    platform::DisplayDevice* device = session.Display().Device();
+    SDL_Window* gameWindow = device != nullptr ? device->NativeWindow() : nullptr;
+    p.settings.GameWindowHandle = reinterpret_cast<std::intptr_t>(gameWindow);
     // Behind a message box the game's timers go on, as events of the game.
     boxes->runTimers = [&session, &timers] { session.RunEvent([&timers] { timers.FireDue(); }); };
 
@@ -319,7 +301,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     }
     // The window is gone with the display.
     boxes->runTimers = nullptr;
-    p.GameWindowHandle = 0;
+    p.settings.GameWindowHandle = 0;
 
     if (session.Display().Result() == DisplaySetupResult::kNoDisplay)
         return kWindowedExitNoGraphics;

@@ -227,11 +227,6 @@ struct AudioCache::Impl {
 AudioCache::AudioCache() : impl_(std::make_unique<Impl>()) {}
 AudioCache::~AudioCache() = default;
 
-AudioCache& AudioCache::Instance() {
-    static AudioCache cache;
-    return cache;
-}
-
 std::shared_ptr<const DecodedAudio> AudioCache::Load(const std::filesystem::path& file,
                                                      std::string& error) {
     error.clear();

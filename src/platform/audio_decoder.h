@@ -36,7 +36,6 @@ double ContainerDurationSeconds(const std::filesystem::path& file);
 // is decoded again. Failures are not cached, so a file that appears later plays.
 class AudioCache {
   public:
-    static AudioCache& Instance();
     std::shared_ptr<const DecodedAudio> Load(const std::filesystem::path& file, std::string& error);
     // Forgets everything (tests and benchmarks measure a cold decode).
     void Clear();

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
-#include "content/program_state.h"
 #include "platform/audio_decoder.h"
 #include "platform/file_system.h"
 #include "platform/timer_service.h"
 
 namespace pimbley::platform {
-
-namespace {
-std::int64_t Now() {
-    return Program().services.timers->NowMs();
-}
-}  // namespace
 
 bool NullMediaPlayer::RenderFile(const std::string& path) {
     Stop();
@@ -22,7 +15,7 @@ bool NullMediaPlayer::RenderFile(const std::string& path) {
     basePosition_ = 0;
     durationMs_ = 0;
     exactDurationMs_ = 0;
-    auto audio = AudioCache::Instance().Load(Program().services.files->Resolve(path), error_);
+    auto audio = cache_->Load(files_->Resolve(path), error_);
     if (!audio) return false;
     exactDurationMs_ = audio->DurationSeconds() * 1000.0;
     durationMs_ = audio->DurationMs();
@@ -31,14 +24,15 @@ bool NullMediaPlayer::RenderFile(const std::string& path) {
 
 double NullMediaPlayer::ExactPosition() const {
     double position = basePosition_;
-    if (mode_ == Mode::Running) position += static_cast<double>(Now() - baseClock_) * rate_;
+    if (mode_ == Mode::Running)
+        position += static_cast<double>(clock_->NowMs() - baseClock_) * rate_;
     return std::min(position, exactDurationMs_);
 }
 
 void NullMediaPlayer::Rebase() {
     if (mode_ == Mode::Running && ExactPosition() >= exactDurationMs_) completed_ = true;
     basePosition_ = ExactPosition();
-    baseClock_ = Now();
+    baseClock_ = clock_->NowMs();
 }
 
 void NullMediaPlayer::Run() {
@@ -82,7 +76,7 @@ bool NullMediaPlayer::IsComplete() const {
 }
 
 std::unique_ptr<MediaPlayer> NullMediaPlayerFactory::CreatePlayer() {
-    return std::make_unique<NullMediaPlayer>();
+    return std::make_unique<NullMediaPlayer>(files_, clock_, *cache_);
 }
 
 }  // namespace pimbley::platform

@@ -1,18 +1,29 @@
 #pragma once
 // The player of tests and headless runs: it plays nothing aloud, but learns
 // each file's exact length by decoding it once and moves its position with the
-// program clock (Program().services.timers), so "a state ends when its sound
+// clock it is given, so "a state ends when its sound
 // ends" happens at the same virtual instant on every run.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/media_player.h"
+
+namespace pimbley::platform {
+class AudioCache;
+class FileSystem;
+class TimerService;
+}  // namespace pimbley::platform
 
 namespace pimbley::platform {
 
 class NullMediaPlayer : public MediaPlayer {
   public:
+    // `files` maps content paths, `clock` gives the time, `cache` decodes each
+    // file once; all three outlive the player.
+    NullMediaPlayer(FileSystem& files, const TimerService& clock, AudioCache& cache)
+        : files_(&files), clock_(&clock), cache_(&cache) {}
     bool RenderFile(const std::string& path) override;
     const std::string& LastError() const override { return error_; }
     void Run() override;
@@ -39,6 +50,9 @@ class NullMediaPlayer : public MediaPlayer {
     // Folds the time run so far into the base position.
     void Rebase();
 
+    FileSystem* files_;
+    const TimerService* clock_;
+    AudioCache* cache_;
     std::string file_;
     std::string error_;
     std::int64_t durationMs_ = 0;
@@ -54,7 +68,16 @@ class NullMediaPlayer : public MediaPlayer {
 
 class NullMediaPlayerFactory : public MediaPlayerFactory {
   public:
+    // The file system and the clock outlive the factory and its players.
+    NullMediaPlayerFactory(FileSystem& files, const TimerService& clock,
+                           std::shared_ptr<AudioCache> cache)
+        : files_(files), clock_(clock), cache_(std::move(cache)) {}
     std::unique_ptr<MediaPlayer> CreatePlayer() override;
+
+  private:
+    FileSystem& files_;
+    const TimerService& clock_;
+    std::shared_ptr<AudioCache> cache_;
 };
 
 }  // namespace pimbley::platform

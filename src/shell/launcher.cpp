@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/text_compare.h"
 #include "content/message_box.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "content/text_file.h"
 #include "engine/object_factory.h"
+#include "engine/registries.h"
 #include "platform/timer_service.h"
 #include "shell/settings_files.h"
 
@@ -22,7 +23,7 @@ constexpr int kFigureLeft = 40;
 constexpr int kFigureTop = 40;
 
 void Trace(const char* kind, const std::string& text) {
-    if (Program().trace) Program().trace(kind, text);
+    if (Program().diagnostics.trace) Program().diagnostics.trace(kind, text);
 }
 
 void WriteSettingsLine(const std::string& name, const std::string& line) {
@@ -75,11 +76,11 @@ void Launcher::Start() {
 void Launcher::RoleModelLoad() {
     ProgramState& p = Program();
     // 1. The figure's animation timers have their own registry from here on.
-    p.animationTimers.Clear();
+    p.registries().animationTimers.Clear();
 
     // 2. The figure, in a window of its size.
     auto deviceContext = std::make_shared<platform::Surface>(1, 1, platform::PixelFormat::XRGB8888);
-    figure_ = CreateGameObject(p.AppPath + kFigureFile, deviceContext, nullptr);
+    figure_ = CreateGameObject(p.settings.AppPath + kFigureFile, deviceContext, nullptr);
     int width = 1;
     int height = 1;
     if (figure_) {
@@ -95,7 +96,7 @@ void Launcher::RoleModelLoad() {
     if (figure_) figure_->TurnOn();
 
     // 3.
-    p.AppActive = true;
+    p.settings.AppActive = true;
 
     // 4. The launcher at the figure's right; placing it loads it.
     for (ShellWindow* form : {&launcher_, &safeMode_}) {
@@ -106,7 +107,7 @@ void Launcher::RoleModelLoad() {
 
     // 5, 6. The safe-mode question after a game that did not end, unless the
     // game already runs in safe mode; otherwise the launcher.
-    if (!p.SafeMode && LastGameEndedUncleanly()) {
+    if (!p.settings.SafeMode && LastGameEndedUncleanly()) {
         Show(safeMode_);
     } else {
         Show(launcher_);
@@ -138,7 +139,7 @@ void Launcher::RoleModelTurnOff() {
 }
 
 bool Launcher::LauncherLoad() {
-    Program().SafeMode = false;
+    Program().settings.SafeMode = false;
     // Single instance: the lock on the program folder says whether another
     // copy runs; the process then ends without touching any file.
     if (hooks_.anotherCopyRunning && hooks_.anotherCopyRunning()) {
@@ -156,14 +157,14 @@ bool Launcher::LauncherLoad() {
 
 void Launcher::SetOptionsFromSettings() {
     const ProgramState& p = Program();
-    if (EqualsIgnoreCase(p.DifficultyLevel, "Easy")) {
+    if (EqualsIgnoreCase(p.settings.DifficultyLevel, "Easy")) {
         options_.Select("optEasy");
-    } else if (EqualsIgnoreCase(p.DifficultyLevel, "Hard")) {
+    } else if (EqualsIgnoreCase(p.settings.DifficultyLevel, "Hard")) {
         options_.Select("optHard");
     } else {
         options_.Select("optMedium");
     }
-    options_.Select(p.PersonalizeOn ? "optOn" : "optOff");
+    options_.Select(p.settings.PersonalizeOn ? "optOn" : "optOff");
 }
 
 void Launcher::BtnNormalClick() {
@@ -235,7 +236,7 @@ void Launcher::DialogPress(ShellWindow& form, int index) {
 
 void Launcher::AnswerSafeMode() {
     if (safeMode_.Selected("optSafe")) {
-        Program().SafeMode = true;
+        Program().settings.SafeMode = true;
         WriteSettingsLine("GameMode.txt", "Safe");
     }
     Hide(safeMode_);
@@ -244,9 +245,9 @@ void Launcher::AnswerSafeMode() {
 
 void Launcher::AnswerDifficulty() {
     ProgramState& p = Program();
-    p.DifficultyLevel = difficulty_.Selected("optEasy")   ? "Easy"
-                        : difficulty_.Selected("optHard") ? "Hard"
-                                                          : "Normal";
+    p.settings.DifficultyLevel = difficulty_.Selected("optEasy")   ? "Easy"
+                                 : difficulty_.Selected("optHard") ? "Hard"
+                                                                   : "Normal";
     WriteSettingsLine("DialogMode.txt", "On");
     Hide(difficulty_);
     BtnNormalClick();
@@ -254,10 +255,10 @@ void Launcher::AnswerDifficulty() {
 
 void Launcher::AnswerOptions() {
     ProgramState& p = Program();
-    p.PersonalizeOn = options_.Selected("optOn");
-    p.DifficultyLevel = options_.Selected("optEasy")   ? "Easy"
-                        : options_.Selected("optHard") ? "Hard"
-                                                       : "Normal";
+    p.settings.PersonalizeOn = options_.Selected("optOn");
+    p.settings.DifficultyLevel = options_.Selected("optEasy")   ? "Easy"
+                                 : options_.Selected("optHard") ? "Hard"
+                                                                : "Normal";
     if (options_.Selected("optYes")) ResetAllProgress();
     Hide(options_);
     Show(launcher_);

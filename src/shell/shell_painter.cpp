@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/pictures.h"
 #include "content/text_file.h"
+#include "engine/pictures.h"
 
 namespace pimbley {
 

@@ -21,12 +21,17 @@ class NullMediaPlayerTest : public ::testing::Test {
     // The decoded length in exact milliseconds.
     static double ExactMs(const std::string& file) {
         std::string error;
-        auto audio = AudioCache::Instance().Load(kSounds + file, error);
+        auto audio = (*Program().services.decodeCache).Load(kSounds + file, error);
         return audio ? audio->DurationSeconds() * 1000 : -1;
     }
 
+    static NullMediaPlayer MakePlayer() {
+        return NullMediaPlayer(*Program().services.files, *Program().services.timers,
+                               *Program().services.decodeCache);
+    }
+
     ScopedProgramState program;
-    NullMediaPlayer player;
+    NullMediaPlayer player = MakePlayer();
 };
 
 TEST_F(NullMediaPlayerTest, PlaysOutAtTheDecodedLength) {
@@ -93,7 +98,7 @@ TEST_F(NullMediaPlayerTest, RateScalesTheClock) {
     const double exact = ExactMs("tone_500ms.wma");
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rate " << c.rate << " from " << c.changedAt);
-        NullMediaPlayer p;
+        NullMediaPlayer p = MakePlayer();
         ASSERT_TRUE(p.RenderFile(kSounds + "tone_500ms.wma"));
         const double before = c.changedAt < 0 ? 0 : c.changedAt;
         if (c.changedAt < 0) p.SetRate(c.rate);
@@ -135,11 +140,11 @@ TEST_F(NullMediaPlayerTest, AFileThatCannotPlayIsAnEmptySound) {
 
 TEST_F(NullMediaPlayerTest, EachFileIsDecodedOnce) {
     ASSERT_TRUE(player.RenderFile(kSounds + "silence_1s.wma"));
-    const std::size_t cached = AudioCache::Instance().Size();
-    NullMediaPlayer other;
+    const std::size_t cached = (*Program().services.decodeCache).Size();
+    NullMediaPlayer other = MakePlayer();
     ASSERT_TRUE(other.RenderFile(kSounds + "silence_1s.wma"));
     ASSERT_TRUE(player.RenderFile(kSounds + "silence_1s.wma"));
-    EXPECT_EQ(AudioCache::Instance().Size(), cached);
+    EXPECT_EQ((*Program().services.decodeCache).Size(), cached);
     EXPECT_EQ(other.DurationMs(), player.DurationMs());
 }
 

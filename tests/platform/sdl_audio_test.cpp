@@ -114,11 +114,12 @@ TEST(SdlAudioTest, MixesSoundsIntoTheDeviceOutput) {
     environment.Set("SDL_DISKAUDIOFILE", output.string());
     ScopedProgramState program;
     std::string error;
-    const auto tone = AudioCache::Instance().Load(kSounds + "tone_500ms.wma", error);
+    const auto tone = (*Program().services.decodeCache).Load(kSounds + "tone_500ms.wma", error);
     ASSERT_TRUE(tone) << error;
     const double toneMs = tone->DurationSeconds() * 1000;
     {
-        SdlMediaPlayerFactory factory;
+        SdlMediaPlayerFactory factory(*Program().services.files, *Program().services.timers,
+                                      Program().services.decodeCache);
         ASSERT_TRUE(factory.HasDevice());
         auto player = factory.CreatePlayer();
         ASSERT_TRUE(player->RenderFile(kSounds + "tone_500ms.wma")) << player->LastError();
@@ -194,7 +195,8 @@ TEST(SdlAudioTest, PlayersComeAndGoWhilePlaying) {
     ScopedEnvironment environment;
     environment.Set("SDL_AUDIODRIVER", "dummy");
     ScopedProgramState program;
-    SdlMediaPlayerFactory factory;
+    SdlMediaPlayerFactory factory(*Program().services.files, *Program().services.timers,
+                                  Program().services.decodeCache);
     ASSERT_TRUE(factory.HasDevice());
     std::vector<std::unique_ptr<MediaPlayer>> players;
     for (int i = 0; i < 8; ++i) {
@@ -206,7 +208,7 @@ TEST(SdlAudioTest, PlayersComeAndGoWhilePlaying) {
     // The audio thread may still be reading what these players held; the cache
     // letting go as well must not free it under the thread (AddressSanitizer
     // watches).
-    AudioCache::Instance().Clear();
+    (*Program().services.decodeCache).Clear();
     Pause(50);
     players.erase(players.begin(), players.begin() + 4);
     ASSERT_TRUE(players[0]->RenderFile(kSounds + "silence_1s.wma"));
@@ -227,7 +229,8 @@ TEST(SdlAudioTest, WithoutADeviceTheGameKeepsTimeSilently) {
     ScopedEnvironment environment;
     environment.Set("SDL_AUDIODRIVER", "no_such_driver");
     ScopedProgramState program;
-    SdlMediaPlayerFactory factory;
+    SdlMediaPlayerFactory factory(*Program().services.files, *Program().services.timers,
+                                  Program().services.decodeCache);
     EXPECT_FALSE(factory.HasDevice());
     auto player = factory.CreatePlayer();
     ASSERT_TRUE(player->RenderFile(kSounds + "tone_500ms.wma"));

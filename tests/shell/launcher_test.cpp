@@ -26,7 +26,7 @@ class LauncherFlow : public ::testing::Test {
         fs::copy(demo / "rolemodel", folder.path() / "Info" / "rolemodel");
         fs::copy(demo / "Objects" / "doctor" / "doctor.bmp",
                  folder.path() / "Info" / "Objects" / "doctor" / "doctor.bmp");
-        program->trace = [this](const std::string& kind, const std::string& text) {
+        program->diagnostics.trace = [this](const std::string& kind, const std::string& text) {
             trace.push_back(text.empty() ? kind : kind + " " + text);
         };
         hooks.anotherCopyRunning = [this] { return anotherCopy; };
@@ -94,8 +94,8 @@ TEST_F(LauncherFlow, FirstLaunchAsksTheAgeGroupThenHandsOver) {
     EXPECT_EQ(folder.Read("DifficultyLevel.txt"), "Hard\r\n");
     EXPECT_EQ(folder.Read("personalize.txt"), "Off\r\n");
     EXPECT_EQ(folder.Read("GraphicsMode.txt"), "32\r\n");
-    EXPECT_TRUE(program->UseDirectX);
-    EXPECT_TRUE(program->FullScreen);
+    EXPECT_TRUE(program->settings.UseDirectX);
+    EXPECT_TRUE(program->settings.FullScreen);
     const std::vector<std::string> expected = {
         "window PimbleyPrompt",         "window RoleModel",
         "hidewindow PimbleyPrompt",     "window frmDifficultyMenu",
@@ -148,7 +148,7 @@ TEST_F(LauncherFlow, CrashMarkerAsksForSafeMode) {
             Press(c.closeBy);
         }
         EXPECT_EQ(Front().name, kLauncherWindow);
-        EXPECT_EQ(program->SafeMode, c.safe);
+        EXPECT_EQ(program->settings.SafeMode, c.safe);
         EXPECT_EQ(folder.Read("GameMode.txt"), c.safe ? "Safe\r\n" : "Normal\r\n");
         EXPECT_EQ(Windows().front(), "window frmSafeMode");
     }
@@ -162,7 +162,7 @@ TEST_F(LauncherFlow, SafeModeIgnoresTheMarkerAndPlaysEasyKeepingTheFile) {
     Start();
     EXPECT_EQ(Front().name, kLauncherWindow);
     Press("play");
-    EXPECT_EQ(program->DifficultyLevel, "Easy");
+    EXPECT_EQ(program->settings.DifficultyLevel, "Easy");
     EXPECT_EQ(folder.Read("DifficultyLevel.txt"), "Hard\r\n");
 }
 
@@ -185,8 +185,8 @@ TEST_F(LauncherFlow, OptionsSetTheSettingsAndResetDeletesProgress) {
     l.Choose(options, "optYes");
     Press("ok");
     EXPECT_EQ(Front().name, kLauncherWindow);
-    EXPECT_EQ(program->DifficultyLevel, "Easy");
-    EXPECT_FALSE(program->PersonalizeOn);
+    EXPECT_EQ(program->settings.DifficultyLevel, "Easy");
+    EXPECT_FALSE(program->settings.PersonalizeOn);
     for (const char* gone : {"userdata.txt", "HelpSys.txt", "GameMode.txt", "DifficultyLevel.txt",
                              "DialogMode2.txt"}) {
         EXPECT_FALSE(folder.Exists(gone)) << gone;

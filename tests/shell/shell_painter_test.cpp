@@ -55,7 +55,7 @@ class ShellPainterTest : public ::testing::Test {
     ShellPainterTest() {
         fs::create_directories(folder.path() / "Info");
         fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / "launcher", folder.path() / "Info" / "launcher");
-        painter.LoadFaces(program->AppPath);
+        painter.LoadFaces(program->settings.AppPath);
     }
 
     // Compares with the golden picture `name`, or rewrites it.
