@@ -21,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/object_factory.h"
 #include "content/program_state.h"
 #include "engine/object_kinds.h"
 
@@ -187,6 +188,7 @@ class PerRecordReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pimbley::InstallObjectKinds();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     PerRecordReporter reporter;

@@ -43,13 +43,27 @@ class ScopedEnvironment {
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
-// The real device runs in real time; the test can only wait for it.
+// The real device runs in real time; the test can only wait for it. The
+// limit is generous so that a loaded machine only makes the test slower.
+constexpr auto kPatience = std::chrono::seconds(30);
+
 bool WaitFor(const MediaPlayer& player, bool (MediaPlayer::*query)() const, bool wanted) {
-    for (int i = 0; i < 500; ++i) {
-        if ((player.*query)() == wanted) return true;
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while ((player.*query)() != wanted) {
+        if (std::chrono::steady_clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
+    return true;
+}
+
+// Waits until the device has played `ms` of the player's file.
+bool WaitForPosition(const MediaPlayer& player, std::int64_t ms) {
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (player.PositionMs() < ms) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 void Pause(int ms) {
@@ -152,7 +166,7 @@ TEST(SdlAudioTest, MixesSoundsIntoTheDeviceOutput) {
         player->SetBalance(0);
         player->SetRate(2.0);
         player->SetPositionMs(0);
-        Pause(100);
+        ASSERT_TRUE(WaitForPosition(*player, 200));  // 100 ms at double speed
         player->Pause();
         const std::int64_t pausedAt = player->PositionMs();
         EXPECT_GT(pausedAt, 0);
