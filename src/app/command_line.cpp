@@ -24,6 +24,8 @@ constexpr FlagOption kFlagOptions[] = {
     {"--software", &CommandLine::software},
     {"--integer-scale", &CommandLine::integerScale},
     {"--audio", &CommandLine::audio},
+    {"--launcher", &CommandLine::launcher},
+    {"--skip-launcher", &CommandLine::skipLauncher},
 };
 
 // Options that belong to one way of running only.
@@ -34,6 +36,10 @@ std::string Misplaced(const CommandLine& options) {
         return "--software is for the game in a window (not with --headless)";
     if (options.headless && options.integerScale)
         return "--integer-scale is for the game in a window (not with --headless)";
+    if (!options.headless && options.launcher)
+        return "--launcher is for --headless runs (the game in a window starts at the launcher)";
+    if (options.headless && options.skipLauncher)
+        return "--skip-launcher is for the game in a window (--headless starts the game at once)";
     if (!options.headless && options.audio)
         return "--audio is for --headless runs (the game in a window always plays sound)";
     return {};
@@ -137,17 +143,26 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string HelpText() {
     return R"(Usage:
   pimbley [--program-folder DIR] [--windowed] [--software] [--integer-scale] [--seed N]
+          [--skip-launcher]
   pimbley --headless [--program-folder DIR] [--input FILE] [--trace FILE|-] [--output DIR]
-          [--audio] [--seed N]
+          [--audio] [--seed N] [--launcher]
   pimbley --help
 
 Runs the game. Without --headless it runs in a window, full screen on the
 desktop unless --windowed is given, with sound; it needs a display (DISPLAY or
 WAYLAND_DISPLAY). With --headless it runs the whole game without a window, on a
 virtual clock, driven by an input script, and can write a trace and
-screenshots. Either way it reads the settings files as the launcher does
-(GameMode.txt is created with "Normal" when missing), writes the option files,
-and starts the game at once: no launcher windows and no age-group question.
+screenshots.
+
+In a window the game starts with its launcher: the figure, the launcher with
+Play and Options, the age-group question before the first game, the
+safe-mode question after a game that did not end cleanly, and a loading
+window. --skip-launcher, and a headless run without --launcher, start the
+game at once instead: they read the settings files as the launcher does
+(GameMode.txt is created with "Normal" when missing), write the option
+files, and ask nothing. Only one copy runs on a program folder at a time; a
+second one says "Another version of Pimbley is already running" and ends
+with exit status 3.
 
 In the window: the mouse and Escape play the game; F11 or Alt+Enter switch
 between full screen and a window; F12 saves a screenshot as
@@ -169,6 +184,10 @@ Options:
   --seed N              seed the game's random source with N (0 to 4294967295)
                         so that a run repeats exactly; without it the source
                         is seeded once from the clock (see "Random numbers")
+  --launcher            (--headless) start at the launcher's windows, drawn in
+                        memory and driven by the launcher commands below
+  --skip-launcher       (in a window) start the game at once, without the
+                        launcher
   --windowed            (in a window) an 800 x 600 window, not full screen
   --software            (in a window) draw through SDL's window surface instead
                         of a renderer (no graphics acceleration)
@@ -199,6 +218,27 @@ starts at 0 and no time passes except by "wait".
                    "object" lines below)
   close            the game window closes: the game shuts down
 
+With --launcher the run starts at the launcher; these commands act on the
+window in front (the launcher or the dialog shown last; the figure window
+never counts), until Play opens the game window, which takes every command
+after it:
+  press NAME       presses a picture button: play, options, website,
+                   productpage, minimize, beep, close or ok
+  choose NAME      selects an option button by its control name: optSafe,
+                   optNormal, optEasy, optMedium, optHard, optOff, optOn,
+                   optYes, optNo
+  hover NAME       the pointer moves over a picture button (same names;
+                   "none": over the bare window)
+  closewindow      the window system closes the window in front (not its
+                   close button); on the game window it is "close"
+  move X Y, click X Y  on the window in front, in its own pixels
+  screenshot NAME  the window in front, as drawn
+  wait MS          as above: the figure animates, timers run
+A button or option the window in front does not have is reported and the
+command is skipped. A run still at the launcher when the script ends stops
+there; a run that ends at the launcher (its close button, or its window
+closed) exits with status 0.
+
 At the end of the script the game window is closed, unless the game has already
 ended (for example on the message "exitgame"); nothing after the end of the game
 runs. Message boxes are recorded, printed to standard error and never wait.
@@ -221,6 +261,15 @@ Trace: one line per event, each starting with the virtual time in ms:
                    (relative to its parent); VISIBLE True or False; STATE the
                    current state's name, or "-" when there is none
 
+With --launcher, also:
+  T window NAME    a window is shown: RoleModel, PimbleyPrompt, frmSafeMode,
+                   frmDifficultyMenu, frmOptionsMenu, frmProgressBar or
+                   Zandor_Game_Screen
+  T hidewindow NAME  a window is hidden
+  T open ADDRESS   an address goes to the system's open action (headless
+                   runs open nothing)
+  T progressbar W  the loading bar's width changes to W pixels
+
 Random numbers: the game rules draw from one source (MT19937 seeded with N as
 std::mt19937 seeds it; one draw u = ((a >> 5) * 67108864 + (b >> 6)) / 2^53
 from two outputs a then b). They draw one number at each of these points and
@@ -235,8 +284,9 @@ Exit status: 0 after a clean shutdown; 1 when a screenshot could not be
 written (headless) or no display mode could draw (in a window, after its
 message); 2 for a bad argument, a bad input script (reported with its line
 number before anything runs), a missing program folder or input file, or, in a
-window, when there is no display; 3 when content the game cannot go on from
-ended it (after its message; the crash marker stays "On").
+window, when there is no display; 3 when another copy runs on the program
+folder; 4 when content the game cannot go on from ended it (after its message;
+the crash marker stays "On").
 )";
 }
 

@@ -16,6 +16,8 @@ struct CommandLine {
     bool software = false;      // --software: SDL's window surface instead of a renderer
     bool integerScale = false;  // --integer-scale: scale the picture by whole multiples only
     bool audio = false;         // --audio: a headless run plays its sounds on the audio device
+    bool launcher = false;      // --launcher: a headless run starts at the launcher
+    bool skipLauncher = false;  // --skip-launcher: the window starts the game at once
     std::optional<std::string> programFolder;  // --program-folder DIR
     std::optional<std::string> input;          // --input FILE ("-": standard input)
     std::optional<std::string> trace;          // --trace FILE ("-": standard output)

@@ -65,7 +65,9 @@ GameSession::GameSession(std::string programFolder,
     : program_(Program()),
       programFolder_(std::move(programFolder)),
       options_(options),
-      display_(std::move(fullScreen), std::move(window)) {}
+      display_(std::move(fullScreen), std::move(window)) {
+    progress_.observer = options_.progressChanged;
+}
 
 GameSession::GameSession(std::string programFolder,
                          std::unique_ptr<platform::DisplayDevice> fullScreen,

@@ -41,6 +41,8 @@ class GameSession {
         // is presented. A window needs it; a headless run, whose display shows
         // nothing, saves the copy (screenshots read the game's own back buffer).
         bool copyFramesToDisplay = true;
+        // Told whenever the progress window is shown, hidden or its bar moves.
+        std::function<void(const ProgressWindow&)> progressChanged;
     };
 
     enum class Phase { kNotStarted, kLoading, kPlaying, kEnded };

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         windowed.software = parsed.options.software;
         windowed.seed = parsed.options.seed;
         windowed.integerScale = parsed.options.integerScale;
+        windowed.skipLauncher = parsed.options.skipLauncher;
         return RunWindowed(windowed, std::cerr);
     }
     return RunHeadless(parsed.options, platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr),

@@ -8,6 +8,7 @@
 
 #include "content/program_state.h"
 #include "platform/file_system.h"
+#include "platform/message_box.h"
 #include "platform/services.h"
 
 namespace pimbley {
@@ -40,6 +41,9 @@ struct RuntimeParts {
     bool printMessageBoxes = true;
     // Files through this file system instead of the native one (tests).
     std::unique_ptr<platform::FileSystem> files;
+    // Message boxes through these instead of the video part's own (the
+    // game's modal dialogs in a window).
+    std::unique_ptr<platform::MessageBoxService> messageBoxes;
 };
 
 // The services of `parts`: files, message boxes (SDL's with real video,

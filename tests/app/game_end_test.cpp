@@ -105,7 +105,7 @@ TEST(GameEnd, FatalContentEndsTheGameAsACrashDoes) {
 
     const ProgramRun run = PlayHeadless(
         game, Script({"wait 100", "click 400 300", "click 320 220", "click 120 220", "wait 500"}));
-    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_EQ(run.exitCode, 4) << run.err;
     EXPECT_EQ(LinesWith(run.trace, "messagebox Error: Cannot have the line 'stable+0'").size(), 1u);
     EXPECT_TRUE(LinesWith(run.trace, "screen floor1door1room").empty());
     EXPECT_EQ(game.File("GameRunning.txt"), "On\r\n");

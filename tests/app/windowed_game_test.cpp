@@ -262,11 +262,12 @@ TEST(RunWindowedTest, ATerminationSignalEndsTheGameCleanly) {
         SCOPED_TRACE(signal);
         GameFolder game;
         const fs::path log = game.path() / "run.log";
-        testing::ChildProcess child({PIMBLEY_BINARY, "--program-folder", game.str(), "--windowed"},
-                                    {{"SDL_VIDEODRIVER", "dummy"},
-                                     {"SDL_AUDIODRIVER", "dummy"},
-                                     {"SDL_RENDER_DRIVER", "software"}},
-                                    log);
+        testing::ChildProcess child(
+            {PIMBLEY_BINARY, "--program-folder", game.str(), "--windowed", "--skip-launcher"},
+            {{"SDL_VIDEODRIVER", "dummy"},
+             {"SDL_AUDIODRIVER", "dummy"},
+             {"SDL_RENDER_DRIVER", "software"}},
+            log);
         ASSERT_TRUE(child.Started());
         // The marker is written once the signals are the game's.
         testing::WaitUntil(

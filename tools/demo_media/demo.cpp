@@ -208,6 +208,7 @@ class Writer {
         Doctor();
         IntroDoctor();
         RoleModel();
+        LauncherFaces();
         for (const Patient& p : Patients()) PatientObject(p);
         Tools();
         Doors();
@@ -355,6 +356,16 @@ class Writer {
                 DataFile(Cur("states.txt"), Cur("anim.txt"), "nothing", "nothing"));
         t_.Text(dir + "introdoctor.txt",
                 ObjectFile("button", "introdoctor", Cur("data.txt"), "nothing", ""));
+    }
+
+    // The picture buttons of the launcher and its dialogs.
+    void LauncherFaces() {
+        const std::string dir = kInfo + "launcher\\";
+        for (const char* face :
+             {"play", "productpage", "website", "options", "minimize", "beep", "close", "ok"}) {
+            t_.Picture(dir + face + ".bmp", art::LauncherFace(face, false));
+            t_.Picture(dir + face + "_hover.bmp", art::LauncherFace(face, true));
+        }
     }
 
     // The figure beside the launcher.
