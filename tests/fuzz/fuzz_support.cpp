@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/object_factory.h"
 #include "platform/media_player.h"
 #include "platform/message_box.h"
 #include "platform/null_media_player.h"
@@ -69,7 +70,9 @@ void MemoryFiles::Put(std::string_view path, std::string_view bytes) {
 }
 
 World::World() : files_(nullptr), scope_(MemoryServices(files_)) {
-    program().AppPath = kProgramFolder;
+    // Objects of every kind, as the game makes them.
+    InstallObjectKinds();
+    program().settings.AppPath = kProgramFolder;
 }
 
 void World::Put(const std::string& relative, std::string_view bytes) {
