@@ -53,6 +53,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             options.help = true;
             continue;
         }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
         if (arg == "--headless") {
             if (options.headless) {
                 result.error = "--headless is given twice";
@@ -109,7 +113,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (!options.help) result.error = Misplaced(options);
+    if (!options.help && !options.version) result.error = Misplaced(options);
     return result;
 }
 
@@ -118,7 +122,7 @@ std::string HelpText() {
   pimbley [--program-folder DIR] [--windowed] [--software]
   pimbley --headless [--program-folder DIR] [--input FILE] [--trace FILE|-] [--output DIR]
           [--audio]
-  pimbley --help
+  pimbley --help | --version
 
 Runs the game. Without --headless it runs in a window, full screen on the
 desktop unless --windowed is given, with sound; it needs a display (DISPLAY or
@@ -138,6 +142,11 @@ Options:
   --headless            run without a window (see the input script below)
   --program-folder DIR  the folder with the content tree ("Info") and the
                         settings files; default: the folder holding the program
+                        when it holds a content tree; for an installed game,
+                        $XDG_DATA_HOME/pimbley (~/.local/share/pimbley), a copy
+                        of the installed content made at the first start and
+                        renewed when that content changes, where the saved
+                        game, settings and help flags stay
   --input FILE          the input script; "-" reads standard input; without it
                         the game starts and is closed again at once
   --trace FILE          write the trace to FILE; "-" writes it to standard output
@@ -148,6 +157,7 @@ Options:
   --windowed            (in a window) an 800 x 600 window, not full screen
   --software            (in a window) draw through SDL's window surface instead
                         of a renderer (no graphics acceleration)
+  --version             show the program's version
   --help                show this text
 
 Input script: one command per line; "#" starts a comment; blank lines are

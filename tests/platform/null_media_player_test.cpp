@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "content/program_state.h"
 #include "platform/audio_decoder.h"
+#include "platform/temp_folder_support.h"
 #include "platform/virtual_timer_service.h"
 
 namespace pimbley::platform {
@@ -131,6 +133,44 @@ TEST_F(NullMediaPlayerTest, AFileThatCannotPlayIsAnEmptySound) {
     EXPECT_FALSE(player.IsComplete());
     player.Run();
     EXPECT_TRUE(player.IsPlaying());
+}
+
+TEST_F(NullMediaPlayerTest, DecodesOnlyWhenTheLengthMattersAndKeepsNoSamples) {
+    AudioCache::Instance().Clear();
+    // Loaded, started, re-rated and stopped in one instant: no length needed.
+    ASSERT_TRUE(player.RenderFile(kSounds + "tone_2s.wma")) << player.LastError();
+    player.SetPositionMs(0);
+    player.Run();
+    player.SetRate(1.0);
+    player.Stop();
+    EXPECT_EQ(AudioCache::Instance().Size(), 0u);
+    EXPECT_EQ(AudioCache::Instance().KnownFrames(kSounds + "tone_2s.wma"), std::nullopt);
+
+    // Once time passes while it runs, the length is learnt, exactly.
+    player.SetPositionMs(0);
+    player.Run();
+    Advance(1000);
+    EXPECT_TRUE(player.IsPlaying());
+    const std::optional<std::int64_t> frames =
+        AudioCache::Instance().KnownFrames(kSounds + "tone_2s.wma");
+    ASSERT_TRUE(frames.has_value());
+    EXPECT_EQ(player.DurationMs(), FramesToMs(*frames));
+    Advance(player.DurationMs());
+    EXPECT_TRUE(player.IsComplete());
+
+    // Only the length was kept: asking for the samples decodes them now.
+    std::string error;
+    auto audio = AudioCache::Instance().Load(kSounds + "tone_2s.wma", error);
+    ASSERT_TRUE(audio) << error;
+    EXPECT_EQ(audio->Frames(), *frames);
+}
+
+TEST_F(NullMediaPlayerTest, AFileThatIsNoSoundIsRefusedAtLoading) {
+    testing::TempFolder folder;
+    const std::string text = folder.Write("notes.wma", "not a sound at all").string();
+    EXPECT_FALSE(player.RenderFile(text));
+    EXPECT_FALSE(player.LastError().empty());
+    EXPECT_EQ(player.DurationMs(), 0);
 }
 
 TEST_F(NullMediaPlayerTest, EachFileIsDecodedOnce) {
