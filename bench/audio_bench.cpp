@@ -12,6 +12,7 @@
 
 #include "content/program_state.h"
 #include "platform/audio_decoder.h"
+#include "platform/media_player.h"
 #include "sound/dshow_obj.h"
 
 namespace {

@@ -7,6 +7,8 @@ if(NOT status EQUAL 0)
 endif()
 # roff: a backslash is written "\e"; a line starting with "." or "'" would be a request.
 string(REPLACE "\\" "\\e" help "${help}")
+# Options are typed with ASCII hyphens, which roff writes as "\-".
+string(REPLACE "-" "\\-" help "${help}")
 string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" help "${help}")
 file(WRITE "${OUT}" ".TH PIMBLEY 6 \"\" \"pimbley ${VERSION}\" \"Games\"
 .SH NAME

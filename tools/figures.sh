@@ -36,9 +36,12 @@ fresh_demo() {
 
 # --- start-up: process start to the first frame of the intro screen and out
 # again (headless, "close" as the only input), against reading every file of
-# the demo once. The median of several runs of each, taken in turn.
+# the demo once: a first start on a fresh copy (it writes every settings file)
+# and a later one (saved game and settings in place). The median of several
+# runs of each, taken in turn.
 : >"$work/read.txt"
-: >"$work/start.txt"
+: >"$work/first.txt"
+: >"$work/later.txt"
 i=0
 while [ $i -lt $runs ]; do
     fresh_demo
@@ -47,13 +50,18 @@ while [ $i -lt $runs ]; do
     t1=$(now_us)
     "$game" --headless --program-folder "$work/program" --input "$work/close.txt" >/dev/null
     t2=$(now_us)
+    "$game" --headless --program-folder "$work/program" --input "$work/close.txt" >/dev/null
+    t3=$(now_us)
     echo $((t1 - t0)) >>"$work/read.txt"
-    echo $((t2 - t1)) >>"$work/start.txt"
+    echo $((t2 - t1)) >>"$work/first.txt"
+    echo $((t3 - t2)) >>"$work/later.txt"
     i=$((i + 1))
 done
 read_us=$(median <"$work/read.txt")
-start_us=$(median <"$work/start.txt")
-ratio=$(awk -v s="$start_us" -v r="$read_us" 'BEGIN { printf "%.1f", s / r }')
+first_us=$(median <"$work/first.txt")
+later_us=$(median <"$work/later.txt")
+ms() { awk -v v="$1" 'BEGIN { printf "%.0f", v / 1000 }'; }
+ratio_of() { awk -v s="$1" -v r="$read_us" 'BEGIN { printf "%.1f", s / r }'; }
 
 # --- peak memory, headless, "close" alone.
 fresh_demo
@@ -112,9 +120,12 @@ done
     echo "<!-- figures: written by tools/figures.sh -->"
     echo "| Figure | Measured | Target |"
     echo "|---|---|---|"
-    printf '| Start-up, process start to the first frame and out (headless demo, `close`) | %s ms = %s x the raw read of the demo (%s ms) | at most 5 x |\n' \
-        "$(awk -v v="$start_us" 'BEGIN { printf "%.0f", v / 1000 }')" "$ratio" \
+    printf '| Raw read of every file of the demo (`cat`), the baseline | %s ms | |\n' \
         "$(awk -v v="$read_us" 'BEGIN { printf "%.1f", v / 1000 }')"
+    printf '| Start-up, first start: process start to the first frame and out (headless demo, `close`) | %s ms = %s x the raw read | at most 5 x |\n' \
+        "$(ms "$first_us")" "$(ratio_of "$first_us")"
+    printf '| Start-up, a later start (saved game and settings in place) | %s ms = %s x the raw read | at most 5 x |\n' \
+        "$(ms "$later_us")" "$(ratio_of "$later_us")"
     printf '| Peak resident memory, headless demo, `close` | %s MB | at most 60 MB |\n' "$headless_mb"
     printf '| Peak resident memory, the demo played in a window (Xvfb) | %s | at most 100 MB |\n' "$window_mb"
     echo

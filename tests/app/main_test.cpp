@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,15 @@ TEST(HeadlessGame, HelpDescribesTheRunner) {
                              "T beep",          "Exit status"}) {
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
     }
+}
+
+TEST(HeadlessGame, VersionNamesTheReleaseAndRunsNothing) {
+    testing::TempFolder work;
+    const ProgramRun run = RunProgram({"--version", "--program-folder", work.str()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::regex_match(run.out, std::regex("pimbley [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << run.out;
+    EXPECT_TRUE(std::filesystem::is_empty(work.path())) << "the game did not start";
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(NullMediaPlayerTest, RateScalesTheClock) {
     const Case cases[] = {{2.0, -1}, {0.5, -1}, {0.1, -1}, {2.0, 100}, {0.25, 300}};
     const double exact = ExactMs("tone_500ms.wma");
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "rate " << c.rate << " from " << c.changedAt);
+        SCOPED_TRACE(::testing::Message() << "rate " << c.rate << " from " << c.changedAt);
         NullMediaPlayer p;
         ASSERT_TRUE(p.RenderFile(kSounds + "tone_500ms.wma"));
         const double before = c.changedAt < 0 ? 0 : c.changedAt;
