@@ -107,13 +107,18 @@ EOF
     fi
 fi
 
-# --- the benchmarks, each program's rows as they come (CSV: name, iterations,
-# real time, CPU time, unit).
+# --- the benchmarks: each program's result lines (name, real time, CPU time,
+# then its own counters, such as the ratio to its baseline); of repeated runs
+# only the median.
 : >"$work/bench.md"
 for bench in "$build"/bench/*_bench; do
-    "$bench" --benchmark_format=csv 2>/dev/null |
-        awk -F, 'NR > 1 && $1 != "" { gsub(/"/, "", $1); printf "| `%s` | %.3g %s |\n", $1, $3, $5 }' \
-            >>"$work/bench.md"
+    # Some benchmarks find their fixtures relative to the build folder.
+    (cd "$build" && "$bench" --benchmark_color=false 2>/dev/null) |
+        awk '/^BM_/ && NF >= 6 && ($1 !~ /repeats:/ || $1 ~ /_median$/) {
+                extra = ""
+                for (i = 7; i <= NF; i++) extra = extra (extra == "" ? "" : " ") $i
+                printf "| `%s` | %s %s | %s %s | %s |\n", $1, $2, $3, $4, $5, extra
+            }' >>"$work/bench.md"
 done
 
 {
@@ -129,8 +134,8 @@ done
     printf '| Peak resident memory, headless demo, `close` | %s MB | at most 60 MB |\n' "$headless_mb"
     printf '| Peak resident memory, the demo played in a window (Xvfb) | %s | at most 100 MB |\n' "$window_mb"
     echo
-    echo "| Benchmark | Real time |"
-    echo "|---|---|"
+    echo "| Benchmark | Real time | CPU time | Counters |"
+    echo "|---|---|---|---|"
     cat "$work/bench.md"
     echo "<!-- /figures -->"
 } >"$work/table.md"

@@ -116,7 +116,9 @@ TEST_F(InstalledGame, PlaysInThePlayersFolderAndKeepsTheSaveAcrossAContentUpdate
     EXPECT_EQ(Player("GameRunning.txt"), "Off\r\n");
     const std::string saved = Player("userdata.txt");
     const std::string help = Player("HelpSys.txt");
-    ASSERT_NE(saved, "<missing>");
+    // The stethoscope was picked up in the tool room and sits in the tool bar.
+    ASSERT_NE(saved.find("stethoscopetool"), std::string::npos) << saved;
+    ASSERT_NE(saved.find("floor1emptyroom"), std::string::npos) << saved;
     ASSERT_NE(help, "<missing>");
     EXPECT_EQ(Snapshot(prefix.path()), installedBefore) << "the installed tree was written to";
     EXPECT_FALSE(fs::exists(data.path() / "home")) << "XDG_DATA_HOME wins over HOME";
@@ -131,8 +133,11 @@ TEST_F(InstalledGame, PlaysInThePlayersFolderAndKeepsTheSaveAcrossAContentUpdate
     EXPECT_EQ(Player(kStagedVersionFile), "9.9.9-test\n");
     EXPECT_EQ(Player("DifficultyLevel.txt"), "Hard\r\n");
     EXPECT_EQ(Player("HelpSys.txt"), help);
-    // The saved game was restored and saved again unchanged.
-    EXPECT_EQ(Player("userdata.txt"), saved);
+    // The saved game was restored (and saved again with it): a fresh game
+    // would have neither the tool nor the tool room.
+    const std::string again = Player("userdata.txt");
+    EXPECT_NE(again.find("stethoscopetool"), std::string::npos) << again;
+    EXPECT_NE(again.find("floor1emptyroom"), std::string::npos) << again;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // input scripts, judged by its trace, its exit status and the files it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -357,8 +357,11 @@ TEST(HeadlessGame, VersionNamesTheReleaseAndRunsNothing) {
     testing::TempFolder work;
     const ProgramRun run = RunProgram({"--version", "--program-folder", work.str()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(std::regex_match(run.out, std::regex("pimbley [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-        << run.out;
+    // "pimbley MAJOR.MINOR.PATCH" and a line end.
+    ASSERT_TRUE(run.out.starts_with("pimbley ") && run.out.ends_with("\n")) << run.out;
+    const std::string version = run.out.substr(8, run.out.size() - 9);
+    EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+    EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
     EXPECT_TRUE(std::filesystem::is_empty(work.path())) << "the game did not start";
 }
 
