@@ -35,7 +35,7 @@ void BM_FirstPlayDecodes(benchmark::State& state) {
     const std::string file = Sound("tone_2s.wma");
     for (auto _ : state) {
         state.PauseTiming();
-        AudioCache::Instance().Clear();
+        pimbley::Program().services.decodeCache->Clear();
         obj.Remove();
         state.ResumeTiming();
         obj.Initialize(file);

@@ -21,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/object_factory.h"
 #include "content/program_state.h"
 #include "engine/object_kinds.h"
 
@@ -118,8 +119,8 @@ void BM_LoadObject(benchmark::State& state) {
     const std::int64_t records = state.range(0);
     GeneratedObject content(records);
     pimbley::ScopedProgramState program;
-    program->AppPath = content.AppPath();
-    const std::string dataFile = program->AppPath + "\\obj\\data.txt";
+    program->settings.AppPath = content.AppPath();
+    const std::string dataFile = program->settings.AppPath + "\\obj\\data.txt";
     bool complete = true;
     for (auto _ : state) {
         auto object = std::make_shared<pimbley::ButtonObject>();
@@ -137,7 +138,7 @@ void BM_LoadObject(benchmark::State& state) {
         object.reset();
         state.ResumeTiming();
     }
-    if (!complete || !program->contentErrors.empty()) {
+    if (!complete || !program->diagnostics.contentErrors.empty()) {
         state.SkipWithError("the generated object did not load completely");
         return;
     }
@@ -187,6 +188,7 @@ class PerRecordReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pimbley::InstallObjectKinds();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     PerRecordReporter reporter;

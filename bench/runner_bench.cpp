@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "app/runtime.h"
 #include "content/program_state.h"
+#include "engine/registries.h"
 #include "platform/memory_display.h"
 #include "platform/message_box.h"
 #include "platform/services.h"
@@ -187,9 +189,9 @@ class BenchGame {
 };
 
 pimbley::platform::Services QuietServices() {
-    pimbley::platform::Services services = pimbley::platform::Services::Headless();
-    services.messageBoxes = std::make_unique<pimbley::platform::RecordingMessageBoxService>(false);
-    return services;
+    pimbley::RuntimeParts parts;
+    parts.printMessageBoxes = false;
+    return pimbley::BuildServices(parts);
 }
 
 void BM_HeadlessHourOfPlay(benchmark::State& state) {
@@ -199,7 +201,7 @@ void BM_HeadlessHourOfPlay(benchmark::State& state) {
     std::size_t animated = 0;
     for (auto _ : state) {
         pimbley::ScopedProgramState program(QuietServices());
-        program->AppPath = game.Folder();
+        program->settings.AppPath = game.Folder();
         GameSession::Options options;
         options.copyFramesToDisplay = false;
         GameSession session(game.Folder(), std::make_unique<pimbley::platform::MemoryDisplay>(),
@@ -215,7 +217,7 @@ void BM_HeadlessHourOfPlay(benchmark::State& state) {
         state.SetIterationTime(elapsed.count());
         wallMs += elapsed.count() * 1000.0;
         frames = session.Layer()->FramesDrawn;
-        animated = program->animationTimers.Size();
+        animated = program->registries().animationTimers.Size();
         session.ShutDownGame();
     }
     const double perHourMs = wallMs / static_cast<double>(state.iterations());

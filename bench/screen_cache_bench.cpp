@@ -106,7 +106,7 @@ struct Game {
     std::string wardFile;
 
     Game() {
-        program->AppPath = tree.Root();
+        program->settings.AppPath = tree.Root();
         wardFile = tree.Root() + "\\Info\\Ward\\ward.txt";
         keeper.InitializeScreenKeeper("\\Info\\screens.txt", &layer, nullptr);
         GameObjectRef ward = keeper.GetScreen("ward");

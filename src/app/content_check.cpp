@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "app/runtime.h"
 #include "content/program_state.h"
 #include "content/text_file.h"
 #include "engine/object_factory.h"
@@ -88,23 +89,20 @@ std::string InAuthorsTree(std::string text, const std::string& scratch, const st
 
 // Runs the game on the scratch program folder and collects what it complained of.
 void RunGame(const std::string& appPath, ProblemList& problems) {
-    platform::Services services = platform::Services::Headless();
+    RuntimeParts parts;
     // Recorded quietly: the checker prints the list itself.
-    auto boxes = std::make_unique<platform::RecordingMessageBoxService>(false);
-    platform::RecordingMessageBoxService& recorded = *boxes;
-    services.messageBoxes = std::move(boxes);
-
-    ScopedProgramState program(std::move(services));
-    ProgramState& p = program.state();
-    p.AppPath = appPath;
+    parts.printMessageBoxes = false;
+    Runtime runtime(std::move(parts), appPath);
+    ProgramState& p = runtime.State();
+    platform::RecordingMessageBoxService& recorded = *runtime.RecordedMessageBoxes();
     platform::FileSystem& files = *p.services.files;
 
     LoadSettingsFiles();
     ProcessGameState();
     GameSession::Options options;
     options.copyFramesToDisplay = false;
-    GameSession session(p.AppPath, std::make_unique<platform::MemoryDisplay>(),
-                        std::make_unique<platform::MemoryDisplay>(), options);
+    GameSession session(p.settings.AppPath, runtime.TakeFullScreenDevice(),
+                        runtime.TakeWindowDevice(), options);
     session.StartGame();
     for (const std::string& problem : session.StartUpProblems()) problems.Add(problem);
 
@@ -123,11 +121,11 @@ void RunGame(const std::string& appPath, ProblemList& problems) {
             if (session.Ended()) break;
             const std::string& screenFile = info->m_strScreenFilePath;
             const std::string& name = info->m_strScreenName;
-            const std::size_t before = p.contentErrors.size() + recorded.Shown().size();
+            const std::size_t before = p.diagnostics.contentErrors.size() + recorded.Shown().size();
             GameObjectRef screen = keeper.GetScreen(name);
             if (screen == nullptr) {
                 // Whatever stopped it was reported already, unless nothing was.
-                if (p.contentErrors.size() + recorded.Shown().size() == before)
+                if (p.diagnostics.contentErrors.size() + recorded.Shown().size() == before)
                     problems.Add(screenFile + ": the screen '" + name + "' could not be built");
                 continue;
             }
@@ -140,7 +138,7 @@ void RunGame(const std::string& appPath, ProblemList& problems) {
     }
 
     // The figure beside the launcher, when the tree has one.
-    const std::string figurePath = p.AppPath + "\\Info\\rolemodel\\patientobj.txt";
+    const std::string figurePath = p.settings.AppPath + "\\Info\\rolemodel\\patientobj.txt";
     if (!session.Ended() && files.Exists(figurePath)) {
         const auto surface = std::make_shared<platform::Surface>(
             platform::kPictureWidth, platform::kPictureHeight, platform::PixelFormat::XRGB8888);
@@ -150,9 +148,9 @@ void RunGame(const std::string& appPath, ProblemList& problems) {
 
     session.ShutDownGame();
 
-    for (const std::string& error : p.contentErrors) problems.Add(error);
+    for (const std::string& error : p.diagnostics.contentErrors) problems.Add(error);
     for (const platform::RecordedMessageBox& box : recorded.Shown()) problems.Add(box.text);
-    const std::string logPath = p.AppPath + "\\general.txt";
+    const std::string logPath = p.settings.AppPath + "\\general.txt";
     if (FileExists(logPath)) {
         if (std::unique_ptr<TextStream> log = OpenTextFile(logPath, TextStream::kRead, false)) {
             while (!log->AtEndOfStream()) problems.Add(log->ReadLine());

@@ -5,10 +5,11 @@
 #include <optional>
 #include <utility>
 
-#include "content/global_references.h"
+#include "base/text_compare.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "diagnostics/event_log.h"
+#include "engine/global_references.h"
+#include "engine/registries.h"
 #include "platform/display_device.h"
 #include "platform/file_system.h"
 #include "platform/png_writer.h"
@@ -91,7 +92,7 @@ void GameSession::StartGame() {
     p.shutdownRequested = false;
     p.shutDownGame = [this] { EndGame(true); };
     // The progress window reads its percentages from the content tree.
-    p.AppPath = programFolder_;
+    p.settings.AppPath = programFolder_;
 
     // 1. Progress window.
     progress_.TurnOnProgressBar();
@@ -101,23 +102,23 @@ void GameSession::StartGame() {
     WriteCrashMarker(true);
 
     // 3. Program-wide flags.
-    p.AppPath = programFolder_;
-    p.UseDirectX = true;
-    p.ReleasingGlobals = false;
-    p.AppActive = true;
+    p.settings.AppPath = programFolder_;
+    p.settings.UseDirectX = true;
+    p.settings.ReleasingGlobals = false;
+    p.settings.AppActive = true;
 
     // 4. Difficulty and the illness-script variants.
-    const bool easy = EqualsIgnoreCase(p.DifficultyLevel, "Easy");
-    p.NotEasy = !easy;
+    const bool easy = EqualsIgnoreCase(p.settings.DifficultyLevel, "Easy");
+    p.settings.NotEasy = !easy;
     startUpProblems_ = SelectIllnessScripts(easy);
 
     // 5. Event log; what went wrong before it existed goes in first.
     eventLog_ = std::make_unique<TestingObject>();
     eventLog_->Initialize(kEventLogId, kEventLogFile, 0, kEventLogThreshold);
-    p.logEvent = [log = eventLog_.get()](const std::string& text) {
+    p.diagnostics.logEvent = [log = eventLog_.get()](const std::string& text) {
         log->LogEvent(text, kEventLogThreshold, kEventLogId);
     };
-    for (const std::string& problem : startUpProblems_) p.logEvent(problem);
+    for (const std::string& problem : startUpProblems_) p.diagnostics.logEvent(problem);
 
     // 6. Five empty registries.
     RetireRegistries();
@@ -173,7 +174,7 @@ void GameSession::StartGame() {
 void GameSession::CreateGameLogicLayer() {
     layer_ = std::make_unique<GameLogicLayer>();
     layer_->onScreenChanged = [this](const std::string& name) {
-        if (program_.trace) program_.trace("screen", name);
+        if (program_.diagnostics.trace) program_.diagnostics.trace("screen", name);
     };
     layer_->present = [this](platform::Surface& frame) {
         if (options_.copyFramesToDisplay) {
@@ -275,26 +276,26 @@ void GameSession::ReleaseGame() {
 void GameSession::ReleaseGlobalObjects() {
     ProgramState& p = program_;
     std::vector<GameObjectRef> globals;
-    for (const auto& entry : p.globalObjects) {
+    for (const auto& entry : p.registries().globalObjects) {
         if (entry.value) globals.push_back(entry.value);
     }
-    p.ReleasingGlobals = true;
+    p.settings.ReleasingGlobals = true;
     for (const GameObjectRef& object : globals) object->Release(true);
-    p.ReleasingGlobals = false;
+    p.settings.ReleasingGlobals = false;
 }
 
 void GameSession::RetireRegistries() {
     ProgramState& p = program_;
-    MoveInto(p.globalObjects, retired_.objects);
-    MoveInto(p.globalSoundStates, retired_.objects);
-    MoveInto(p.globalScripts, retired_.objects);
-    MoveInto(p.globalPictures, retired_.objects);
+    MoveInto(p.registries().globalObjects, retired_.objects);
+    MoveInto(p.registries().globalSoundStates, retired_.objects);
+    MoveInto(p.registries().globalScripts, retired_.objects);
+    MoveInto(p.registries().globalPictures, retired_.objects);
     // Non-owning: the objects it names are owned by their trees.
-    p.animationTimers.Clear();
+    p.registries().animationTimers.Clear();
 }
 
 void GameSession::DropEventLog() {
-    program_.logEvent = nullptr;
+    program_.diagnostics.logEvent = nullptr;
     eventLog_.reset();
 }
 
@@ -335,7 +336,7 @@ void GameSession::Activate() {
     Settle();
     if (phase_ == Phase::kEnded) return;
     Entry entry(*this);
-    program_.AppActive = true;
+    program_.settings.AppActive = true;
     if (layer_) layer_->PlaySound();
 }
 
@@ -343,7 +344,7 @@ void GameSession::Deactivate() {
     Settle();
     if (phase_ == Phase::kEnded) return;
     Entry entry(*this);
-    program_.AppActive = false;
+    program_.settings.AppActive = false;
     if (layer_) layer_->PauseSound();
 }
 

@@ -12,8 +12,9 @@
 #include <system_error>
 
 #include "app/game_session.h"
+#include "app/runtime.h"
+#include "base/text_compare.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "platform/executable_folder.h"
 #include "platform/memory_display.h"
 #include "platform/sdl_audio.h"
@@ -264,13 +265,13 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
 
     // The game: real files, recorded message boxes, virtual clock, silent player
     // (the audio device with --audio).
-    platform::Services services = platform::Services::Headless();
-    if (options.audio) services.media = std::make_unique<platform::SdlMediaPlayerFactory>();
-    ScopedProgramState program(std::move(services));
-    ProgramState& p = program.state();
-    p.AppPath = platform::ProgramFolderText(fs::path(folderArgument).string());
+    RuntimeParts parts;
+    parts.audio = options.audio ? RuntimeParts::Audio::kSdl : RuntimeParts::Audio::kNull;
+    Runtime runtime(std::move(parts),
+                    platform::ProgramFolderText(fs::path(folderArgument).string()));
+    ProgramState& p = runtime.State();
     if (trace != nullptr) {
-        p.trace = [trace, &p](const std::string& kind, const std::string& text) {
+        p.diagnostics.trace = [trace, &p](const std::string& kind, const std::string& text) {
             *trace << p.services.timers->NowMs() << ' ' << kind;
             if (!text.empty()) *trace << ' ' << text;
             *trace << '\n';
@@ -283,8 +284,8 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
 
     GameSession::Options sessionOptions;
     sessionOptions.copyFramesToDisplay = false;
-    GameSession session(p.AppPath, std::make_unique<platform::MemoryDisplay>(),
-                        std::make_unique<platform::MemoryDisplay>(), sessionOptions);
+    GameSession session(p.settings.AppPath, runtime.TakeFullScreenDevice(),
+                        runtime.TakeWindowDevice(), sessionOptions);
     session.StartGame();
 
     int status = kExitClean;
@@ -329,7 +330,7 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
     // The end of the script closes the game window.
     if (!session.Ended()) session.Unload();
 
-    p.trace = nullptr;
+    p.diagnostics.trace = nullptr;
     if (trace != nullptr) trace->flush();
     return status;
 }

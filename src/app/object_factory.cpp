@@ -1,18 +1,19 @@
 // The object factory: the one place that knows every kind of game object. It
 // reads an object file's header, creates an object of the kind the file names
 // and loads it.
-#include "engine/object_factory.h"
+#include "app/object_factory.h"
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
-#include "content/object_files.h"
 #include "content/path_macros.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "content/text_file.h"
+#include "engine/object_files.h"
 #include "engine/object_kinds.h"
 #include "screens/screen_object.h"
 #include "subgames/cellgames/play_areas.h"
@@ -66,38 +67,10 @@ const KindRow kKinds[] = {
     {"wormholeobject", &Make<WormholeObject>},
 };
 
-// Object files being loaded right now, outermost first. An object whose
-// children file names the object itself (directly or further down) would load
-// for ever; that is content that cannot be loaded.
-std::vector<std::string>& FilesBeingLoaded() {
-    static std::vector<std::string> files;
-    return files;
-}
-
-class LoadingGuard {
-  public:
-    explicit LoadingGuard(const std::string& path) { FilesBeingLoaded().push_back(path); }
-    ~LoadingGuard() { FilesBeingLoaded().pop_back(); }
-    LoadingGuard(const LoadingGuard&) = delete;
-    LoadingGuard& operator=(const LoadingGuard&) = delete;
-};
-
-bool AlreadyBeingLoaded(const std::string& path) {
-    for (const std::string& loading : FilesBeingLoaded()) {
-        if (EqualsIgnoreCase(loading, path)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
-GameObjectRef CreateGameObject(const std::string& path, SurfaceRef drawingSurface,
-                               MessageReceiver* parent) {
-    if (AlreadyBeingLoaded(path)) {
-        ReportContentError(path, 0, "an object that does not contain itself");
-        return nullptr;
-    }
-
+GameObjectRef CreateObjectOfKind(const std::string& path, SurfaceRef drawingSurface,
+                                 MessageReceiver* parent) {
     // The data and children paths in the file are relative to its own folder.
     const std::string folder = ObjectDirectory(path);
     std::unique_ptr<TextStream> file = OpenTextFile(path, TextStream::kRead, false);
@@ -134,13 +107,16 @@ GameObjectRef CreateGameObject(const std::string& path, SurfaceRef drawingSurfac
     ReportSettingsErrors(header->settings, path, 9);
 
     GameObjectRef object = row->make();
-    LoadingGuard guard(path);
     std::int16_t width = header->numbers[2];
     std::int16_t height = header->numbers[3];
-    object->LoadObject(header->kind, header->name, Program().AppPath + *dataFile,
+    object->LoadObject(header->kind, header->name, Program().settings.AppPath + *dataFile,
                        header->numbers[0], parent, width, height, *childrenFile, object.get(),
                        header->settings, std::move(drawingSurface));
     return object;
+}
+
+void InstallObjectKinds() {
+    InstallObjectFactory(&CreateObjectOfKind);
 }
 
 }  // namespace pimbley

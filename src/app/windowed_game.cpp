@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "app/game_session.h"
+#include "app/runtime.h"
 #include "content/program_state.h"
+#include "platform/audio_decoder.h"
 #include "platform/display_device.h"
 #include "platform/executable_folder.h"
 #include "platform/native_file_system.h"
@@ -47,16 +49,6 @@ std::string ScreenshotName(int number) {
     char name[32];
     std::snprintf(name, sizeof name, "screenshot-%04d.png", number);
     return name;
-}
-
-SDL_Window* WindowOf(platform::DisplayDevice* device) {
-    if (auto* accelerated = dynamic_cast<platform::AcceleratedDisplay*>(device)) {
-        return accelerated->Window();
-    }
-    if (auto* software = dynamic_cast<platform::SoftwareDisplay*>(device)) {
-        return software->Window();
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -101,10 +93,10 @@ void GameWindowEvents::Dispatch(const platform::WindowEvent& event) {
         case Kind::kActivated:
             // The application's activation changes state; focus events that
             // repeat the state change nothing (the music would start over).
-            if (!Program().AppActive) session_.Activate();
+            if (!Program().settings.AppActive) session_.Activate();
             break;
         case Kind::kDeactivated:
-            if (Program().AppActive) session_.Deactivate();
+            if (Program().settings.AppActive) session_.Deactivate();
             break;
         case Kind::kClose:
             session_.Unload();
@@ -155,41 +147,27 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
         return kWindowedExitUsage;
     }
 
-    platform::Services services;
-    services.files = std::make_unique<platform::NativeFileSystem>();
-    auto messageBoxes = std::make_unique<platform::SdlMessageBoxService>();
-    platform::SdlMessageBoxService* boxes = messageBoxes.get();
-    services.messageBoxes = std::move(messageBoxes);
-    auto timerService = std::make_unique<platform::RealTimerService>();
-    platform::RealTimerService& timers = *timerService;
-    services.timers = std::move(timerService);
-    services.media = std::make_unique<platform::SdlMediaPlayerFactory>();
-
-    ScopedProgramState program(std::move(services));
-    ProgramState& p = program.state();
-    p.AppPath = platform::ProgramFolderText(fs::path(options.programFolder).string());
+    RuntimeParts parts;
+    parts.video =
+        options.software ? RuntimeParts::Video::kSoftware : RuntimeParts::Video::kAccelerated;
+    parts.audio = RuntimeParts::Audio::kSdl;
+    parts.clock = RuntimeParts::Clock::kReal;
+    parts.windowed = options.windowed;
+    Runtime runtime(std::move(parts),
+                    platform::ProgramFolderText(fs::path(options.programFolder).string()));
+    ProgramState& p = runtime.State();
+    platform::SdlMessageBoxService* boxes = runtime.SdlMessageBoxes();
+    auto& timers = static_cast<platform::RealTimerService&>(*p.services.timers);
+    platform::AcceleratedDisplay* accelerated = runtime.Accelerated();
 
     // The launcher's reading and its hand-over to the game; the launcher's
     // windows are not part of this run.
     LoadSettingsFiles();
     ProcessGameState();
 
-    std::unique_ptr<platform::DisplayDevice> fullScreen;
-    platform::AcceleratedDisplay* accelerated = nullptr;
-    if (options.software) {
-        fullScreen = std::make_unique<platform::SoftwareDisplay>(
-            platform::SoftwareDisplay::Options{!options.windowed});
-    } else {
-        auto device = std::make_unique<platform::AcceleratedDisplay>(
-            platform::AcceleratedDisplay::Options{options.windowed, true});
-        accelerated = device.get();
-        fullScreen = std::move(device);
-    }
-    auto window = std::make_unique<platform::SoftwareDisplay>(
-        platform::SoftwareDisplay::Options{!options.windowed});
-
-    GameSession session(p.AppPath, std::move(fullScreen), std::move(window));
-    GameWindowEvents events(session, p.AppPath, [&session, accelerated] {
+    GameSession session(p.settings.AppPath, runtime.TakeFullScreenDevice(),
+                        runtime.TakeWindowDevice());
+    GameWindowEvents events(session, p.settings.AppPath, [&session, accelerated] {
         if (accelerated != nullptr && session.Display().Device() == accelerated) {
             accelerated->ReportRenderReset();
         }
@@ -199,9 +177,10 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     session.StartGame();
     // Message boxes belong to the game window from now on, so that they show
     // above it even in full screen.
-    SDL_Window* gameWindow = WindowOf(session.Display().Device());
+    platform::DisplayDevice* device = session.Display().Device();
+    SDL_Window* gameWindow = device != nullptr ? device->NativeWindow() : nullptr;
     boxes->SetParent(gameWindow);
-    p.GameWindowHandle = reinterpret_cast<std::intptr_t>(gameWindow);
+    p.settings.GameWindowHandle = reinterpret_cast<std::intptr_t>(gameWindow);
 
     while (!session.Ended()) {
         if (signals.Requested()) {
@@ -218,7 +197,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     }
     // The window is gone with the display.
     boxes->SetParent(nullptr);
-    p.GameWindowHandle = 0;
+    p.settings.GameWindowHandle = 0;
 
     if (session.Display().Result() == DisplaySetupResult::kNoDisplay)
         return kWindowedExitNoGraphics;

@@ -17,10 +17,10 @@ void ReportContentError(const std::string& file, std::int32_t line, const std::s
     std::string text = ContentErrorText(file, line, expected);
     // A faulty file is often read more than once (a screen built again, a
     // shared state file); its error is worth one report, not one per read.
-    auto& seen = program.contentErrors;
+    auto& seen = program.diagnostics.contentErrors;
     if (std::find(seen.begin(), seen.end(), text) != seen.end()) return;
     seen.push_back(text);
-    if (program.logEvent) program.logEvent(text);
+    if (program.diagnostics.logEvent) program.diagnostics.logEvent(text);
     // The message box services print what they show to stderr as well.
     ShowMessageBox(text);
 }

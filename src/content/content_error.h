@@ -2,7 +2,7 @@
 // Reporting content errors: content is data and can be wrong. A report names
 // the file, the line and what was expected there; it is shown once per program
 // state (message box, stderr through the message box service, the event log)
-// and kept in Program().contentErrors. The caller then skips the faulty record
+// and kept in Program().diagnostics.contentErrors. The caller then skips the faulty record
 // and goes on.
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@ namespace pimbley {
 
 void ShowMessageBox(const std::string& text) {
     ProgramState& program = Program();
-    if (program.trace) program.trace("messagebox", text);
+    if (program.diagnostics.trace) program.diagnostics.trace("messagebox", text);
     if (program.services.messageBoxes) {
         program.services.messageBoxes->Show(text, "Pimbley");
     } else {
@@ -19,7 +19,7 @@ void ShowMessageBox(const std::string& text) {
 
 void Beep() {
     ProgramState& program = Program();
-    if (program.trace) program.trace("beep", "");
+    if (program.diagnostics.trace) program.diagnostics.trace("beep", "");
     if (program.services.messageBoxes) program.services.messageBoxes->Beep();
 }
 

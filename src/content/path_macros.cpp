@@ -1,9 +1,9 @@
 #include "content/path_macros.h"
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/program_state.h"
 #include "content/string_functions.h"
-#include "content/text_compare.h"
 
 namespace pimbley {
 
@@ -18,7 +18,7 @@ std::string UpToLastBackslash(const std::string& text) {
 }  // namespace
 
 std::string ObjectDirectory(const std::string& path) {
-    return UpToLastBackslash(SF_remove(path, Program().AppPath));
+    return UpToLastBackslash(SF_remove(path, Program().settings.AppPath));
 }
 
 std::string ParentFolder(const std::string& folder) {

@@ -30,11 +30,7 @@ ScopedProgramState::ScopedProgramState(platform::Services services)
 ScopedProgramState::~ScopedProgramState() {
     // Objects in the registries may reach the program state while they are
     // destroyed, so drop them while this state is still the current one.
-    state_->animationTimers.Clear();
-    state_->globalObjects.Clear();
-    state_->globalScripts.Clear();
-    state_->globalSoundStates.Clear();
-    state_->globalPictures.Clear();
+    state_->DropRegistries();
     CurrentSlot() = previous_;
 }
 

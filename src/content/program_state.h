@@ -1,31 +1,22 @@
 #pragma once
-// The program-wide settings, flags and registries, with the platform services
-// injected into them. There is one current program state; tests install a fresh
-// one per test with ScopedProgramState and never see another test's state.
+// The program state: one object per run (and per test) holding the program-wide
+// values, split by concern. Each part is defined in the lowest room that needs
+// it: the settings and the diagnostics here, the platform services in
+// platform/, the registries in engine/ (engine/registries.h). Tests install a
+// fresh state per test with ScopedProgramState and never see another test's.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "content/named_collection.h"
 #include "platform/services.h"
 
 namespace pimbley {
 
-class GameObject;
-class SoundState;
-class ScriptState;
-struct GlobalPicture;
-
-struct ProgramState {
-    ProgramState();
-    explicit ProgramState(platform::Services services);
-    ~ProgramState();
-    ProgramState(const ProgramState&) = delete;
-    ProgramState& operator=(const ProgramState&) = delete;
-
-    // Settings and flags; names as the game rules give them.
+// The program-wide values of the start-up sequence; names as the game rules
+// give them.
+struct Settings {
     bool PersonalizeOn = false;
     std::string DifficultyLevel = "normal";
     std::int16_t ColorDepth = 32;
@@ -37,38 +28,55 @@ struct ProgramState {
     bool ReleasingGlobals = false;
     std::string AppPath;  // the program folder, without a trailing separator
     std::intptr_t GameWindowHandle = 0;
+};
 
-    platform::Services services;
-
+// Where reports go.
+struct Diagnostics {
+    // Every content error reported so far, in order (read by tests and the
+    // content checker).
+    std::vector<std::string> contentErrors;
     // Where diagnostics go besides stderr: the event log once it is open.
     std::function<void(const std::string&)> logEvent;
     // The headless runner's trace: (event kind, text), e.g. ("sound", path),
     // ("stopsound", path), ("messagebox", text), ("beep", ""), ("progress", "40").
     std::function<void(const std::string& kind, const std::string& text)> trace;
+};
+
+// The engine's registries, defined in engine/registries.h.
+struct Registries;
+
+// A part of the program state that a room above this one defines; the state
+// owns it and drops it first when it ends.
+class ProgramStatePart {
+  public:
+    virtual ~ProgramStatePart() = default;
+};
+
+struct ProgramState {
+    ProgramState();
+    explicit ProgramState(platform::Services services);
+    ~ProgramState();
+    ProgramState(const ProgramState&) = delete;
+    ProgramState& operator=(const ProgramState&) = delete;
+
+    Settings settings;
+    platform::Services services;
+    Diagnostics diagnostics;
+
     // The orderly end of the game (saves, marks a clean end). Set by start-up;
     // code that must end the game calls RequestShutdown() in content/shutdown.h.
     std::function<void()> shutDownGame;
     bool shutdownRequested = false;
 
-    // The last reported coordinates that the message "getcoords" copies into
-    // an object (x, y, width, height).
-    std::int16_t lastReportedX = 0;
-    std::int16_t lastReportedY = 0;
-    std::int16_t lastReportedWidth = 0;
-    std::int16_t lastReportedHeight = 0;
+    // The registries; made on first use. Defined with them in engine/, so only
+    // rooms that link the engine can reach them.
+    Registries& registries();
+    // Drops the registries (their objects may still reach this state while
+    // they are destroyed).
+    void DropRegistries() { registries_.reset(); }
 
-    // Every content error reported so far, in order (read by tests and the
-    // content checker).
-    std::vector<std::string> contentErrors;
-
-    // Registries. Global objects and global hot-spot objects share one list.
-    NamedCollection<std::shared_ptr<GameObject>> globalObjects;
-    NamedCollection<std::shared_ptr<GlobalPicture>> globalPictures;
-    NamedCollection<std::shared_ptr<SoundState>> globalSoundStates;
-    NamedCollection<std::shared_ptr<ScriptState>> globalScripts;
-    // Animation-timer registry: the core objects whose animation timer runs,
-    // keyed by the decimal text of their TimerID. Non-owning.
-    NamedCollection<GameObject*> animationTimers;
+  private:
+    std::unique_ptr<ProgramStatePart> registries_;
 };
 
 // The current program state. Always valid: a default (headless) state exists

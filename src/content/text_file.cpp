@@ -17,7 +17,7 @@ platform::FileSystem& Files() {
 void ReportWriteFailure(const std::string& path) {
     const std::string text = "Could not write " + path;
     std::fprintf(stderr, "%s\n", text.c_str());
-    if (Program().logEvent) Program().logEvent(text);
+    if (Program().diagnostics.logEvent) Program().diagnostics.logEvent(text);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace pimbley {
 
 void TestingObject::Initialize(const std::string& EventID, const std::string& eventFile,
                                std::intptr_t, std::int16_t severityThreshold) {
-    std::string path = Program().AppPath + "\\" + eventFile;
+    std::string path = Program().settings.AppPath + "\\" + eventFile;
     Program().services.files->WriteAtomically(path, "");
     categories_.Set(EventID, Category{path, severityThreshold});
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/named_collection.h"
+#include "base/named_collection.h"
 
 namespace pimbley {
 

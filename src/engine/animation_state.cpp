@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/text_compare.h"
+#include "base/text_compare.h"
 
 namespace pimbley {
 

@@ -10,15 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
-#include "content/global_objects.h"
 #include "content/path_macros.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "engine/animation_frame.h"
 #include "engine/animation_state.h"
+#include "engine/global_objects.h"
 #include "engine/obj_state.h"
 #include "engine/puzzle_piece_memento.h"
+#include "engine/registries.h"
 #include "script/script_state.h"
 #include "sound/dshow_obj.h"
 #include "sound/sound_state.h"
@@ -356,7 +357,7 @@ std::string CoreGameObject::RootObjectName() {
 void CoreGameObject::TurnOn() {
     m_bObjectOn = true;
     if (m_ptrCurrObjState) ProcessState(m_ptrCurrObjState->Name);
-    GameObject* self = m_ptrDerivedObject != nullptr ? m_ptrDerivedObject : this;
+    GameObject* self = Self();
     for (const auto& entry : SnapshotChildren(m_cChildren)) {
         if (!entry.value) continue;
         entry.value->SetParent(self);
@@ -449,7 +450,7 @@ void CoreGameObject::Release(bool finalRelease) {
     // this object as its parent would otherwise keep a reference to an object
     // that may soon be gone. A released parent would only have dropped their
     // messages anyway.
-    for (const auto& entry : Program().globalObjects) {
+    for (const auto& entry : Program().registries().globalObjects) {
         if (!entry.value) continue;
         MessageReceiver* parent = entry.value->Parent();
         if (parent != nullptr && (parent == this || parent == self))

@@ -12,12 +12,12 @@
 //   engine/hit_testing.cpp         hit testing and regions
 //   engine/object_timers.cpp       the object's animation timer
 //   engine/memento.cpp             mementos
-//   content/object_files.cpp       data file, children file, settings line
-//   content/object_readers.cpp     state, animation, frame, region, sound files
-//   script/script_loading.cpp      the object's script list (LoadScriptFile)
-//   script/script_runner.cpp       scripts and the statement interpreter
-//   script/message_handling.cpp    the message language
-//   render/object_drawing.cpp      drawing the object's frames
+//   engine/object_files.cpp        data file, children file, settings line
+//   engine/object_readers.cpp      state, animation, frame, region, sound files
+//   engine/object_scripts.cpp      the object's script list (LoadScriptFile)
+//   engine/script_runner.cpp       scripts and the statement interpreter
+//   engine/message_handling.cpp    the message language
+//   engine/object_drawing.cpp      drawing the object's frames
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -133,19 +133,22 @@ class CoreGameObject : public GameObject {
     void KillObjectTimer();
     // paths (engine/core_object.cpp)
     std::string RootObjectName();
-    // object files (content/object_files.cpp)
+    // object files (engine/object_files.cpp)
     void LoadDataFile(const std::string& path);
     void ApplySettings(const std::string& text, GameObject* target = nullptr);
-    // content readers (content/object_readers.cpp); each takes a full path
+    // content readers (engine/object_readers.cpp); each takes a full path
     void LoadStateFile(const std::string& path);
     void LoadAnimationFile(const std::string& path);
     void LoadSoundFile(const std::string& path);
-    // scripts (script/script_loading.cpp, script/script_runner.cpp)
+    // scripts (engine/object_scripts.cpp, engine/script_runner.cpp)
     void LoadScriptFile(const std::string& path);
     void RunStateScript(const std::string& action);
     void RunNamedScript(const std::string& name);
     // the kind object that wraps this core (non-owning)
     GameObject* DerivedObject() { return m_ptrDerivedObject; }
+    // Where the object rules send a call "to the object itself": the kind
+    // object when there is one, else this core.
+    GameObject* Self() { return m_ptrDerivedObject != nullptr ? m_ptrDerivedObject : this; }
 
     // ---- data ----
     std::string m_strObjectName;

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "content/named_collection.h"
+#include "base/named_collection.h"
+#include "script/statement_target.h"
+#include "sound/player_owner.h"
 
 namespace pimbley {
 
@@ -38,7 +40,7 @@ class MessageReceiver {
     virtual GameObject* AsGameObject() { return nullptr; }
 };
 
-class GameObject : public MessageReceiver {
+class GameObject : public MessageReceiver, public PlayerOwner, public StatementTarget {
   public:
     GameObject* AsGameObject() override { return this; }
 
@@ -46,7 +48,7 @@ class GameObject : public MessageReceiver {
     virtual std::shared_ptr<PuzzlePieceMemento> PuzzlePieceInfo() = 0;
     virtual void SetPuzzlePieceInfo(const PuzzlePieceMemento& record) = 0;
     // 2
-    virtual std::shared_ptr<DShowObj> GetDShowObj() = 0;
+    std::shared_ptr<DShowObj> GetDShowObj() override = 0;
     // 3
     virtual ChildCollection& Children() = 0;
     virtual void SetChildren(const ChildCollection& children) = 0;
@@ -126,7 +128,7 @@ class GameObject : public MessageReceiver {
     virtual void NotifyChild(const std::string& message, const std::string& className) = 0;
     virtual void NotifyParent(const std::string& message, bool verifyMode, bool isValid) = 0;
     // 43: HandleMessage is inherited from MessageReceiver.
-    virtual void Interpret(const std::string& statement, bool verifyMode, bool isValid) = 0;
+    void Interpret(const std::string& statement, bool verifyMode, bool isValid) override = 0;
     virtual std::string LoadCurrentDirectory(const std::string& fileName) = 0;
     virtual void Release(bool finalRelease) = 0;
     virtual void RemoveChild(const std::string& Name) = 0;

@@ -3,8 +3,8 @@
 // the space of xpos and ypos.
 #include <cstdint>
 
+#include "base/text_compare.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "engine/animation_frame.h"
 #include "engine/core_object.h"
 #include "platform/surface.h"
@@ -30,7 +30,7 @@ FrameRect RectOf(const CoreGameObject& object, const AnimationFrame& frame) {
 // picture's edge reads as no colour at all, which is not the key colour.
 bool IsOpaqueAt(const CoreGameObject& object, const AnimationFrame& frame, const FrameRect& rect,
                 long long x, long long y) {
-    if (Program().UseDirectX) return true;
+    if (Program().settings.UseDirectX) return true;
     const platform::Surface* picture = object.m_hPictureHandle.get();
     if (picture == nullptr) return true;
     const long long px = frame.textureX + x - rect.left;
@@ -43,7 +43,7 @@ bool IsOpaqueAt(const CoreGameObject& object, const AnimationFrame& frame, const
 
 bool CoreGameObject::AreWeOnTheObject(std::int16_t x, std::int16_t y) {
     const bool hasPicture =
-        Program().UseDirectX ? m_ptrPictureDD != nullptr : m_hPictureHandle != nullptr;
+        Program().settings.UseDirectX ? m_ptrPictureDD != nullptr : m_hPictureHandle != nullptr;
     if (!hasPicture) return false;
     // Differences in full int range: 16-bit wrap-around would put far points on
     // the object.

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/content_number.h"
-#include "content/global_objects.h"
-#include "content/text_compare.h"
 #include "content/text_file.h"
 #include "engine/core_object.h"
+#include "engine/global_objects.h"
 #include "engine/obj_state.h"
 
 namespace pimbley {

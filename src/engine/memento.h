@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/named_collection.h"
+#include "base/named_collection.h"
 
 namespace pimbley {
 

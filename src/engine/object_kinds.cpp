@@ -1,6 +1,6 @@
 #include "engine/object_kinds.h"
 
-#include "content/text_compare.h"
+#include "base/text_compare.h"
 
 namespace pimbley {
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/content_number.h"
 #include "content/program_state.h"
 #include "content/string_functions.h"
-#include "content/text_compare.h"
 #include "engine/animation_state.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
@@ -108,7 +108,7 @@ void CoreGameObject::OnStateDone() {
     m_cReturnState.reset();
     if (EqualsIgnoreCase(m_strObjectType, "patient") && m_ptrCurrObjState &&
         ContainsIgnoreCase(m_ptrCurrObjState->Name, "-owww")) {
-        if (!EqualsIgnoreCase(Program().DifficultyLevel, "Easy")) {
+        if (!EqualsIgnoreCase(Program().settings.DifficultyLevel, "Easy")) {
             // A wrong step: the patient starts the treatment over.
             CoreGameObject::ProcessState("default");
             NotifyParent("toobj_doctor_runstate_startover", false, false);
@@ -132,7 +132,7 @@ void CoreGameObject::RunState(const std::string& name) {
     if (EqualsIgnoreCase(name, m_ptrCurrObjState->Name) && !isDoctor) return;
     // An object already in a run state keeps its first return state.
     if (!m_cReturnState) m_cReturnState = m_ptrCurrObjState->Name;
-    GameObject* target = m_ptrDerivedObject != nullptr ? m_ptrDerivedObject : this;
+    GameObject* target = Self();
     target->ProcessState(name);
 }
 

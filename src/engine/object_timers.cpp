@@ -4,6 +4,7 @@
 
 #include "content/program_state.h"
 #include "engine/core_object.h"
+#include "engine/registries.h"
 #include "platform/timer_service.h"
 
 namespace pimbley {
@@ -20,10 +21,10 @@ std::string AnimationTimerKey(std::int32_t timerId) {
 
 void AnimationTimerCallback(std::int32_t timerId) {
     ProgramState& program = Program();
-    if (!program.AppActive) return;
+    if (!program.settings.AppActive) return;
     // One object at most is registered under an id; a direct lookup keeps a
     // tick independent of how many objects animate.
-    GameObject** found = program.animationTimers.Find(AnimationTimerKey(timerId));
+    GameObject** found = program.registries().animationTimers.Find(AnimationTimerKey(timerId));
     if (found == nullptr || *found == nullptr) return;
     GameObject* object = *found;
     if (object->TimerID() != timerId) return;
@@ -35,14 +36,14 @@ void CoreGameObject::StartObjectTimer(std::int16_t interval) {
     const std::int32_t ms = std::max<std::int32_t>(interval, kMinimumTimerIntervalMs);
     m_nTimerID =
         program.services.timers->SetTimer(ms, [](std::int32_t id) { AnimationTimerCallback(id); });
-    program.animationTimers.Set(AnimationTimerKey(m_nTimerID), this);
+    program.registries().animationTimers.Set(AnimationTimerKey(m_nTimerID), this);
 }
 
 void CoreGameObject::KillObjectTimer() {
     if (m_nTimerID == 0) return;
     ProgramState& program = Program();
     program.services.timers->KillTimer(m_nTimerID);
-    program.animationTimers.Remove(AnimationTimerKey(m_nTimerID));
+    program.registries().animationTimers.Remove(AnimationTimerKey(m_nTimerID));
     m_nTimerID = 0;
 }
 

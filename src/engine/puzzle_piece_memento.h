@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/variable.h"
+#include "script/variable.h"
 
 namespace pimbley {
 

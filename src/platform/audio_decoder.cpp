@@ -324,11 +324,6 @@ bool Stamp(const std::filesystem::path& file, std::uintmax_t& size,
 AudioCache::AudioCache() : impl_(std::make_unique<Impl>()) {}
 AudioCache::~AudioCache() = default;
 
-AudioCache& AudioCache::Instance() {
-    static AudioCache cache;
-    return cache;
-}
-
 std::shared_ptr<const DecodedAudio> AudioCache::Load(const std::filesystem::path& file,
                                                      std::string& error) {
     std::uintmax_t size = 0;

@@ -57,7 +57,6 @@ double ContainerDurationSeconds(const std::filesystem::path& file);
 // is decoded again. Failures are not cached, so a file that appears later plays.
 class AudioCache {
   public:
-    static AudioCache& Instance();
     std::shared_ptr<const DecodedAudio> Load(const std::filesystem::path& file, std::string& error);
     // The exact length in frames of the file's PCM. Only the number is kept,
     // so players that need no samples (the null player) hold no audio memory.

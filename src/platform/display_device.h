@@ -15,6 +15,8 @@
 
 #include "platform/surface.h"
 
+struct SDL_Window;
+
 namespace pimbley::platform {
 
 inline constexpr int kPictureWidth = 800;
@@ -59,6 +61,10 @@ struct PicturePoint {
 class DisplayDevice {
   public:
     virtual ~DisplayDevice() = default;
+
+    // The device's native window (message boxes belong to it), or null for a
+    // device without one.
+    virtual SDL_Window* NativeWindow() const { return nullptr; }
 
     // --- Set-up, in the order the full-screen path runs them ---
     // Creates the device (the video system and the game window, still hidden).

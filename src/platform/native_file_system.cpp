@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/text_compare.h"
+#include "base/text_compare.h"
 
 namespace pimbley::platform {
 namespace fs = std::filesystem;

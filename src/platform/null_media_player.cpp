@@ -1,19 +1,13 @@
 #include "platform/null_media_player.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "content/program_state.h"
 #include "platform/audio_decoder.h"
 #include "platform/file_system.h"
 #include "platform/timer_service.h"
 
 namespace pimbley::platform {
-
-namespace {
-std::int64_t Now() {
-    return Program().services.timers->NowMs();
-}
-}  // namespace
 
 bool NullMediaPlayer::RenderFile(const std::string& path) {
     Stop();
@@ -23,9 +17,8 @@ bool NullMediaPlayer::RenderFile(const std::string& path) {
     durationMs_ = 0;
     exactDurationMs_ = 0;
     lengthKnown_ = true;
-    resolved_ = Program().services.files->Resolve(path);
-    AudioCache& cache = AudioCache::Instance();
-    if (const std::optional<std::int64_t> frames = cache.KnownFrames(resolved_)) {
+    resolved_ = files_->Resolve(path);
+    if (const std::optional<std::int64_t> frames = cache_->KnownFrames(resolved_)) {
         SetLength(*frames);
         return true;
     }
@@ -45,7 +38,7 @@ void NullMediaPlayer::SetLength(std::int64_t frames) const {
 void NullMediaPlayer::EnsureLength() const {
     if (lengthKnown_) return;
     // A file that cannot be decoded after all plays as an empty sound.
-    SetLength(AudioCache::Instance().Frames(resolved_, error_).value_or(0));
+    SetLength(cache_->Frames(resolved_, error_).value_or(0));
 }
 
 std::int64_t NullMediaPlayer::DurationMs() const {
@@ -55,7 +48,8 @@ std::int64_t NullMediaPlayer::DurationMs() const {
 
 double NullMediaPlayer::ExactPosition() const {
     double position = basePosition_;
-    if (mode_ == Mode::Running) position += static_cast<double>(Now() - baseClock_) * rate_;
+    if (mode_ == Mode::Running)
+        position += static_cast<double>(clock_->NowMs() - baseClock_) * rate_;
     // The start needs no length: a sound set going and stopped, paused or
     // re-rated in the same instant is not decoded for it.
     if (position <= 0) return 0;
@@ -69,7 +63,7 @@ void NullMediaPlayer::Rebase() {
     // that shows once the length is asked for.
     if (mode_ == Mode::Running && lengthKnown_ && position >= exactDurationMs_) completed_ = true;
     basePosition_ = position;
-    baseClock_ = Now();
+    baseClock_ = clock_->NowMs();
 }
 
 void NullMediaPlayer::Run() {
@@ -121,7 +115,7 @@ bool NullMediaPlayer::IsComplete() const {
 }
 
 std::unique_ptr<MediaPlayer> NullMediaPlayerFactory::CreatePlayer() {
-    return std::make_unique<NullMediaPlayer>();
+    return std::make_unique<NullMediaPlayer>(files_, clock_, *cache_);
 }
 
 }  // namespace pimbley::platform

@@ -1,21 +1,31 @@
 #pragma once
 // The player of tests and headless runs: it plays nothing aloud, but learns
 // each file's exact length by decoding it once and moves its position with the
-// program clock (Program().services.timers), so "a state ends when its sound
-// ends" happens at the same virtual instant on every run. It keeps only the
-// length, never the samples, and decodes a file when its length is first
-// needed, not when it is loaded.
+// clock it is given, so "a state ends when its sound ends" happens at the same
+// virtual instant on every run. It keeps only the length, never the samples,
+// and decodes a file when its length is first needed, not when it is loaded.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/media_player.h"
+
+namespace pimbley::platform {
+class AudioCache;
+class FileSystem;
+class TimerService;
+}  // namespace pimbley::platform
 
 namespace pimbley::platform {
 
 class NullMediaPlayer : public MediaPlayer {
   public:
+    // `files` maps content paths, `clock` gives the time, `cache` decodes each
+    // file once; all three outlive the player.
+    NullMediaPlayer(FileSystem& files, const TimerService& clock, AudioCache& cache)
+        : files_(&files), clock_(&clock), cache_(&cache) {}
     bool RenderFile(const std::string& path) override;
     const std::string& LastError() const override { return error_; }
     void Run() override;
@@ -45,6 +55,9 @@ class NullMediaPlayer : public MediaPlayer {
     void EnsureLength() const;
     void SetLength(std::int64_t frames) const;
 
+    FileSystem* files_;
+    const TimerService* clock_;
+    AudioCache* cache_;
     std::string file_;
     std::filesystem::path resolved_;  // the native file
     mutable std::string error_;
@@ -62,7 +75,16 @@ class NullMediaPlayer : public MediaPlayer {
 
 class NullMediaPlayerFactory : public MediaPlayerFactory {
   public:
+    // The file system and the clock outlive the factory and its players.
+    NullMediaPlayerFactory(FileSystem& files, const TimerService& clock,
+                           std::shared_ptr<AudioCache> cache)
+        : files_(files), clock_(clock), cache_(std::move(cache)) {}
     std::unique_ptr<MediaPlayer> CreatePlayer() override;
+
+  private:
+    FileSystem& files_;
+    const TimerService& clock_;
+    std::shared_ptr<AudioCache> cache_;
 };
 
 }  // namespace pimbley::platform

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "content/program_state.h"
 #include "platform/audio_decoder.h"
 #include "platform/file_system.h"
 #include "platform/null_media_player.h"
@@ -293,8 +292,9 @@ namespace {
 // player's last command, reads answer from what that command will make true.
 class SdlMediaPlayer : public MediaPlayer {
   public:
-    SdlMediaPlayer(std::shared_ptr<SdlAudioMixer> mixer, int slot)
-        : mixer_(std::move(mixer)), slot_(slot) {}
+    SdlMediaPlayer(std::shared_ptr<SdlAudioMixer> mixer, int slot, FileSystem& files,
+                   AudioCache& cache)
+        : mixer_(std::move(mixer)), slot_(slot), files_(files), cache_(cache) {}
 
     ~SdlMediaPlayer() override {
         const std::uint64_t released = mixer_->ReleaseSlot(slot_);
@@ -307,7 +307,7 @@ class SdlMediaPlayer : public MediaPlayer {
     bool RenderFile(const std::string& path) override {
         std::shared_ptr<const DecodedAudio> previous = std::move(source_);
         error_.clear();
-        source_ = AudioCache::Instance().Load(Program().services.files->Resolve(path), error_);
+        source_ = cache_.Load(files_.Resolve(path), error_);
         Command command = Make(Command::Kind::Source);
         command.data = source_ ? source_->samples.data() : nullptr;
         command.frames = source_ ? source_->Frames() : 0;
@@ -414,6 +414,8 @@ class SdlMediaPlayer : public MediaPlayer {
 
     std::shared_ptr<SdlAudioMixer> mixer_;
     int slot_;
+    FileSystem& files_;
+    AudioCache& cache_;
     std::shared_ptr<const DecodedAudio> source_;
     std::string error_;
     std::uint64_t lastSerial_ = 0;
@@ -428,7 +430,9 @@ class SdlMediaPlayer : public MediaPlayer {
 
 }  // namespace
 
-SdlMediaPlayerFactory::SdlMediaPlayerFactory() {
+SdlMediaPlayerFactory::SdlMediaPlayerFactory(FileSystem& files, const TimerService& clock,
+                                             std::shared_ptr<AudioCache> cache)
+    : files_(files), clock_(clock), cache_(std::move(cache)) {
     auto mixer = std::make_shared<SdlAudioMixer>();
     if (mixer->Open()) mixer_ = std::move(mixer);
 }
@@ -442,7 +446,7 @@ bool SdlMediaPlayerFactory::HasDevice() const {
 std::unique_ptr<MediaPlayer> SdlMediaPlayerFactory::CreatePlayer() {
     if (mixer_) {
         const int slot = mixer_->AcquireSlot();
-        if (slot >= 0) return std::make_unique<SdlMediaPlayer>(mixer_, slot);
+        if (slot >= 0) return std::make_unique<SdlMediaPlayer>(mixer_, slot, files_, *cache_);
         static std::once_flag said;
         std::call_once(said, [] {
             std::fprintf(stderr, "Pimbley: more than %d sounds at once; the rest stay silent\n",
@@ -450,7 +454,7 @@ std::unique_ptr<MediaPlayer> SdlMediaPlayerFactory::CreatePlayer() {
         });
     }
     // Silent, but keeping time, so states still end with their sounds.
-    return std::make_unique<NullMediaPlayer>();
+    return std::make_unique<NullMediaPlayer>(files_, clock_, *cache_);
 }
 
 }  // namespace pimbley::platform

@@ -10,13 +10,18 @@
 namespace pimbley::platform {
 
 class SdlAudioMixer;
+class AudioCache;
+class FileSystem;
+class TimerService;
 
 class SdlMediaPlayerFactory : public MediaPlayerFactory {
   public:
     // Opens the audio device of the driver SDL picks (SDL_AUDIODRIVER decides).
     // When none can be opened the game stays playable: it says so once on
     // stderr and its players keep time with the program clock in silence.
-    SdlMediaPlayerFactory();
+    // The file system and the clock outlive the factory and its players.
+    SdlMediaPlayerFactory(FileSystem& files, const TimerService& clock,
+                          std::shared_ptr<AudioCache> cache);
     ~SdlMediaPlayerFactory() override;
     SdlMediaPlayerFactory(const SdlMediaPlayerFactory&) = delete;
     SdlMediaPlayerFactory& operator=(const SdlMediaPlayerFactory&) = delete;
@@ -29,6 +34,9 @@ class SdlMediaPlayerFactory : public MediaPlayerFactory {
     static constexpr int kChannels = 2;
 
   private:
+    FileSystem& files_;
+    const TimerService& clock_;
+    std::shared_ptr<AudioCache> cache_;
     std::shared_ptr<SdlAudioMixer> mixer_;
 };
 

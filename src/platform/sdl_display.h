@@ -135,6 +135,7 @@ class AcceleratedDisplay final : public DisplayDevice {
     void ReportRenderReset() { lost_ = true; }
     // The game window, for message boxes and the event pump; null when closed.
     SDL_Window* Window() const { return window_.get(); }
+    SDL_Window* NativeWindow() const override { return Window(); }
     // Where the picture was last placed on the output (pixels).
     Rect Placement() const;
 
@@ -186,6 +187,7 @@ class SoftwareDisplay final : public DisplayDevice {
     void Close() override;
 
     SDL_Window* Window() const { return window_.get(); }
+    SDL_Window* NativeWindow() const override { return Window(); }
 
   private:
     Options options_;

@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include "platform/audio_decoder.h"
 #include "platform/file_system.h"
 #include "platform/media_player.h"
 #include "platform/message_box.h"
@@ -16,11 +17,16 @@ Services::Services(Services&&) noexcept = default;
 Services& Services::operator=(Services&&) noexcept = default;
 
 Services Services::Headless() {
+    return Headless(nullptr);
+}
+
+Services Services::Headless(std::unique_ptr<FileSystem> files) {
     Services s;
-    s.files = std::make_unique<NativeFileSystem>();
+    s.files = files ? std::move(files) : std::make_unique<NativeFileSystem>();
     s.messageBoxes = std::make_unique<RecordingMessageBoxService>();
     s.timers = std::make_unique<VirtualTimerService>();
-    s.media = std::make_unique<NullMediaPlayerFactory>();
+    s.decodeCache = std::make_shared<AudioCache>();
+    s.media = std::make_unique<NullMediaPlayerFactory>(*s.files, *s.timers, s.decodeCache);
     return s;
 }
 

@@ -9,6 +9,7 @@ class FileSystem;
 class MessageBoxService;
 class TimerService;
 class MediaPlayerFactory;
+class AudioCache;
 
 struct Services {
     Services();
@@ -19,11 +20,14 @@ struct Services {
     std::unique_ptr<FileSystem> files;
     std::unique_ptr<MessageBoxService> messageBoxes;
     std::unique_ptr<TimerService> timers;
+    // Every media factory decodes through this one cache.
+    std::shared_ptr<AudioCache> decodeCache;
     std::unique_ptr<MediaPlayerFactory> media;
 
-    // The headless set: real files, recorded message boxes, virtual clock,
-    // null media player.
+    // The headless set: real files (or `files` when given), recorded message
+    // boxes, virtual clock, null media player.
     static Services Headless();
+    static Services Headless(std::unique_ptr<FileSystem> files);
 };
 
 }  // namespace pimbley::platform

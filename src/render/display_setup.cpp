@@ -81,7 +81,7 @@ bool GameDisplay::LearnPixelFormat(platform::DisplayDevice& device) {
 DisplaySetupResult GameDisplay::SetUp() {
     if (result_ != DisplaySetupResult::kNotSetUp) return result_;
     platform::DisplayDevice& device = *fullScreen_;
-    const int configuredDepth = Program().ColorDepth;
+    const int configuredDepth = Program().settings.ColorDepth;
 
     // Every step runs under one rule: a failure above 16 bits per pixel drops
     // the working depth by 16 and goes on after the failed step; a failure at
@@ -138,8 +138,8 @@ DisplaySetupResult GameDisplay::FallBackToWindowDrawing() {
     conversion_ = ChannelConversion{};
     ShowMessageBox(DirectXWarningText(maker_));
     ProgramState& program = Program();
-    program.UseDirectX = false;
-    program.FullScreen = false;
+    program.settings.UseDirectX = false;
+    program.settings.FullScreen = false;
     result_ = SetUpWindowDrawing();
     return result_;
 }
@@ -182,7 +182,7 @@ platform::PresentResult GameDisplay::PresentFrame() {
 void GameDisplay::RestoreDisplay() {
     // Full screen: the display returns with the released graphics objects.
     // Window drawing: its display state is given back first.
-    if (!Program().UseDirectX) window_->RestoreMode();
+    if (!Program().settings.UseDirectX) window_->RestoreMode();
     fullScreen_->Close();
     window_->Close();
     active_ = nullptr;

@@ -8,13 +8,14 @@
 #include <memory>
 #include <optional>
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/content_number.h"
-#include "content/global_objects.h"
-#include "content/pictures.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "content/text_file.h"
+#include "engine/global_objects.h"
+#include "engine/pictures.h"
+#include "engine/registries.h"
 #include "platform/display_device.h"
 #include "platform/surface.h"
 #include "platform/timer_service.h"
@@ -88,7 +89,7 @@ void GameLogicLayer::Initialize(SurfaceRef surface) {
 }
 
 void GameLogicLayer::ReadHelpFlags() {
-    const std::string path = Program().AppPath + kHelpFlagsFile;
+    const std::string path = Program().settings.AppPath + kHelpFlagsFile;
     if (!FileExists(path)) return;
     std::unique_ptr<TextStream> file = OpenTextFile(path, TextStream::kRead, false);
     if (!file) return;
@@ -101,7 +102,7 @@ void GameLogicLayer::ReadHelpFlags() {
 
 void GameLogicLayer::WriteHelpFlags() {
     std::unique_ptr<TextStream> file =
-        OpenTextFile(Program().AppPath + kHelpFlagsFile, TextStream::kWrite, true);
+        OpenTextFile(Program().settings.AppPath + kHelpFlagsFile, TextStream::kWrite, true);
     if (!file) return;
     file->WriteLine(BooleanText(HelpMedicalBookShown));
     file->WriteLine(BooleanText(HelpPatientRoomShown));
@@ -122,7 +123,7 @@ void GameLogicLayer::TurnOn() {
     CurrentScreen = Keeper->GetScreen("introscreen");
 
     Music = std::make_shared<SoundState>();
-    Music->Initialize(program.AppPath + kMusicFile, false);
+    Music->Initialize(program.settings.AppPath + kMusicFile, false);
     Music->SetLoopState("loop");
     Music->PlaySound();
     Music->SetRate(1.0);
@@ -142,7 +143,7 @@ void GameLogicLayer::TurnOn() {
     if (CursorLayer) CursorLayer->TurnOn();
 
     PersonCursor.reset();
-    if (program.PersonalizeOn) {
+    if (program.settings.PersonalizeOn) {
         PersonCursor = FindGlobalObject("personcursor");
         if (PersonCursor && CursorLayer) CursorLayer->AddChildObject(PersonCursor);
     }
@@ -151,7 +152,7 @@ void GameLogicLayer::TurnOn() {
 
     KillTickTimer();
     TickTimer = program.services.timers->SetTimer(kTickIntervalMs, [this](std::int32_t) {
-        if (Program().AppActive) draw();
+        if (Program().settings.AppActive) draw();
     });
 }
 
@@ -172,7 +173,7 @@ void GameLogicLayer::MapMouseClick(std::int16_t x, std::int16_t y, std::intptr_t
 }
 
 void GameLogicLayer::MapMouseCoords(std::int16_t x, std::int16_t y, std::intptr_t /*gscreen*/) {
-    if (Program().PersonalizeOn) MoveTo(PersonCursor, Offset(x, -82), Offset(y, -50));
+    if (Program().settings.PersonalizeOn) MoveTo(PersonCursor, Offset(x, -82), Offset(y, -50));
     MoveTo(HandCursor, Offset(x, -16), Offset(y, -8));
     const std::string action = "mouseover" + CurrentCursor;
     if (DialogMode) {
@@ -201,7 +202,7 @@ void GameLogicLayer::draw() {
     if (!CurrentScreen || !BackBuffer) return;
     platform::Surface* target = BackBuffer.get();
     const bool toolBarShown = ToolBar && EqualsIgnoreCase(ToolBarState, "on");
-    if (Program().UseDirectX) {
+    if (Program().settings.UseDirectX) {
         CurrentScreen->RefreshDirectXDD(target, 0, 0);
         if (toolBarShown) ToolBar->RefreshDirectXDD(target, 0, 0);
         if (CursorLayer) CursorLayer->RefreshDirectXDD(target, 0, 0);
@@ -258,7 +259,7 @@ void GameLogicLayer::Release() {
     if (Keeper) {
         // Animation ticks find no object from here on; the screens that are
         // released next kill their own timers.
-        Program().animationTimers.Clear();
+        Program().registries().animationTimers.Clear();
         Keeper->Release();
         Keeper.reset();
     }

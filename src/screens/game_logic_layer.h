@@ -28,7 +28,7 @@ class GameLogicLayer : public MessageReceiver {
     void Initialize(SurfaceRef surface);
     // The intro screen, the music, the tool bar, the cursor layer and its
     // cursors, and TickTimer: 50 ms on Program().services.timers, drawing a
-    // frame on each tick while Program().AppActive.
+    // frame on each tick while Program().settings.AppActive.
     void TurnOn();
     void MapMouseClick(std::int16_t x, std::int16_t y, std::intptr_t gscreen = 0);
     void MapMouseCoords(std::int16_t x, std::int16_t y, std::intptr_t gscreen = 0);

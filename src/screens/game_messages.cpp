@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "base/text_compare.h"
 #include "content/content_number.h"
-#include "content/global_objects.h"
 #include "content/program_state.h"
 #include "content/shutdown.h"
 #include "content/string_functions.h"
-#include "content/text_compare.h"
 #include "content/text_file.h"
 #include "engine/forwarding_object.h"
+#include "engine/global_objects.h"
 #include "platform/timer_service.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_keeper.h"
@@ -68,7 +68,7 @@ void GameLogicLayer::ToCurrentScreen(const std::string& message) {
 void GameLogicLayer::HandleMessage(const std::string& message, GameObject* child,
                                    bool /*verifyMode*/, bool /*isValid*/) {
     ProgramState& program = Program();
-    if (program.trace) program.trace("message", message);
+    if (program.diagnostics.trace) program.diagnostics.trace("message", message);
 
     const std::vector<std::string> words = SplitTokens(message, "_");
     const std::string command = Word(words, 0);
@@ -148,7 +148,7 @@ void GameLogicLayer::HandleMessage(const std::string& message, GameObject* child
     } else if (is("playfloordone")) {
         FloorDonePending = true;
     } else if (is("resetgame")) {
-        DeleteFileIfPresent(program.AppPath + "\\userdata.txt");
+        DeleteFileIfPresent(program.settings.AppPath + "\\userdata.txt");
         ResetRequested = true;
     } else if (is("exitondemand")) {
         DialogMode = true;
@@ -227,7 +227,7 @@ void GameLogicLayer::DeliverToScreen(const std::vector<std::string>& words) {
 void GameLogicLayer::SubGame(const std::string& what) {
     const bool won = EqualsIgnoreCase(what, "won");
     if (won || EqualsIgnoreCase(what, "lost")) {
-        if (Program().PersonalizeOn) ToSelf("toscreen_cursors_showobj_personcursor");
+        if (Program().settings.PersonalizeOn) ToSelf("toscreen_cursors_showobj_personcursor");
         ToSelf("subgamedone");
         ToCurrentScreen(won ? "totype_patient_useraction_gamewon"
                             : "totype_patient_useraction_gamelost");
@@ -236,7 +236,7 @@ void GameLogicLayer::SubGame(const std::string& what) {
     }
     // A sub-game that is not in the screen list is not started at all.
     if (!Keeper || !Keeper->IsListed(what)) return;
-    if (Program().PersonalizeOn) ToSelf("toscreen_cursors_hideobj_personcursor");
+    if (Program().settings.PersonalizeOn) ToSelf("toscreen_cursors_hideobj_personcursor");
     ToSelf("cs_" + what);
     if (Keeper) Keeper->FreeToReleaseScreen(PreviousScreen.get());
 }

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "content/text_file.h"
 #include "engine/memento.h"
 #include "engine/object_factory.h"
@@ -79,7 +79,7 @@ void ScreenKeeper::InitializeScreenKeeper(const std::string& screenMasterFileNam
     m_ptrLogicLayer = logicLayer;
     m_hScreenSurface = std::move(screenSurface);
 
-    const std::string& appPath = Program().AppPath;
+    const std::string& appPath = Program().settings.AppPath;
     std::unique_ptr<TextStream> list =
         OpenTextFile(appPath + screenMasterFileName, TextStream::kRead, false);
     if (!list) return;
@@ -173,8 +173,9 @@ GameObjectRef ScreenKeeper::GetScreen(const std::string& screenName) {
 
     const std::shared_ptr<ScreenInfoEntry>* listed = m_cScreenList.Find(screenName);
     if (listed == nullptr || !*listed) return nullptr;
-    GameObjectRef screen = CreateGameObject(Program().AppPath + (*listed)->m_strScreenFilePath,
-                                            m_hScreenSurface, m_ptrLogicLayer);
+    GameObjectRef screen =
+        CreateGameObject(Program().settings.AppPath + (*listed)->m_strScreenFilePath,
+                         m_hScreenSurface, m_ptrLogicLayer);
     if (!screen) return nullptr;
     ApplyStoredMemento(*screen);
     if (IsTransientScreen(*screen)) return screen;
@@ -246,7 +247,7 @@ bool ScreenKeeper::SaveGame(const std::string& fileName) {
     for (const GameObjectRef& screen : cached) StoreMementoOf(*screen);
 
     std::unique_ptr<TextStream> file =
-        OpenTextFile(Program().AppPath + "\\" + fileName, TextStream::kWrite, true);
+        OpenTextFile(Program().settings.AppPath + "\\" + fileName, TextStream::kWrite, true);
     if (!file) return false;
     file->WriteLine("begin");
     for (const auto& entry : m_cSavedStates) {
@@ -258,7 +259,7 @@ bool ScreenKeeper::SaveGame(const std::string& fileName) {
 }
 
 void ScreenKeeper::LoadGame(const std::string& fileName) {
-    const std::string path = Program().AppPath + "\\" + fileName;
+    const std::string path = Program().settings.AppPath + "\\" + fileName;
     if (!FileExists(path)) return;
     std::unique_ptr<TextStream> file = OpenTextFile(path, TextStream::kRead, false);
     if (!file) return;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "content/named_collection.h"
+#include "base/named_collection.h"
 #include "engine/game_object.h"
 
 namespace pimbley {

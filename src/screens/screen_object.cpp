@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "content/global_objects.h"
+#include "base/text_compare.h"
 #include "content/path_macros.h"
 #include "content/string_functions.h"
-#include "content/text_compare.h"
+#include "engine/global_objects.h"
 
 namespace pimbley {
 

@@ -5,14 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
-#include "content/global_references.h"
 #include "content/path_macros.h"
 #include "content/program_state.h"
 #include "content/string_functions.h"
-#include "content/text_compare.h"
 #include "content/text_file.h"
-#include "engine/core_object.h"
 #include "script/script_state.h"
 
 namespace pimbley {
@@ -23,18 +21,12 @@ bool IsBlank(const std::string& line) {
     return SplitTokens(line, " ").empty();
 }
 
-// One record of a script list: its name line and its file line.
-struct ListRecord {
-    std::string name;
-    std::int32_t nameLine = 0;
-    std::string file;
-    std::int32_t fileLine = 0;
-};
-
 // Reads the next record and its separator. False at the end of the list: the
 // file has ended, or it ends inside the record (reported). A blank name line at
 // the very end is no record. A last record without its separator is complete.
-bool ReadListRecord(TextStream& list, ListRecord& record) {
+}  // namespace
+
+bool ReadListRecord(TextStream& list, ScriptListRecord& record) {
     if (list.AtEndOfStream()) return false;
     record.name = list.ReadLine();
     record.nameLine = list.LineNumber();
@@ -50,8 +42,6 @@ bool ReadListRecord(TextStream& list, ListRecord& record) {
     if (!list.AtEndOfStream()) list.ReadLine();  // the separator
     return true;
 }
-
-}  // namespace
 
 std::vector<std::string> ReadScriptFile(const std::string& fullPath,
                                         const ScriptPathExpander& expandPath) {
@@ -75,7 +65,7 @@ std::vector<std::string> ReadScriptFile(const std::string& fullPath,
             continue;
         }
         std::unique_ptr<TextStream> sub =
-            OpenTextFile(Program().AppPath + *included, TextStream::kRead, false);
+            OpenTextFile(Program().settings.AppPath + *included, TextStream::kRead, false);
         if (!sub) continue;
         while (!sub->AtEndOfStream()) lines.push_back(sub->ReadLine());
     }
@@ -98,7 +88,7 @@ void LoadGlobalScriptList(const std::string& fullPath,
     const ScriptPathExpander expand = [](const std::string& path) {
         return TryExpandDirectoryMacros(ObjectDirectory(path), path);
     };
-    ListRecord record;
+    ScriptListRecord record;
     while (ReadListRecord(*list, record)) {
         if (table.Contains(record.name)) {
             ReportContentError(
@@ -111,48 +101,8 @@ void LoadGlobalScriptList(const std::string& fullPath,
             ReportContentError(fullPath, record.fileLine, NoParentFolderExpectation());
             continue;
         }
-        table.Add(record.name, LoadScriptState(record.name, Program().AppPath + *path, expand));
-    }
-}
-
-void CoreGameObject::LoadScriptFile(const std::string& path) {
-    std::unique_ptr<TextStream> list = OpenTextFile(path, TextStream::kRead, false);
-    if (!list) return;
-    // The script file line and inclusion lines: the first "<objectname>", then
-    // the object's own folder and name macros.
-    const ScriptPathExpander expand = [this](const std::string& written) {
-        std::string text = written;
-        if (ContainsIgnoreCase(text, "<object"))
-            text = SF_replace(text, "<objectname>", m_strObjectName);
-        return TryExpandObjectPath(m_strCurrentDirectory, m_strObjectName, m_strObjectType, text);
-    };
-    ListRecord record;
-    while (ReadListRecord(*list, record)) {
-        std::string name = record.name;
-        if (ContainsIgnoreCase(name, "<object")) {
-            name = SF_replace(name, "<objectname>", m_strObjectName);
-            name = SF_replace(name, "<objecttype>", m_strObjectType);
-        }
-        std::shared_ptr<ScriptState> script;
-        if (ContainsIgnoreCase(name, "globalscript_")) {
-            // Borrowed from the global list under the name without the prefix.
-            const std::string key = SF_remove(name, "globalscript_");
-            script = FindGlobalScript(key);
-            if (!script) {
-                ReportContentError(
-                    path, record.nameLine,
-                    "the name of a global script after \"globalscript_\", not '" + key + "'");
-                continue;
-            }
-        } else {
-            std::optional<std::string> file = expand(record.file);
-            if (!file) {
-                ReportContentError(path, record.fileLine, NoParentFolderExpectation());
-                continue;
-            }
-            script = LoadScriptState(name, Program().AppPath + *file, expand);
-        }
-        m_cScriptStates.push_back(std::move(script));
+        table.Add(record.name,
+                  LoadScriptState(record.name, Program().settings.AppPath + *path, expand));
     }
 }
 

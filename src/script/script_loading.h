@@ -1,17 +1,33 @@
 #pragma once
-// Reading scripts: script files with their inclusions, an object's script list
-// (CoreGameObject::LoadScriptFile) and the global script list.
+// Reading scripts: script files with their inclusions, the records of a script
+// list and the global script list.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "content/named_collection.h"
+#include "base/named_collection.h"
 
 namespace pimbley {
 
 class ScriptState;
+class TextStream;
+
+// One record of a script list: its name line and its file line.
+struct ScriptListRecord {
+    std::string name;
+    std::int32_t nameLine = 0;
+    std::string file;
+    std::int32_t fileLine = 0;
+};
+
+// Reads the next record of a script list and its separator. False at the end of
+// the list: the file has ended, or it ends inside the record (reported). A
+// blank name line at the very end is no record. A last record without its
+// separator is complete.
+bool ReadListRecord(TextStream& list, ScriptListRecord& record);
 
 // Turns a path written in a script list or an inclusion line into a content
 // path (macros expanded, without the program folder). nullopt when the path

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "base/text_compare.h"
 #include "content/string_functions.h"
-#include "content/text_compare.h"
-#include "engine/game_object.h"
+#include "script/statement_target.h"
 
 namespace pimbley {
 
@@ -161,7 +161,7 @@ bool Command::ConditionHolds(const ScriptVariables& variables) const {
     return MatchesActionPattern(v->m_pValue, words[2]);
 }
 
-std::string Command::Execute(ScriptVariables& variables, GameObject* obj) const {
+std::string Command::Execute(ScriptVariables& variables, StatementTarget* obj) const {
     if (Kind == "begin") {
         for (const Command& child : Children) child.Execute(variables, obj);
         return "";
@@ -197,7 +197,7 @@ void ScriptState::Parse(const std::vector<std::string>& script) {
     m_ptrRootCommand->Parse(lines, cursor, stack);
 }
 
-void ScriptState::Execute(ScriptVariables& variables, GameObject* obj) const {
+void ScriptState::Execute(ScriptVariables& variables, StatementTarget* obj) const {
     if (m_ptrRootCommand) m_ptrRootCommand->Execute(variables, obj);
 }
 

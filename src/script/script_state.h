@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "content/named_collection.h"
-#include "engine/variable.h"
+#include "base/named_collection.h"
+#include "script/variable.h"
 
 namespace pimbley {
 
-class GameObject;
+class StatementTarget;
 
 // The variables of one script run, keyed by m_strName. A run holds exactly one,
 // "action".
@@ -43,7 +43,7 @@ class Command {
 
     // Runs the node against `obj` (the object's kind object). Returns "true"
     // when a branch was taken, "false" when its condition failed, else "".
-    std::string Execute(ScriptVariables& variables, GameObject* obj) const;
+    std::string Execute(ScriptVariables& variables, StatementTarget* obj) const;
 
     // Whether a "boolif1" or "boolelseif1" node's condition holds.
     bool ConditionHolds(const ScriptVariables& variables) const;
@@ -61,7 +61,7 @@ class ScriptState {
     // Builds the tree from the script's lines. Lines without any word are
     // skipped; they carry no statement.
     void Parse(const std::vector<std::string>& script);
-    void Execute(ScriptVariables& variables, GameObject* obj) const;
+    void Execute(ScriptVariables& variables, StatementTarget* obj) const;
 
     // The root of the tree; null before Parse.
     const Command* RootCommand() const { return m_ptrRootCommand.get(); }

@@ -13,7 +13,7 @@ void ProgressWindow::Load() {
     ticks_ = 0;
     // A missing TimeToLoad.txt leaves the bar at 0 %; loading goes on. It is
     // optional, so its absence is not reported as a missing file.
-    std::string path = Program().AppPath + "\\Info\\TimeToLoad.txt";
+    std::string path = Program().settings.AppPath + "\\Info\\TimeToLoad.txt";
     if (!FileExists(path)) return;
     auto stream = OpenTextFile(path, TextStream::kRead, false);
     while (stream && !stream->AtEndOfStream()) {
@@ -38,7 +38,8 @@ void ProgressWindow::RegisterTick() {
 void ProgressWindow::UpdateProgressbar(std::int32_t percentage) {
     barWidth_ = kFullWidth * percentage / 100;
     label_ = std::to_string(percentage) + "% loaded";
-    if (Program().trace) Program().trace("progress", std::to_string(percentage));
+    if (Program().diagnostics.trace)
+        Program().diagnostics.trace("progress", std::to_string(percentage));
 }
 
 void ProgressWindow::TurnOffProgressBar() {

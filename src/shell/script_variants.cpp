@@ -12,7 +12,7 @@ std::vector<std::string> SelectIllnessScripts(bool easy) {
     std::vector<std::string> problems;
     ProgramState& p = Program();
     platform::FileSystem& files = *p.services.files;
-    const std::string folder = p.AppPath + "\\Info\\GlobalReferences\\scripts\\";
+    const std::string folder = p.settings.AppPath + "\\Info\\GlobalReferences\\scripts\\";
     const std::string suffix = easy ? "safemode.txt" : "normalmode.txt";
     for (std::string_view base : kIllnessScriptBaseNames) {
         std::string variant = folder + std::string(base) + suffix;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "base/text_compare.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "content/text_file.h"
 
 namespace pimbley {
@@ -29,45 +29,45 @@ void WriteSingleLine(const std::string& name, const std::string& line) {
 }  // namespace
 
 std::string ProgramFile(const std::string& name) {
-    return Program().AppPath + "\\" + name;
+    return Program().settings.AppPath + "\\" + name;
 }
 
 void LoadSettingsFiles() {
     ProgramState& p = Program();
-    p.SafeMode = false;
-    p.PersonalizeOn = EqualsIgnoreCase(FirstLine("Personalize.txt"), "on");
+    p.settings.SafeMode = false;
+    p.settings.PersonalizeOn = EqualsIgnoreCase(FirstLine("Personalize.txt"), "on");
 
     std::string difficulty = FirstLine("DifficultyLevel.txt");
     if (EqualsIgnoreCase(difficulty, "Easy")) {
-        p.DifficultyLevel = "Easy";
+        p.settings.DifficultyLevel = "Easy";
     } else if (EqualsIgnoreCase(difficulty, "Hard")) {
-        p.DifficultyLevel = "Hard";
+        p.settings.DifficultyLevel = "Hard";
     } else {
-        p.DifficultyLevel = "normal";
+        p.settings.DifficultyLevel = "normal";
     }
 
-    p.ColorDepth = FirstLine("GraphicsMode.txt") == "16" ? 16 : 32;
+    p.settings.ColorDepth = FirstLine("GraphicsMode.txt") == "16" ? 16 : 32;
 
     if (!FileExists(ProgramFile("GameMode.txt"))) WriteSingleLine("GameMode.txt", "Normal");
-    p.SafeMode = EqualsIgnoreCase(FirstLine("GameMode.txt"), "Safe");
+    p.settings.SafeMode = EqualsIgnoreCase(FirstLine("GameMode.txt"), "Safe");
 }
 
 void SaveOptions() {
     ProgramState& p = Program();
-    WriteSingleLine("personalize.txt", p.PersonalizeOn ? "On" : "Off");
-    WriteSingleLine("GraphicsMode.txt", p.ColorDepth == 32 ? "32" : "16");
+    WriteSingleLine("personalize.txt", p.settings.PersonalizeOn ? "On" : "Off");
+    WriteSingleLine("GraphicsMode.txt", p.settings.ColorDepth == 32 ? "32" : "16");
     std::string difficulty = "Normal";
-    if (EqualsIgnoreCase(p.DifficultyLevel, "Easy")) difficulty = "Easy";
-    if (EqualsIgnoreCase(p.DifficultyLevel, "Hard")) difficulty = "Hard";
+    if (EqualsIgnoreCase(p.settings.DifficultyLevel, "Easy")) difficulty = "Easy";
+    if (EqualsIgnoreCase(p.settings.DifficultyLevel, "Hard")) difficulty = "Hard";
     WriteSingleLine("DifficultyLevel.txt", difficulty);
 }
 
 void ProcessGameState() {
     SaveOptions();
     ProgramState& p = Program();
-    if (p.SafeMode) p.DifficultyLevel = "Easy";
-    p.UseDirectX = true;
-    p.FullScreen = true;
+    if (p.settings.SafeMode) p.settings.DifficultyLevel = "Easy";
+    p.settings.UseDirectX = true;
+    p.settings.FullScreen = true;
 }
 
 void WriteCrashMarker(bool running) {

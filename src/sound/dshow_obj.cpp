@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/text_compare.h"
 #include "content/message_box.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "platform/media_player.h"
 
 namespace pimbley {
@@ -15,7 +15,7 @@ void ReportSoundFileFailure(const std::string& path, const std::string& text, bo
     platform::MediaPlayerFactory* media = program.services.media.get();
     if (media != nullptr && !media->MarkReported(FoldedCopy(path))) return;
     std::fprintf(stderr, "Pimbley: %s\n", text.c_str());
-    if (program.logEvent) program.logEvent(text);
+    if (program.diagnostics.logEvent) program.diagnostics.logEvent(text);
     if (showBox) ShowMessageBox(text);
 }
 

@@ -1,10 +1,10 @@
 #include "sound/sound_state.h"
 
+#include "base/text_compare.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
-#include "engine/game_object.h"
 #include "platform/file_system.h"
 #include "sound/dshow_obj.h"
+#include "sound/player_owner.h"
 
 namespace pimbley {
 
@@ -23,7 +23,7 @@ SoundState::~SoundState() {
     }
 }
 
-void SoundState::SetParent(GameObject* parent) {
+void SoundState::SetParent(PlayerOwner* parent) {
     m_ptrParent = parent;
 }
 
@@ -33,7 +33,7 @@ DShowObj* SoundState::PlayerInUse() const {
 }
 
 std::string SoundState::TracePath() const {
-    const std::string& appPath = Program().AppPath;
+    const std::string& appPath = Program().settings.AppPath;
     if (!appPath.empty() && m_strSound.size() > appPath.size() &&
         EqualsIgnoreCase(std::string_view(m_strSound).substr(0, appPath.size()), appPath)) {
         return m_strSound.substr(appPath.size());
@@ -79,7 +79,7 @@ void SoundState::PlaySound() {
     if (player == nullptr) return;
     player->Play();
     ProgramState& program = Program();
-    if (program.trace) program.trace("sound", TracePath());
+    if (program.diagnostics.trace) program.diagnostics.trace("sound", TracePath());
 }
 
 void SoundState::StopSound() {
@@ -88,7 +88,7 @@ void SoundState::StopSound() {
     if (player == nullptr) return;
     player->StopSound();
     ProgramState& program = Program();
-    if (program.trace) program.trace("stopsound", TracePath());
+    if (program.diagnostics.trace) program.diagnostics.trace("stopsound", TracePath());
 }
 
 void SoundState::SetRate(double newRate) {

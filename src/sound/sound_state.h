@@ -8,8 +8,8 @@
 
 namespace pimbley {
 
-class GameObject;
 class DShowObj;
+class PlayerOwner;
 
 class SoundState {
   public:
@@ -19,7 +19,7 @@ class SoundState {
     SoundState& operator=(const SoundState&) = delete;
 
     // Non-owning; the parent owns this sound state.
-    void SetParent(GameObject* parent);
+    void SetParent(PlayerOwner* parent);
     const std::string& Name() const { return m_strName; }
     void SetName(const std::string& name) { m_strName = name; }
     // Full path as the program writes it ("<AppPath>\obj\x.wma").
@@ -46,7 +46,7 @@ class SoundState {
     // sound plays as nothing).
     void Initialize(const std::string& soundfile, bool isGlobal);
 
-    GameObject* ParentObject() const { return m_ptrParent; }
+    PlayerOwner* ParentObject() const { return m_ptrParent; }
     bool Available() const { return m_bAvailable; }
     bool Loaded() const { return m_bLoaded; }
     // The own player, or null (present only without a parent).
@@ -62,7 +62,7 @@ class SoundState {
     std::string m_strSound;
     bool m_bDoWeLoop = false;
     std::shared_ptr<DShowObj> m_ptrDShowObj;
-    GameObject* m_ptrParent = nullptr;
+    PlayerOwner* m_ptrParent = nullptr;
     bool m_bAvailable = false;
     bool m_bLoaded = false;
 };

@@ -9,15 +9,17 @@
 #include <vector>
 
 #include "app/game_fixture_support.h"
-#include "content/global_objects.h"
+#include "app/runtime.h"
 #include "content/program_state.h"
 #include "engine/game_object.h"
-#include "platform/fake_display.h"
+#include "engine/global_objects.h"
+#include "engine/registries.h"
 #include "platform/memory_display.h"
 #include "platform/message_box.h"
 #include "platform/services.h"
 #include "platform/virtual_timer_service.h"
 #include "screens/game_logic_layer.h"
+#include "support/fake_display.h"
 
 namespace pimbley {
 namespace {
@@ -30,20 +32,20 @@ using testing::WatchedFileSystem;
 class SessionTest : public ::testing::Test {
   protected:
     SessionTest() : program_(MakeServices()) {
-        program_->AppPath = game_.str();
-        program_->trace = [this](const std::string& kind, const std::string& text) {
+        program_->settings.AppPath = game_.str();
+        program_->diagnostics.trace = [this](const std::string& kind, const std::string& text) {
             trace_.push_back(std::to_string(Clock().NowMs()) + " " + kind +
                              (text.empty() ? "" : " " + text));
         };
     }
 
     platform::Services MakeServices() {
-        platform::Services services = platform::Services::Headless();
         auto files = std::make_unique<WatchedFileSystem>();
         files_ = files.get();
-        services.files = std::move(files);
-        services.messageBoxes = std::make_unique<platform::RecordingMessageBoxService>(false);
-        return services;
+        RuntimeParts parts;
+        parts.printMessageBoxes = false;
+        parts.files = std::move(files);
+        return BuildServices(parts);
     }
 
     std::unique_ptr<GameSession> NewSession(
@@ -74,10 +76,10 @@ TEST_F(SessionTest, StartGameLoadsEverythingInOrder) {
 
     EXPECT_EQ(session->phase(), GameSession::Phase::kPlaying);
     EXPECT_EQ(game_.File("GameRunning.txt"), "On\r\n");
-    EXPECT_TRUE(p.UseDirectX);
-    EXPECT_TRUE(p.AppActive);
-    EXPECT_TRUE(p.NotEasy);
-    EXPECT_FALSE(p.ReleasingGlobals);
+    EXPECT_TRUE(p.settings.UseDirectX);
+    EXPECT_TRUE(p.settings.AppActive);
+    EXPECT_TRUE(p.settings.NotEasy);
+    EXPECT_FALSE(p.settings.ReleasingGlobals);
     // The normal variant of the illness script is the one in use.
     EXPECT_EQ(
         game_.File("Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstate.txt"),
@@ -86,11 +88,11 @@ TEST_F(SessionTest, StartGameLoadsEverythingInOrder) {
     EXPECT_TRUE(session->StartUpProblems().empty());
 
     // Registries: the doctor, seven tools and cursors... and the hot spot.
-    EXPECT_EQ(p.globalObjects.Size(), 10u);
-    EXPECT_TRUE(p.globalObjects.Contains("quit1"));
-    EXPECT_EQ(p.globalSoundStates.Size(), 1u);
-    EXPECT_EQ(p.globalScripts.Size(), 3u);
-    EXPECT_EQ(p.globalPictures.Size(), 1u);
+    EXPECT_EQ(p.registries().globalObjects.Size(), 10u);
+    EXPECT_TRUE(p.registries().globalObjects.Contains("quit1"));
+    EXPECT_EQ(p.registries().globalSoundStates.Size(), 1u);
+    EXPECT_EQ(p.registries().globalScripts.Size(), 3u);
+    EXPECT_EQ(p.registries().globalPictures.Size(), 1u);
 
     // One tick per line of TimeToLoad.txt, the last at 100 %, then hidden.
     const ProgressWindow& progress = session->Progress();
@@ -101,8 +103,8 @@ TEST_F(SessionTest, StartGameLoadsEverythingInOrder) {
 
     // The event log exists, is empty, and takes what is logged at severity 10.
     EXPECT_EQ(game_.File("general.txt"), "");
-    ASSERT_TRUE(p.logEvent);
-    p.logEvent("a line");
+    ASSERT_TRUE(p.diagnostics.logEvent);
+    p.diagnostics.logEvent("a line");
     EXPECT_EQ(game_.File("general.txt"), "a line\r\n");
 
     GameLogicLayer* layer = session->Layer();
@@ -138,14 +140,14 @@ TEST_F(SessionTest, ShutDownGameEndsCleanlyOnce) {
     EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
     EXPECT_NE(game_.File("userdata.txt").find("floor1hall1"), std::string::npos);
     EXPECT_EQ(game_.File("HelpSys.txt"), "True\r\nFalse\r\nFalse\r\nFalse\r\nFalse\r\n");
-    EXPECT_TRUE(p.globalObjects.Empty());
-    EXPECT_TRUE(p.globalSoundStates.Empty());
-    EXPECT_TRUE(p.globalScripts.Empty());
-    EXPECT_TRUE(p.globalPictures.Empty());
-    EXPECT_TRUE(p.animationTimers.Empty());
-    EXPECT_FALSE(p.logEvent);
+    EXPECT_TRUE(p.registries().globalObjects.Empty());
+    EXPECT_TRUE(p.registries().globalSoundStates.Empty());
+    EXPECT_TRUE(p.registries().globalScripts.Empty());
+    EXPECT_TRUE(p.registries().globalPictures.Empty());
+    EXPECT_TRUE(p.registries().animationTimers.Empty());
+    EXPECT_FALSE(p.diagnostics.logEvent);
     EXPECT_FALSE(p.shutDownGame);
-    EXPECT_FALSE(p.ReleasingGlobals);
+    EXPECT_FALSE(p.settings.ReleasingGlobals);
     EXPECT_EQ(doctor->QueryObjState("default"), nullptr)
         << "the global doctor was released completely";
     EXPECT_EQ(session->Display().Device(), nullptr) << "the display was given back";
@@ -226,12 +228,12 @@ TEST_F(SessionTest, AnEndAskedForOutsideAnySessionCallWaitsForTheNextOne) {
     EXPECT_TRUE(game_.Has("userdata.txt"));
     EXPECT_EQ(Clock().ActiveTimers(), 0u) << "frame timer and animations stopped";
     EXPECT_EQ(session->Layer(), layer) << "released only once nothing can be using it";
-    EXPECT_FALSE(program_->globalObjects.Empty());
+    EXPECT_FALSE(program_->registries().globalObjects.Empty());
 
     session->Unload();
     EXPECT_EQ(session->Layer(), nullptr);
-    EXPECT_TRUE(program_->globalObjects.Empty());
-    EXPECT_FALSE(program_->logEvent);
+    EXPECT_TRUE(program_->registries().globalObjects.Empty());
+    EXPECT_FALSE(program_->diagnostics.logEvent);
     EXPECT_EQ(files_->Writes("GameRunning.txt"), 2);
 }
 
@@ -242,9 +244,9 @@ TEST_F(SessionTest, EventsBeforeTheGameLogicLayerExistsDoNothing) {
     session->KeyPress(27);
     session->SendMessage("exitgame");
     session->Unload();
-    program_->AppActive = true;
+    program_->settings.AppActive = true;
     session->Deactivate();
-    EXPECT_FALSE(program_->AppActive) << "a deactivation only clears AppActive";
+    EXPECT_FALSE(program_->settings.AppActive) << "a deactivation only clears AppActive";
     EXPECT_EQ(session->phase(), GameSession::Phase::kNotStarted);
     EXPECT_TRUE(trace_.empty());
     EXPECT_FALSE(game_.Has("GameRunning.txt"));
@@ -252,7 +254,7 @@ TEST_F(SessionTest, EventsBeforeTheGameLogicLayerExistsDoNothing) {
     // The game still starts normally afterwards.
     session->StartGame();
     EXPECT_EQ(session->phase(), GameSession::Phase::kPlaying);
-    EXPECT_TRUE(program_->AppActive);
+    EXPECT_TRUE(program_->settings.AppActive);
 }
 
 TEST_F(SessionTest, DeactivationStopsFramesAnimationAndMusic) {
@@ -287,7 +289,7 @@ TEST_F(SessionTest, ADisplayThatCannotDrawEndsTheStartUp) {
     EXPECT_TRUE(session.Ended());
     EXPECT_EQ(session.Layer(), nullptr);
     EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
-    EXPECT_TRUE(program_->globalObjects.Empty());
+    EXPECT_TRUE(program_->registries().globalObjects.Empty());
     EXPECT_FALSE(game_.Has("userdata.txt"));
 }
 
@@ -312,8 +314,8 @@ TEST_F(SessionTest, FatalContentWhileLoadingEndsTheStartUpAndKeepsTheSavedGame) 
     // Nothing was loaded worth saving: the player's files stay as they were.
     EXPECT_EQ(game_.File("userdata.txt"), saved);
     EXPECT_EQ(game_.File("HelpSys.txt"), help);
-    EXPECT_TRUE(program_->globalObjects.Empty());
-    EXPECT_FALSE(program_->logEvent);
+    EXPECT_TRUE(program_->registries().globalObjects.Empty());
+    EXPECT_FALSE(program_->diagnostics.logEvent);
     EXPECT_EQ(Clock().ActiveTimers(), 0u);
 }
 
@@ -331,7 +333,7 @@ TEST_F(SessionTest, FatalContentMetDuringPlayEndsTheGameInsideTheClick) {
     EXPECT_NE(game_.File("userdata.txt").find("floor1hall2"), std::string::npos)
         << "saved at the end";
     EXPECT_EQ(files_->Writes("userdata.txt"), 1);
-    EXPECT_TRUE(program_->globalObjects.Empty());
+    EXPECT_TRUE(program_->registries().globalObjects.Empty());
     EXPECT_EQ(Clock().ActiveTimers(), 0u);
     session->AdvanceClock(1000);
     EXPECT_EQ(Clock().NowMs(), 0);
@@ -344,17 +346,17 @@ TEST_F(SessionTest, ADroppedSessionLeavesTheCrashMarkerOn) {
     session.reset();  // as if the process had been killed
     EXPECT_EQ(game_.File("GameRunning.txt"), "On\r\n");
     EXPECT_FALSE(game_.Has("userdata.txt"));
-    EXPECT_TRUE(program_->globalObjects.Empty());
+    EXPECT_TRUE(program_->registries().globalObjects.Empty());
     EXPECT_FALSE(program_->shutDownGame);
 }
 
 TEST_F(SessionTest, EasyPlayAndMissingVariantsAreWrittenToTheEventLog) {
-    program_->DifficultyLevel = "easy";
+    program_->settings.DifficultyLevel = "easy";
     std::filesystem::remove(
         game_.path() / "Info/GlobalReferences/scripts/MilkBobblerpatientillnessstatesafemode.txt");
     std::unique_ptr<GameSession> session = NewSession();
     session->StartGame();
-    EXPECT_FALSE(program_->NotEasy);
+    EXPECT_FALSE(program_->settings.NotEasy);
     EXPECT_EQ(
         game_.File("Info/GlobalReferences/scripts/WaterBottleBobblerpatientillnessstate.txt"),
         game_.File(

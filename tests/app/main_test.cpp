@@ -259,6 +259,22 @@ TEST(HeadlessGame, TheDifficultyChoosesTheIllnessScripts) {
     }
 }
 
+TEST(HeadlessGame, AScreenshotThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
+    GameFolder game;
+    testing::TempFolder shots;
+    // A folder in the screenshot's place.
+    std::filesystem::create_directories(shots.path() / "intro.png");
+    const ProgramRun run = PlayHeadless(
+        game, Script({"wait 100", "screenshot intro.png", "wait 100"}), {"--output", shots.str()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(":2: cannot write the screenshot '" +
+                           (shots.path() / "intro.png").string() + "'"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(std::filesystem::is_directory(shots.path() / "intro.png"));
+    EXPECT_FALSE(run.trace.empty()) << "the game ran on after the failed screenshot";
+}
+
 TEST(HeadlessGame, ScreenshotsAreTheBackBufferAsPng) {
     GameFolder game;
     testing::TempFolder shots;
@@ -283,6 +299,7 @@ TEST(HeadlessGame, BadArgumentsAndScriptsStopBeforeAnythingRuns) {
         work.Write("input.txt", "wait 100\n# fine\n\njump 1 2\nwait -3\nclick 10\n").string();
     const std::string screenshot = work.Write("shot.txt", "wait 1\nscreenshot a.png\n").string();
     const std::string unsafe = work.Write("unsafe.txt", "screenshot ../a.png\n").string();
+    const std::string fine = work.Write("fine.txt", "wait 1\n").string();
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -310,6 +327,16 @@ TEST(HeadlessGame, BadArgumentsAndScriptsStopBeforeAnythingRuns) {
         {"window options headless",
          {"--headless", "--windowed", "--program-folder", game.str()},
          {"--windowed is for the game in a window"}},
+        // A regular file where a folder should be: no one, root included, can
+        // write below it.
+        {"unwritable trace",
+         {"--headless", "--program-folder", game.str(), "--input", fine, "--trace",
+          input + "/trace.txt"},
+         {"cannot write the trace file '" + input + "/trace.txt'"}},
+        {"output folder that cannot be made",
+         {"--headless", "--program-folder", game.str(), "--input", fine, "--output",
+          input + "/shots"},
+         {"cannot create the output folder '" + input + "/shots'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,7 +22,7 @@ namespace {
 class ObjectFactoryTest : public ::testing::Test {
   protected:
     ObjectFactoryTest() {
-        program->AppPath = root.str();
+        program->settings.AppPath = root.str();
         root.Write("Info/plain/plaindata.txt", "nothing\nnothing\nnothing\nnothing\nunused\n");
     }
 
@@ -37,7 +37,7 @@ class ObjectFactoryTest : public ::testing::Test {
     }
     std::string ErrorsText() {
         std::string all;
-        for (const std::string& e : program->contentErrors) all += e + "\n";
+        for (const std::string& e : program->diagnostics.contentErrors) all += e + "\n";
         return all;
     }
 
@@ -89,7 +89,7 @@ TEST_F(ObjectFactoryTest, KindStringsChooseTheClass) {
         EXPECT_EQ(object->CurrentState(), "");  // no states to enter
         EXPECT_EQ(object->width(), 800);        // the numbers have no effect
     }
-    EXPECT_TRUE(program->contentErrors.empty()) << ErrorsText();
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty()) << ErrorsText();
 }
 
 TEST_F(ObjectFactoryTest, TheObjectIsItsOwnKindObjectAndKnowsItsParent) {
@@ -121,19 +121,20 @@ TEST_F(ObjectFactoryTest, FaultyObjectFilesMakeNoObject) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        program->contentErrors.clear();
+        program->diagnostics.contentErrors.clear();
         std::string path = WriteObject("bad" + std::to_string(n++), c.body);
         if (c.errorAt == ", line 7:") {
             // An object file whose path has no folder left once the program
             // folder is cut out: there is no folder above it.
-            program->AppPath = root.str() + "\\sub";
+            program->settings.AppPath = root.str() + "\\sub";
             root.Write("subtop.txt", c.body);
             path = root.str() + "\\subtop.txt";
         }
         EXPECT_EQ(CreateGameObject(path, nullptr, nullptr), nullptr);
-        program->AppPath = root.str();
-        ASSERT_EQ(program->contentErrors.size(), 1u) << ErrorsText();
-        EXPECT_EQ(program->contentErrors[0].rfind(path + c.errorAt, 0), 0u) << ErrorsText();
+        program->settings.AppPath = root.str();
+        ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u) << ErrorsText();
+        EXPECT_EQ(program->diagnostics.contentErrors[0].rfind(path + c.errorAt, 0), 0u)
+            << ErrorsText();
     }
 }
 
@@ -149,11 +150,11 @@ TEST_F(ObjectFactoryTest, NumbersAreTakenDownToSixteenBits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.numbers);
-        program->contentErrors.clear();
+        program->diagnostics.contentErrors.clear();
         GameObjectRef object =
             CreateGameObject(WriteObject("n", ObjectFile("button", c.numbers)), nullptr, nullptr);
         EXPECT_EQ(object != nullptr, c.made);
-        EXPECT_EQ(program->contentErrors.size(), c.made ? 0u : 1u) << ErrorsText();
+        EXPECT_EQ(program->diagnostics.contentErrors.size(), c.made ? 0u : 1u) << ErrorsText();
     }
 }
 
@@ -164,7 +165,7 @@ TEST_F(ObjectFactoryTest, AMissingObjectFileShowsItsOwnMessage) {
             .Shown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "File " + root.str() + "\\nowhere.txt not found");
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
 }  // namespace

@@ -18,8 +18,8 @@
 #include "app/child_process_support.h"
 #include "app/game_fixture_support.h"
 #include "app/game_session.h"
+#include "app/runtime.h"
 #include "content/program_state.h"
-#include "platform/fake_display.h"
 #include "platform/memory_display.h"
 #include "platform/message_box.h"
 #include "platform/png_writer.h"
@@ -27,6 +27,7 @@
 #include "platform/services.h"
 #include "platform/virtual_timer_service.h"
 #include "screens/game_logic_layer.h"
+#include "support/fake_display.h"
 
 namespace pimbley {
 namespace {
@@ -49,10 +50,10 @@ WindowEvent Event(Kind kind, int x = 0, int y = 0) {
 class GameWindowEventsTest : public ::testing::Test {
   protected:
     GameWindowEventsTest() : program_(Services()) {
-        program_->AppPath = game_.str();
-        program_->UseDirectX = true;
-        program_->FullScreen = true;
-        program_->trace = [this](const std::string& kind, const std::string& text) {
+        program_->settings.AppPath = game_.str();
+        program_->settings.UseDirectX = true;
+        program_->settings.FullScreen = true;
+        program_->diagnostics.trace = [this](const std::string& kind, const std::string& text) {
             trace_.push_back(kind + (text.empty() ? "" : " " + text));
         };
         auto fullScreen = std::make_unique<platform::FakeDisplay>();
@@ -68,9 +69,9 @@ class GameWindowEventsTest : public ::testing::Test {
     }
 
     static platform::Services Services() {
-        platform::Services services = platform::Services::Headless();
-        services.messageBoxes = std::make_unique<platform::RecordingMessageBoxService>(false);
-        return services;
+        RuntimeParts parts;
+        parts.printMessageBoxes = false;
+        return BuildServices(parts);
     }
 
     void Wait(int ms) { session_->AdvanceClock(ms); }
@@ -103,14 +104,14 @@ TEST_F(GameWindowEventsTest, TheGamesInputReachesItAndCloseEndsItCleanly) {
     events_->Dispatch(Event(Kind::kActivated));
     EXPECT_EQ(Count("sound \\info\\doodle.wma"), musicStarts) << "already active";
     events_->Dispatch(Event(Kind::kDeactivated));
-    EXPECT_FALSE(program_->AppActive);
+    EXPECT_FALSE(program_->settings.AppActive);
     const std::int64_t frames = session_->Layer()->FramesDrawn;
     Wait(500);
     EXPECT_EQ(session_->Layer()->FramesDrawn, frames) << "no frames while inactive";
     events_->Dispatch(Event(Kind::kDeactivated));
     events_->Dispatch(Event(Kind::kActivated));
     events_->Dispatch(Event(Kind::kActivated));
-    EXPECT_TRUE(program_->AppActive);
+    EXPECT_TRUE(program_->settings.AppActive);
     EXPECT_EQ(Count("sound \\info\\doodle.wma"), musicStarts + 1);
     Wait(100);
     EXPECT_EQ(session_->Layer()->FramesDrawn, frames + 2);

@@ -18,7 +18,7 @@ platform::RecordingMessageBoxService& Boxes() {
 TEST(ContentError, ReportsOnceWithFileLineAndWhatWasExpected) {
     ScopedProgramState program;
     std::vector<std::string> logged;
-    program->logEvent = [&](const std::string& text) { logged.push_back(text); };
+    program->diagnostics.logEvent = [&](const std::string& text) { logged.push_back(text); };
 
     ReportContentError("/game/Info/ball/states.txt", 7, "a number");
     ReportContentError("/game/Info/ball/states.txt", 7, "a number");  // the same again
@@ -27,7 +27,7 @@ TEST(ContentError, ReportsOnceWithFileLineAndWhatWasExpected) {
     const std::vector<std::string> expected = {
         "/game/Info/ball/states.txt, line 7: expected a number",
         "/game/Info/ball/states.txt, line 8: expected a number"};
-    EXPECT_EQ(program->contentErrors, expected);
+    EXPECT_EQ(program->diagnostics.contentErrors, expected);
     EXPECT_EQ(logged, expected);
     ASSERT_EQ(Boxes().Shown().size(), 2u);
     EXPECT_EQ(Boxes().Shown()[0].text, expected[0]);
@@ -38,11 +38,11 @@ TEST(ContentError, EachProgramStateReportsAfresh) {
     {
         ScopedProgramState first;
         ReportContentError("a.txt", 1, "a state name");
-        EXPECT_EQ(first->contentErrors.size(), 1u);
+        EXPECT_EQ(first->diagnostics.contentErrors.size(), 1u);
     }
     ScopedProgramState second;
     ReportContentError("a.txt", 1, "a state name");
-    EXPECT_EQ(second->contentErrors,
+    EXPECT_EQ(second->diagnostics.contentErrors,
               std::vector<std::string>{"a.txt, line 1: expected a state name"});
     EXPECT_EQ(Boxes().Shown().size(), 1u);
 }

@@ -87,7 +87,7 @@ TEST(ContentNumber, ReadingFromAStreamReportsBadAndMissingNumbers) {
     EXPECT_EQ(ReadContentNumber(*stream, RoundMode::HalfEven, NumberRange::Int16), std::nullopt);
     EXPECT_EQ(ReadContentNumber(*stream, RoundMode::HalfEven, NumberRange::Int32), std::nullopt);
 
-    EXPECT_EQ(program->contentErrors,
+    EXPECT_EQ(program->diagnostics.contentErrors,
               (std::vector<std::string>{
                   ContentErrorText(path, 2, "a whole number from -32768 to 32767"),
                   ContentErrorText(path, 3, "a number, but the file ends"),

@@ -1,4 +1,4 @@
-#include "content/global_objects.h"
+#include "engine/global_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include "content/program_state.h"
 #include "engine/object_kinds.h"
+#include "engine/registries.h"
 
 namespace pimbley {
 namespace {
@@ -17,7 +18,7 @@ TEST(GlobalObjectsTest, LookupsIgnoreCaseAndStopDuringTheFinalRelease) {
 
     auto doctor = std::make_shared<PatientObject>();
     doctor->SetObjectName("doctor");
-    program->globalObjects.Add("doctor", doctor);
+    program->registries().globalObjects.Add("doctor", doctor);
     EXPECT_EQ(FindGlobalObject("DOCTOR"), doctor);
     EXPECT_TRUE(IsGlobalObject("Doctor"));
     EXPECT_FALSE(IsGlobalObject("nurse"));
@@ -28,7 +29,7 @@ TEST(GlobalObjectsTest, LookupsIgnoreCaseAndStopDuringTheFinalRelease) {
     EXPECT_FALSE(IsGlobalObject("doctor"));
     EXPECT_EQ(FindGlobalObject("doctor"), doctor);
 
-    program->ReleasingGlobals = true;
+    program->settings.ReleasingGlobals = true;
     EXPECT_FALSE(IsGlobalObject("nurse"));
     EXPECT_EQ(FindGlobalObject("doctor"), doctor);
 }

@@ -1,7 +1,7 @@
 // The global reference files: every list loaded into its registry, the
 // records that content borrows from them, and faulty or missing files and
 // references.
-#include "content/global_references.h"
+#include "engine/global_references.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "content/global_objects.h"
-#include "content/pictures.h"
 #include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
+#include "engine/global_objects.h"
 #include "engine/object_factory.h"
+#include "engine/pictures.h"
+#include "engine/registries.h"
 #include "platform/bmp_fixture_support.h"
 #include "platform/message_box.h"
 #include "platform/temp_folder_support.h"
@@ -45,7 +46,7 @@ void WriteObject(pimbley::testing::TempFolder& tree, const std::string& folder,
 
 class GlobalReferencesTest : public ::testing::Test {
   protected:
-    GlobalReferencesTest() { program->AppPath = tree.str(); }
+    GlobalReferencesTest() { program->settings.AppPath = tree.str(); }
 
     std::vector<std::string> Boxes() {
         std::vector<std::string> texts;
@@ -99,10 +100,11 @@ TEST_F(GlobalReferencesTest, LoadsEveryListAndContentBorrowsFromThem) {
 
     // Sounds: the ".wav" rule applied, the loop setting kept; the record that
     // reuses a name and the record cut short are reported and skipped.
-    ASSERT_EQ(program->globalSoundStates.Size(), 2u);
+    ASSERT_EQ(program->registries().globalSoundStates.Size(), 2u);
     std::shared_ptr<SoundState> slam = FindGlobalSoundState("Slam");
     ASSERT_NE(slam, nullptr);
-    EXPECT_EQ(slam->Sound(), program->AppPath + "\\Info\\GlobalReferences\\sounds\\slam.wma");
+    EXPECT_EQ(slam->Sound(),
+              program->settings.AppPath + "\\Info\\GlobalReferences\\sounds\\slam.wma");
     EXPECT_TRUE(slam->DoWeLoop());
     EXPECT_TRUE(slam->Available());
     EXPECT_FALSE(FindGlobalSoundState("chime")->DoWeLoop());
@@ -118,7 +120,7 @@ TEST_F(GlobalReferencesTest, LoadsEveryListAndContentBorrowsFromThem) {
 
     // Objects: both lists, loaded but not switched on, under the layer; the
     // doctor listed twice is reported once and kept once.
-    ASSERT_EQ(program->globalObjects.Size(), 2u);
+    ASSERT_EQ(program->registries().globalObjects.Size(), 2u);
     EXPECT_EQ(objectTicks, 3);
     GameObjectRef doctor = FindGlobalObject("Doctor");
     ASSERT_NE(doctor, nullptr);
@@ -134,15 +136,15 @@ TEST_F(GlobalReferencesTest, LoadsEveryListAndContentBorrowsFromThem) {
     ASSERT_EQ(core.m_cScriptStates.size(), 1u);
     EXPECT_EQ(core.m_cScriptStates[0], FindGlobalScript("hello"));
 
-    const std::string sounds = program->AppPath + "\\Info\\globalsoundstates.txt";
-    const std::string objects = program->AppPath + "\\Info\\globalgameobjects.txt";
-    ASSERT_EQ(program->contentErrors.size(), 3u);
-    EXPECT_EQ(program->contentErrors[0].rfind(sounds + ", line 9:", 0), 0u)
-        << program->contentErrors[0];
-    EXPECT_EQ(program->contentErrors[1].rfind(sounds + ", line 15:", 0), 0u)
-        << program->contentErrors[1];
-    EXPECT_EQ(program->contentErrors[2].rfind(objects + ", line 3:", 0), 0u)
-        << program->contentErrors[2];
+    const std::string sounds = program->settings.AppPath + "\\Info\\globalsoundstates.txt";
+    const std::string objects = program->settings.AppPath + "\\Info\\globalgameobjects.txt";
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 3u);
+    EXPECT_EQ(program->diagnostics.contentErrors[0].rfind(sounds + ", line 9:", 0), 0u)
+        << program->diagnostics.contentErrors[0];
+    EXPECT_EQ(program->diagnostics.contentErrors[1].rfind(sounds + ", line 15:", 0), 0u)
+        << program->diagnostics.contentErrors[1];
+    EXPECT_EQ(program->diagnostics.contentErrors[2].rfind(objects + ", line 3:", 0), 0u)
+        << program->diagnostics.contentErrors[2];
 }
 
 // Content that names a global sound, picture or script that does not exist:
@@ -155,16 +157,17 @@ TEST_F(GlobalReferencesTest, MissingGlobalReferencesAreReportedOnceAndSkipped) {
     tree.Write("Info/Objects/ghost/sounds.txt", "boo\r\nglobalsound_nosuch\r\nloop\r\n-\r\n");
     tree.Write("Info/Objects/ghost/scripts.txt", "globalscript_nosuch\r\n-\r\n--\r\n");
 
-    const std::string path = program->AppPath + "\\Info\\Objects\\ghost\\ghost.txt";
+    const std::string path = program->settings.AppPath + "\\Info\\Objects\\ghost\\ghost.txt";
     GameObjectRef first = CreateGameObject(path, nullptr, &layer);
     GameObjectRef second = CreateGameObject(path, nullptr, &layer);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
 
-    ASSERT_EQ(program->contentErrors.size(), 3u);
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 3u);
     for (const char* file : {"animation.txt", "sounds.txt", "scripts.txt"}) {
         EXPECT_EQ(
-            std::count_if(program->contentErrors.begin(), program->contentErrors.end(),
+            std::count_if(program->diagnostics.contentErrors.begin(),
+                          program->diagnostics.contentErrors.end(),
                           [&](const std::string& e) { return e.find(file) != std::string::npos; }),
             1)
             << file;
@@ -194,12 +197,14 @@ TEST_F(GlobalReferencesTest, MissingReferenceFilesShowTheirMessage) {
         dynamic_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes)
             .Clear();
         c.load();
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"File " + program->AppPath + "\\Info\\" +
-                                                    c.file + " not found"});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"File " + program->settings.AppPath +
+                                                    "\\Info\\" + c.file + " not found"});
     }
-    EXPECT_TRUE(program->contentErrors.empty());
-    EXPECT_TRUE(program->globalObjects.Empty() && program->globalScripts.Empty() &&
-                program->globalPictures.Empty() && program->globalSoundStates.Empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
+    EXPECT_TRUE(program->registries().globalObjects.Empty() &&
+                program->registries().globalScripts.Empty() &&
+                program->registries().globalPictures.Empty() &&
+                program->registries().globalSoundStates.Empty());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST(MessageBox, ShowsWithTheGameTitleAndTracesWhenAsked) {
 
     ShowMessageBox("untraced");
     std::vector<std::pair<std::string, std::string>> traced;
-    program->trace = [&](const std::string& kind, const std::string& text) {
+    program->diagnostics.trace = [&](const std::string& kind, const std::string& text) {
         traced.emplace_back(kind, text);
     };
     ShowMessageBox("Are you sure?");

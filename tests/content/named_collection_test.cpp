@@ -1,4 +1,4 @@
-#include "content/named_collection.h"
+#include "base/named_collection.h"
 
 #include <gtest/gtest.h>
 

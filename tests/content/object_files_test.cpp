@@ -11,6 +11,7 @@
 #include "engine/forwarding_object.h"
 #include "engine/object_factory.h"
 #include "engine/object_kinds.h"
+#include "engine/registries.h"
 #include "platform/message_box.h"
 #include "platform/temp_folder_support.h"
 
@@ -45,8 +46,8 @@ class ObjectFilesTest : public ::testing::Test {
 
     void Load(GameObject& root, const std::string& name, const std::string& dataFile,
               const std::string& childrenFile, const std::string& settings) {
-        root.LoadObject("hall", name, program->AppPath + dataFile, 0, nullptr, width, height,
-                        childrenFile, &root, settings, nullptr);
+        root.LoadObject("hall", name, program->settings.AppPath + dataFile, 0, nullptr, width,
+                        height, childrenFile, &root, settings, nullptr);
     }
 
     const std::vector<platform::RecordedMessageBox>& Boxes() {
@@ -60,10 +61,10 @@ class ObjectFilesTest : public ::testing::Test {
 class FixtureTreeTest : public ObjectFilesTest {
   protected:
     FixtureTreeTest() {
-        program->AppPath = std::string(PIMBLEY_FIXTURES) + "/objtree";
-        doctor = CreateGameObject(program->AppPath + "\\Info\\Objects\\doctor\\doctor.txt", nullptr,
-                                  nullptr);
-        program->globalObjects.Add("doctor", doctor);
+        program->settings.AppPath = std::string(PIMBLEY_FIXTURES) + "/objtree";
+        doctor = CreateGameObject(program->settings.AppPath + "\\Info\\Objects\\doctor\\doctor.txt",
+                                  nullptr, nullptr);
+        program->registries().globalObjects.Add("doctor", doctor);
     }
     GameObjectRef doctor;
 };
@@ -74,7 +75,8 @@ TEST_F(FixtureTreeTest, ChildrenAreLoadedWholeAndSetUpBeforeTheyAreAdded) {
     Load(room, "room", "\\Info\\Objects\\room\\roomdata.txt",
          "\\Info\\Objects\\room\\roomchildren.txt", "state_lit");
 
-    EXPECT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty())
+        << program->diagnostics.contentErrors.front();
     EXPECT_EQ(room.core().m_strCurrentDirectory, "\\Info\\Objects\\room\\");
     EXPECT_EQ(room.CurrentState(), "lit");
     EXPECT_EQ(width, 800);  // no frames: screen size
@@ -132,10 +134,10 @@ TEST_F(FixtureTreeTest, ChildrenAreLoadedWholeAndSetUpBeforeTheyAreAdded) {
 }
 
 TEST_F(FixtureTreeTest, AWholeTreeFromItsObjectFile) {
-    GameObjectRef room =
-        CreateGameObject(program->AppPath + "\\Info\\Objects\\room\\room.txt", nullptr, nullptr);
+    GameObjectRef room = CreateGameObject(
+        program->settings.AppPath + "\\Info\\Objects\\room\\room.txt", nullptr, nullptr);
     ASSERT_TRUE(room);
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
     EXPECT_EQ(room->ObjectType(), "hall");
     EXPECT_EQ(room->CurrentState(), "default");
     EXPECT_EQ(room->Children().Size(), 4u);
@@ -157,14 +159,14 @@ TEST_F(FixtureTreeTest, AWholeTreeFromItsObjectFile) {
 class FaultyFilesTest : public ObjectFilesTest {
   protected:
     FaultyFilesTest() {
-        program->AppPath = root.str();
+        program->settings.AppPath = root.str();
         root.Write("states.txt", "default\nnothing\nnothing\nnothing\n-\n-\n");
         root.Write("plain.txt", "nothing\nnothing\nnothing\nnothing\nunused\n");
         root.Write("child.txt", "button\nchild\n0\n0\n1\n1\n\\plain.txt\nnothing\n\n");
     }
     std::string ErrorsText() {
         std::string all;
-        for (const std::string& e : program->contentErrors) all += e + "\n";
+        for (const std::string& e : program->diagnostics.contentErrors) all += e + "\n";
         return all;
     }
     testing::TempFolder root;
@@ -183,12 +185,13 @@ TEST_F(FaultyFilesTest, DataFileCutShortKeepsWhatCameBefore) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
-        program->contentErrors.clear();
+        program->diagnostics.contentErrors.clear();
         root.Write("data.txt", c.data);
         ButtonObject object;
         Load(object, "x", "\\data.txt", "nothing", "");
-        ASSERT_EQ(program->contentErrors.size(), 1u) << ErrorsText();
-        EXPECT_NE(program->contentErrors[0].find(c.errorAt), std::string::npos) << ErrorsText();
+        ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u) << ErrorsText();
+        EXPECT_NE(program->diagnostics.contentErrors[0].find(c.errorAt), std::string::npos)
+            << ErrorsText();
         EXPECT_EQ(object.CurrentState(), c.statesLoaded ? "default" : "");
     }
 }
@@ -207,9 +210,10 @@ TEST_F(FaultyFilesTest, FaultySettingsWordsAreReportedAndSkipped) {
     // Each fault once, with its file and line; the good words still apply.
     const std::vector<std::string> expectedAt = {"children.txt, line 1", "children.txt, line 1",
                                                  "children.txt, line 2", "children.txt, line 3"};
-    ASSERT_EQ(program->contentErrors.size(), expectedAt.size()) << ErrorsText();
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), expectedAt.size()) << ErrorsText();
     for (std::size_t i = 0; i < expectedAt.size(); ++i) {
-        EXPECT_NE(program->contentErrors[i].find(expectedAt[i]), std::string::npos) << ErrorsText();
+        EXPECT_NE(program->diagnostics.contentErrors[i].find(expectedAt[i]), std::string::npos)
+            << ErrorsText();
     }
     ASSERT_EQ(parent.added.size(), 3u);
     EXPECT_EQ(parent.added[0].y, 7);
@@ -231,8 +235,8 @@ TEST_F(FaultyFilesTest, ObjectSettingsLineFaultsNameTheObjectFile) {
                "button\nobj\n0\n0\n1\n1\n\\plain.txt\nnothing\nstate_default runstate xpos_5\n");
     GameObjectRef object = CreateGameObject(root.str() + "\\obj.txt", nullptr, nullptr);
     ASSERT_TRUE(object);
-    ASSERT_EQ(program->contentErrors.size(), 1u) << ErrorsText();
-    EXPECT_NE(program->contentErrors[0].find("obj.txt, line 9"), std::string::npos);
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u) << ErrorsText();
+    EXPECT_NE(program->diagnostics.contentErrors[0].find("obj.txt, line 9"), std::string::npos);
     EXPECT_EQ(object->xpos(), 5);
 }
 
@@ -241,8 +245,8 @@ TEST_F(FaultyFilesTest, AnObjectThatContainsItselfIsRefused) {
     root.Write("loopchildren.txt", "\\loop.txt\n\\child.txt\n");
     GameObjectRef object = CreateGameObject(root.str() + "\\loop.txt", nullptr, nullptr);
     ASSERT_TRUE(object);
-    ASSERT_EQ(program->contentErrors.size(), 1u) << ErrorsText();
-    EXPECT_NE(program->contentErrors[0].find("loop.txt"), std::string::npos);
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u) << ErrorsText();
+    EXPECT_NE(program->diagnostics.contentErrors[0].find("loop.txt"), std::string::npos);
     ASSERT_EQ(object->Children().Size(), 1u);
     EXPECT_EQ(object->Children().At(0)->ObjectName(), "child");
 }
@@ -250,7 +254,7 @@ TEST_F(FaultyFilesTest, AnObjectThatContainsItselfIsRefused) {
 TEST_F(FaultyFilesTest, NothingMeansNone) {
     RecordingRoot object;
     Load(object, "x", "\\plain.txt", "NOTHING", "");
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(object.added.empty());
     EXPECT_TRUE(object.core().m_cObjStates.Empty());

@@ -15,6 +15,7 @@
 #include "engine/obj_state.h"
 #include "engine/object_kinds.h"
 #include "engine/region.h"
+#include "engine/registries.h"
 #include "platform/message_box.h"
 #include "platform/temp_folder_support.h"
 #include "script/script_state.h"
@@ -45,11 +46,12 @@ const std::vector<platform::RecordedMessageBox>& Boxes() {
 class NurseFixtureTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        program->AppPath = PIMBLEY_FIXTURES;
+        program->settings.AppPath = PIMBLEY_FIXTURES;
         std::int16_t width = 0;
         std::int16_t height = 0;
-        nurse->LoadObject("patient", "nurse", program->AppPath + "\\alive\\nurse\\nursedata.txt", 0,
-                          nullptr, width, height, "nothing", nurse.get(), "state_default", nullptr);
+        nurse->LoadObject("patient", "nurse",
+                          program->settings.AppPath + "\\alive\\nurse\\nursedata.txt", 0, nullptr,
+                          width, height, "nothing", nurse.get(), "state_default", nullptr);
         loadedWidth = width;
         loadedHeight = height;
     }
@@ -62,7 +64,8 @@ class NurseFixtureTest : public ::testing::Test {
 };
 
 TEST_F(NurseFixtureTest, LoadsEveryRecordWithoutComplaint) {
-    EXPECT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty())
+        << program->diagnostics.contentErrors.front();
     EXPECT_TRUE(Boxes().empty());
 
     EXPECT_EQ(Keys(core.m_cObjStates),
@@ -115,12 +118,12 @@ TEST_F(NurseFixtureTest, LoadsEveryRecordWithoutComplaint) {
     EXPECT_EQ(Keys(core.m_cSoundStates), (std::vector<std::string>{"speech", "ouch"}));
     const SoundState& speech = **core.m_cSoundStates.Find("speech");
     EXPECT_EQ(speech.Name(), "speech");
-    EXPECT_EQ(speech.Sound(), program->AppPath + "\\sounds\\tone_2s.wma");
+    EXPECT_EQ(speech.Sound(), program->settings.AppPath + "\\sounds\\tone_2s.wma");
     EXPECT_EQ(speech.ParentObject(), &core);
     EXPECT_TRUE(speech.Available());
     EXPECT_TRUE(speech.Loaded());  // its directive asks for "load"
     const SoundState& ouch = **core.m_cSoundStates.Find("ouch");
-    EXPECT_EQ(ouch.Sound(), program->AppPath + "\\sounds\\tone_500ms.wma");
+    EXPECT_EQ(ouch.Sound(), program->settings.AppPath + "\\sounds\\tone_500ms.wma");
     EXPECT_FALSE(ouch.Loaded());
     EXPECT_NE(core.m_ptrDShowObj, nullptr);
 
@@ -162,7 +165,7 @@ TEST_F(NurseFixtureTest, EveryPlacementFormOfTheFixture) {
 class ObjectReadersTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        program->AppPath = folder.str();
+        program->settings.AppPath = folder.str();
         core.m_strObjectName = "box";
         core.m_strObjectType = "button";
         core.m_strCurrentDirectory = "\\";
@@ -174,7 +177,7 @@ class ObjectReadersTest : public ::testing::Test {
         std::string text;
         for (const std::string& line : lines) text += line + "\r\n";
         folder.Write(name, text);
-        return program->AppPath + "\\" + name;
+        return program->settings.AppPath + "\\" + name;
     }
 
     // A picture-less animation file is no use for frames, so animation tests
@@ -237,7 +240,8 @@ TEST_F(ObjectReadersTest, PlacementForms) {
         lines.insert(lines.end(), frame.begin(), frame.end());
     }
     LoadAnimation(lines);
-    EXPECT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty())
+        << program->diagnostics.contentErrors.front();
     ASSERT_EQ(core.m_cFrames.Size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -269,7 +273,7 @@ TEST_F(ObjectReadersTest, StableZeroAsHorizontalPlacementEndsTheGameInOrder) {
     EXPECT_TRUE(core.m_cAnimationStates.Empty());
     core.LoadSoundFile(Write("sounds.txt", {"s", "\\s.wma", "noloop", "nothing"}));
     EXPECT_TRUE(core.m_cSoundStates.Empty());
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
 TEST_F(ObjectReadersTest, AnimationStatesAndTheirFrameSets) {
@@ -277,7 +281,8 @@ TEST_F(ObjectReadersTest, AnimationStatesAndTheirFrameSets) {
                         Frame("x", "0", "0"), Frame("y", "0", "0")}),
                   {"Two", "80", "LOOP", "<CurrentDirectory>\\whatever.txt", "a  b c", "x y",
                    "StateDone", "one", "40", "nonloop", "nothing", "c", "statedone"});
-    EXPECT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty())
+        << program->diagnostics.contentErrors.front();
     ASSERT_EQ(Keys(core.m_cAnimationStates), (std::vector<std::string>{"Two", "one"}));
     const AnimationState& two = **core.m_cAnimationStates.Find("two");
     EXPECT_TRUE(two.GetLoopState());
@@ -301,7 +306,8 @@ TEST_F(ObjectReadersTest, RegionFiles) {
     Write("r2.txt", {"nothing", "leg", "1", "2", "3", "4"});
     LoadAnimation(Join({Frame("a", "0", "0", "<CurrentDirectory>\\r1.txt"),
                         Frame("b", "0", "0", "<CurrentDirectory>\\r2.txt"), Frame("c", "0", "0")}));
-    EXPECT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty())
+        << program->diagnostics.contentErrors.front();
     // A complete record and a trailing name: exactly one region.
     const std::vector<Region>& a = *core.m_cRegionLists.Find("a");
     ASSERT_EQ(a.size(), 1u);
@@ -324,18 +330,19 @@ TEST_F(ObjectReadersTest, StateFileEdges) {
     core.LoadStateFile(
         Write("s3.txt", {"one", "s", "a", "x", "-", "-", "two", "s2", "a2", "x2", "-", "-", ""}));
     EXPECT_EQ(Keys(core.m_cObjStates), (std::vector<std::string>{"one", "two"}));
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
 TEST_F(ObjectReadersTest, GlobalSoundsAndAliases) {
     auto slam = std::make_shared<SoundState>();
     slam->SetName("slam");
     slam->Initialize(std::string(PIMBLEY_FIXTURES) + "/sounds/tone_500ms.wma", true);
-    program->globalSoundStates.Add("slam", slam);
+    program->registries().globalSoundStates.Add("slam", slam);
     core.LoadSoundFile(Write("sounds.txt", {"doorclose", "globalsound_slam", "loop", "load",
                                             "globalsound_SLAM", "ignored", "x", "y", "own",
                                             "\\<objectname>.wav", "loop", "load_x keep", ""}));
-    EXPECT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty())
+        << program->diagnostics.contentErrors.front();
     EXPECT_EQ(Keys(core.m_cSoundStates), (std::vector<std::string>{"doorclose", "slam", "own"}));
     // Both forms share the global record; an alias keeps the global's name.
     EXPECT_EQ(*core.m_cSoundStates.Find("doorclose"), slam);
@@ -343,7 +350,7 @@ TEST_F(ObjectReadersTest, GlobalSoundsAndAliases) {
     EXPECT_EQ(core.QuerySoundState("slam"), slam);
     EXPECT_EQ(slam->ParentObject(), nullptr);
     const SoundState& own = **core.m_cSoundStates.Find("own");
-    EXPECT_EQ(own.Sound(), program->AppPath + "\\box.wma");
+    EXPECT_EQ(own.Sound(), program->settings.AppPath + "\\box.wma");
     EXPECT_TRUE(own.DoWeLoop());
     EXPECT_FALSE(own.Available());
 }
@@ -447,7 +454,7 @@ TEST_F(ObjectReadersTest, FaultyRecordsAreReportedOnceAndSkipped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScopedProgramState fresh;
-        fresh->AppPath = folder.str();
+        fresh->settings.AppPath = folder.str();
         CoreGameObject object;
         object.m_strObjectName = "box";
         object.m_strCurrentDirectory = "\\";
@@ -480,7 +487,7 @@ TEST_F(ObjectReadersTest, FaultyRecordsAreReportedOnceAndSkipped) {
         }
         // Missing sound files are the sound layer's own report, not the reader's.
         std::vector<std::string> errors;
-        for (const std::string& e : fresh->contentErrors) {
+        for (const std::string& e : fresh->diagnostics.contentErrors) {
             if (e.find(file) != std::string::npos) errors.push_back(e);
         }
         ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "no report" : errors[1]);
@@ -492,11 +499,11 @@ TEST_F(ObjectReadersTest, FaultyRecordsAreReportedOnceAndSkipped) {
 }
 
 TEST_F(ObjectReadersTest, MissingFilesKeepTheirOwnMessage) {
-    core.LoadStateFile(program->AppPath + "\\nosuch.txt");
-    core.LoadAnimationFile(program->AppPath + "\\nosuch2.txt");
+    core.LoadStateFile(program->settings.AppPath + "\\nosuch.txt");
+    core.LoadAnimationFile(program->settings.AppPath + "\\nosuch2.txt");
     ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[0].text, "File " + program->AppPath + "\\nosuch.txt not found");
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_EQ(Boxes()[0].text, "File " + program->settings.AppPath + "\\nosuch.txt not found");
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
 }  // namespace

@@ -12,13 +12,13 @@ namespace {
 
 class PathMacrosTest : public ::testing::Test {
   protected:
-    PathMacrosTest() { program->AppPath = "C:\\Games\\Pimbley"; }
+    PathMacrosTest() { program->settings.AppPath = "C:\\Games\\Pimbley"; }
 
     // An object loaded from '\Info\Objects\door\doordata.txt' under the
     // program folder.
     CoreGameObject& Door() {
         door.m_strCurrentDirectory =
-            ObjectDirectory(program->AppPath + "\\Info\\Objects\\door\\doordata.txt");
+            ObjectDirectory(program->settings.AppPath + "\\Info\\Objects\\door\\doordata.txt");
         door.m_strObjectName = "door";
         door.m_strObjectType = "button";
         return door;
@@ -73,7 +73,7 @@ TEST_F(PathMacrosTest, ObjectPathExpansion) {
     CoreGameObject& object = Door();
     for (const Case& c : cases)
         EXPECT_EQ(object.LoadCurrentDirectory(c.text), c.expanded) << c.text;
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 
     // ExpandDirectoryMacros does not touch name macros.
     EXPECT_EQ(ExpandDirectoryMacros("\\Info\\", "<CurrentDirectory>\\<ObjectName>.txt"),
@@ -103,19 +103,19 @@ TEST_F(PathMacrosTest, NameRules) {
 
 TEST_F(PathMacrosTest, PreviousDirectoryWithoutAFolderIsAContentError) {
     EXPECT_FALSE(TryExpandDirectoryMacros("", "<PreviousDirectory>\\a.txt").has_value());
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 
     // Without a file and line of its own the expansion reports it and answers
     // "nothing", so the path is skipped.
     EXPECT_EQ(ExpandDirectoryMacros("", "<PreviousDirectory>\\a.txt"), "nothing");
     CoreGameObject object;  // never loaded: no current directory
     EXPECT_EQ(object.LoadCurrentDirectory("<PreviousDirectory>\\b.txt"), "nothing");
-    ASSERT_EQ(program->contentErrors.size(), 2u);
-    EXPECT_NE(program->contentErrors[0].find("<PreviousDirectory>"), std::string::npos);
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 2u);
+    EXPECT_NE(program->diagnostics.contentErrors[0].find("<PreviousDirectory>"), std::string::npos);
 
     // The root folder has a parent of its own: the empty folder.
     EXPECT_EQ(ExpandDirectoryMacros("\\", "<PreviousDirectory>\\a.txt"), "a.txt");
-    EXPECT_EQ(program->contentErrors.size(), 2u);
+    EXPECT_EQ(program->diagnostics.contentErrors.size(), 2u);
 }
 
 }  // namespace

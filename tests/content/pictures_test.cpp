@@ -1,4 +1,4 @@
-#include "content/pictures.h"
+#include "engine/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include "content/program_state.h"
 #include "engine/core_object.h"
+#include "engine/registries.h"
 #include "platform/bmp_fixture_support.h"
 #include "platform/message_box.h"
 #include "platform/temp_folder_support.h"
@@ -21,7 +22,7 @@ class PicturesTest : public ::testing::Test {
         folder.Write("pics/a.bmp",
                      testing::Bmp24Bytes(testing::BmpPixels{2, 1, {0xFF0000, 0xC8C8C8}}));
         folder.Write("pics/text.bmp", "just words\r\n");
-        program->AppPath = folder.str();
+        program->settings.AppPath = folder.str();
     }
     const std::vector<platform::RecordedMessageBox>& Shown() {
         return dynamic_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes)
@@ -44,8 +45,8 @@ TEST_F(PicturesTest, EachDrawingModeKeepsThePictureInItsOwnFieldAndFormat) {
                  {true, 16, platform::PixelFormat::RGB565}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.useDirectX) + " " + std::to_string(c.colorDepth));
-        program->UseDirectX = c.useDirectX;
-        program->ColorDepth = c.colorDepth;
+        program->settings.UseDirectX = c.useDirectX;
+        program->settings.ColorDepth = c.colorDepth;
         CoreGameObject o;
         EXPECT_TRUE(LoadObjectPicture(o, "\\Pics\\A.bmp", "anim.txt"));
         EXPECT_EQ(o.m_strPictureName, "\\Pics\\A.bmp");
@@ -63,7 +64,7 @@ TEST_F(PicturesTest, EachDrawingModeKeepsThePictureInItsOwnFieldAndFormat) {
 
 TEST_F(PicturesTest, AnObjectsPictureFollowsTheFormatOfItsDrawingSurface) {
     // The display may settle on 16 bits while the configured depth stays 32.
-    program->ColorDepth = 32;
+    program->settings.ColorDepth = 32;
     object.m_hDrawingSurface =
         std::make_shared<platform::Surface>(8, 6, platform::PixelFormat::RGB565);
     ASSERT_TRUE(LoadObjectPicture(object, "\\pics\\a.bmp", "anim.txt"));
@@ -112,10 +113,11 @@ TEST_F(PicturesTest, AMissingFileHasItsOwnMessageAndABadOneIsAContentError) {
 
     EXPECT_TRUE(LoadObjectPicture(object, "\\pics\\text.bmp", "\\objs\\door\\anim.txt", 1));
     EXPECT_EQ(object.m_hPictureHandle, nullptr);
-    ASSERT_EQ(program->contentErrors.size(), 1u);
-    EXPECT_EQ(
-        program->contentErrors[0].rfind("\\objs\\door\\anim.txt, line 1: expected a bitmap", 0), 0u)
-        << program->contentErrors[0];
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u);
+    EXPECT_EQ(program->diagnostics.contentErrors[0].rfind(
+                  "\\objs\\door\\anim.txt, line 1: expected a bitmap", 0),
+              0u)
+        << program->diagnostics.contentErrors[0];
 }
 
 TEST_F(PicturesTest, ObjectsShareAGlobalPictureInBothModes) {
@@ -125,19 +127,19 @@ TEST_F(PicturesTest, ObjectsShareAGlobalPictureInBothModes) {
     EXPECT_EQ(FindGlobalPicture("SHARED"), shared);
     EXPECT_EQ(FindGlobalPicture("other"), nullptr);
     for (const bool useDirectX : {true, false}) {
-        program->UseDirectX = useDirectX;
+        program->settings.UseDirectX = useDirectX;
         CoreGameObject o;
         EXPECT_TRUE(LoadObjectPicture(o, "GlobalPicture_shared", "anim.txt"));
         EXPECT_EQ(o.m_strPictureName, "\\pics\\a.bmp");
         EXPECT_EQ(useDirectX ? o.m_ptrPictureDD : o.m_hPictureHandle, shared->m_ptrPictureDD);
     }
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
 TEST_F(PicturesTest, GlobalPictureErrors) {
     ASSERT_NE(LoadGlobalPicture("shared", "\\pics\\a.bmp", "g.txt", 1), nullptr);
     EXPECT_EQ(LoadGlobalPicture("SHARED", "\\pics\\a.bmp", "g.txt", 4), nullptr);
-    EXPECT_EQ(program->globalPictures.Size(), 1u);
+    EXPECT_EQ(program->registries().globalPictures.Size(), 1u);
 
     // A record whose file is missing stays listed, without a surface.
     const auto broken = LoadGlobalPicture("broken", "\\pics\\none.bmp", "g.txt", 7);
@@ -146,12 +148,12 @@ TEST_F(PicturesTest, GlobalPictureErrors) {
     ASSERT_EQ(Shown().size(), 2u);  // the duplicate's report, then the missing file
     EXPECT_EQ(Shown()[1].text, "File " + folder.str() + "\\pics\\none.bmp not found");
 
-    program->UseDirectX = true;
+    program->settings.UseDirectX = true;
     EXPECT_TRUE(LoadObjectPicture(object, "globalpicture_nosuch", "anim.txt"));
     EXPECT_EQ(object.m_ptrPictureDD, nullptr);
-    ASSERT_EQ(program->contentErrors.size(), 2u);
-    EXPECT_NE(program->contentErrors[0].find("g.txt, line 4"), std::string::npos);
-    EXPECT_NE(program->contentErrors[1].find("nosuch"), std::string::npos);
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 2u);
+    EXPECT_NE(program->diagnostics.contentErrors[0].find("g.txt, line 4"), std::string::npos);
+    EXPECT_NE(program->diagnostics.contentErrors[1].find("nosuch"), std::string::npos);
 }
 
 }  // namespace

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "base/text_compare.h"
 #include "content/path_macros.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
 #include "demo/demo_support.h"
 #include "engine/object_factory.h"
+#include "engine/registries.h"
 #include "platform/display_device.h"
 #include "platform/file_system.h"
 #include "platform/memory_display.h"
@@ -35,7 +36,7 @@ using testing::DemoFolder;
 // their line ends.
 std::vector<std::string> ContentLines(const std::string& contentPath) {
     std::string bytes;
-    EXPECT_TRUE(Program().services.files->ReadAll(Program().AppPath + contentPath, bytes))
+    EXPECT_TRUE(Program().services.files->ReadAll(Program().settings.AppPath + contentPath, bytes))
         << contentPath;
     return testing::Lines(bytes);
 }
@@ -43,7 +44,8 @@ std::vector<std::string> ContentLines(const std::string& contentPath) {
 // Everything that would have told an author about a problem so far.
 std::string Complaints(const std::vector<std::string>& messageBoxes) {
     std::string text;
-    for (const std::string& error : Program().contentErrors) text += "\n  content error: " + error;
+    for (const std::string& error : Program().diagnostics.contentErrors)
+        text += "\n  content error: " + error;
     for (const std::string& box : messageBoxes) text += "\n  message box: " + box;
     return text;
 }
@@ -59,8 +61,8 @@ TEST_P(DemoContent, LoadsWholeWithoutAnyComplaint) {
     std::vector<std::string> progress;
     ScopedProgramState program;
     ProgramState& p = program.state();
-    p.AppPath = folder.str();
-    p.trace = [&](const std::string& kind, const std::string& text) {
+    p.settings.AppPath = folder.str();
+    p.diagnostics.trace = [&](const std::string& kind, const std::string& text) {
         if (kind == "messagebox") messageBoxes.push_back(text);
         if (kind == "progress") progress.push_back(text);
     };
@@ -73,14 +75,14 @@ TEST_P(DemoContent, LoadsWholeWithoutAnyComplaint) {
     ProcessGameState();
     GameSession::Options options;
     options.copyFramesToDisplay = false;
-    GameSession session(p.AppPath, std::make_unique<platform::MemoryDisplay>(),
+    GameSession session(p.settings.AppPath, std::make_unique<platform::MemoryDisplay>(),
                         std::make_unique<platform::MemoryDisplay>(), options);
     session.StartGame();
     ASSERT_EQ(session.phase(), GameSession::Phase::kPlaying) << Complaints(messageBoxes);
-    EXPECT_EQ(p.DifficultyLevel == "Easy", !p.NotEasy);
+    EXPECT_EQ(p.settings.DifficultyLevel == "Easy", !p.settings.NotEasy);
     for (const std::string& problem : session.StartUpProblems()) ADD_FAILURE() << problem;
     // The full-screen path (not the window-drawing fall-back) was set up.
-    EXPECT_TRUE(p.UseDirectX);
+    EXPECT_TRUE(p.settings.UseDirectX);
 
     // Each tick of the start-up found its own loading percentage, up to 100.
     std::vector<std::string> percentages;
@@ -94,12 +96,12 @@ TEST_P(DemoContent, LoadsWholeWithoutAnyComplaint) {
     const auto records = [](const char* file, std::size_t lines) {
         return ContentLines(std::string("\\Info\\") + file).size() / lines;
     };
-    EXPECT_EQ(p.globalSoundStates.Size(), records("globalsoundstates.txt", 4));
-    EXPECT_EQ(p.globalScripts.Size(), records("globalscriptstates.txt", 3));
-    EXPECT_EQ(p.globalPictures.Size(), records("globalpictures.txt", 3));
-    EXPECT_EQ(p.globalObjects.Size(),
+    EXPECT_EQ(p.registries().globalSoundStates.Size(), records("globalsoundstates.txt", 4));
+    EXPECT_EQ(p.registries().globalScripts.Size(), records("globalscriptstates.txt", 3));
+    EXPECT_EQ(p.registries().globalPictures.Size(), records("globalpictures.txt", 3));
+    EXPECT_EQ(p.registries().globalObjects.Size(),
               records("globalgameobjects.txt", 1) + records("globalHotspotobjects.txt", 1));
-    EXPECT_GT(p.globalObjects.Size(), 1u);
+    EXPECT_GT(p.registries().globalObjects.Size(), 1u);
 
     // Every screen of the screen list, asked of the screen keeper as a
     // screen change would. Screens the layer does not hold are let go so
@@ -135,7 +137,7 @@ TEST_P(DemoContent, LoadsWholeWithoutAnyComplaint) {
         };
         const std::string name(base);
         const std::shared_ptr<ScriptState> script =
-            LoadScriptState(name, p.AppPath + scripts + name + ".txt", expand);
+            LoadScriptState(name, p.settings.AppPath + scripts + name + ".txt", expand);
         ASSERT_NE(script, nullptr) << name;
         EXPECT_NE(script->RootCommand(), nullptr) << name;
     }
@@ -143,16 +145,16 @@ TEST_P(DemoContent, LoadsWholeWithoutAnyComplaint) {
     // The figure beside the launcher.
     const auto surface = std::make_shared<platform::Surface>(
         platform::kPictureWidth, platform::kPictureHeight, platform::PixelFormat::XRGB8888);
-    GameObjectRef figure =
-        CreateGameObject(p.AppPath + "\\Info\\rolemodel\\patientobj.txt", surface, nullptr);
+    GameObjectRef figure = CreateGameObject(
+        p.settings.AppPath + "\\Info\\rolemodel\\patientobj.txt", surface, nullptr);
     ASSERT_NE(figure, nullptr);
     EXPECT_TRUE(EqualsIgnoreCase(figure->ObjectName(), "rolemodel"));
     figure->Release(false);
 
     session.ShutDownGame();
-    p.trace = nullptr;
+    p.diagnostics.trace = nullptr;
 
-    EXPECT_TRUE(p.contentErrors.empty()) << Complaints(messageBoxes);
+    EXPECT_TRUE(p.diagnostics.contentErrors.empty()) << Complaints(messageBoxes);
     EXPECT_TRUE(messageBoxes.empty()) << Complaints(messageBoxes);
     EXPECT_TRUE(recorded->Shown().empty()) << recorded->Shown().front().text;
     // A missing sound is no message box; it goes to the event log.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
-#include "content/text_compare.h"
+#include "base/text_compare.h"
 #include "demo/demo_support.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"

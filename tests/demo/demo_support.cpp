@@ -8,7 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "content/text_compare.h"
+#include "base/text_compare.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"
 

@@ -24,7 +24,7 @@ TEST(EventLog, ThresholdAdmitsUpToItselfAndCategoriesIgnoreCase) {
     std::random_device rd;
     auto dir = std::filesystem::temp_directory_path() / ("pimbley-log-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
-    Program().AppPath = dir.string();
+    Program().settings.AppPath = dir.string();
     { std::ofstream(dir / "general.txt") << "old run\r\n"; }
     TestingObject log;
     log.Initialize("general", "general.txt", 0, 10);

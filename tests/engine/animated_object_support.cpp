@@ -57,8 +57,9 @@ void AddSound(CoreGameObject& object, const std::string& name, const std::string
 void LoadNurse(GameObject& nurse) {
     std::int16_t width = 0;
     std::int16_t height = 0;
-    nurse.LoadObject("patient", "nurse", Program().AppPath + "\\alive\\nurse\\nursedata.txt", 0,
-                     nullptr, width, height, "nothing", &nurse, "state_default", nullptr);
+    nurse.LoadObject("patient", "nurse",
+                     Program().settings.AppPath + "\\alive\\nurse\\nursedata.txt", 0, nullptr,
+                     width, height, "nothing", &nurse, "state_default", nullptr);
     nurse.TurnOn();
 }
 
@@ -73,13 +74,13 @@ std::vector<std::string> CurrentFrameNames(const CoreGameObject& object) {
 }
 
 SoundRecorder::SoundRecorder() {
-    Program().trace = [this](const std::string& kind, const std::string& text) {
+    Program().diagnostics.trace = [this](const std::string& kind, const std::string& text) {
         if (kind == "sound" || kind == "stopsound") events.emplace_back(kind, text);
     };
 }
 
 SoundRecorder::~SoundRecorder() {
-    Program().trace = nullptr;
+    Program().diagnostics.trace = nullptr;
 }
 
 std::vector<std::string> SoundRecorder::Started() const {

@@ -10,6 +10,7 @@
 #include "engine/animated_object_support.h"
 #include "engine/core_object.h"
 #include "engine/object_kinds.h"
+#include "engine/registries.h"
 
 namespace pimbley {
 namespace {
@@ -25,7 +26,7 @@ using Names = std::vector<std::string>;
 class AnimationTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        program->AppActive = true;
+        program->settings.AppActive = true;
         core.m_strObjectName = "box";
         core.m_strObjectType = "button";
         core.m_ptrDerivedObject = &core;
@@ -55,7 +56,7 @@ TEST_F(AnimationTest, ARunStateShowsEveryFrameAndReturnsInItsLastTick) {
     EXPECT_EQ(CurrentFrameNames(core), (Names{"f3"}));
     EXPECT_EQ(core.CurrentState(), "default");
     EXPECT_EQ(core.TimerID(), 0);
-    EXPECT_TRUE(program->animationTimers.Empty());
+    EXPECT_TRUE(program->registries().animationTimers.Empty());
     EXPECT_FALSE(core.m_cReturnState.has_value());
 
     // "default" stopped the animation where it stood, so "three" still counts
@@ -132,11 +133,12 @@ TEST_F(AnimationTest, AnObjectThatKeepsMovingStopsAtTheEdgeOfItsRange) {
 class NurseAnimationTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        program->AppPath = PIMBLEY_FIXTURES;
-        program->AppActive = true;
+        program->settings.AppPath = PIMBLEY_FIXTURES;
+        program->settings.AppActive = true;
         nurse = testing::MakeKind<PatientObject>("nurse", "patient");
         testing::LoadNurse(*nurse);
-        ASSERT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
+        ASSERT_TRUE(program->diagnostics.contentErrors.empty())
+            << program->diagnostics.contentErrors.front();
     }
 
     ScopedProgramState program;
@@ -185,7 +187,7 @@ TEST_F(NurseAnimationTest, TurningOffDuringARunStateReturnsSilently) {
     EXPECT_EQ(nurse->CurrentState(), "default");
     EXPECT_TRUE(sounds.Started().empty());
     EXPECT_EQ(nurse->TimerID(), 0);
-    EXPECT_TRUE(program->animationTimers.Empty());
+    EXPECT_TRUE(program->registries().animationTimers.Empty());
     Clock().Advance(5000);
     EXPECT_EQ(nurse->CurrentState(), "default");
     // On again, the remembered state starts afresh.

@@ -15,6 +15,7 @@
 #include "engine/obj_state.h"
 #include "engine/object_kinds.h"
 #include "engine/puzzle_piece_memento.h"
+#include "engine/registries.h"
 #include "platform/media_player.h"
 #include "sound/dshow_obj.h"
 #include "sound/sound_state.h"
@@ -96,15 +97,16 @@ class CoreObjectTest : public ::testing::Test {
 };
 
 TEST_F(CoreObjectTest, KindIsReachedOnlyAtItsThreePoints) {
-    program->AppPath = std::string(PIMBLEY_FIXTURES) + "/objtree";
+    program->settings.AppPath = std::string(PIMBLEY_FIXTURES) + "/objtree";
     CountingKind kind;
     std::int16_t width = 0;
     std::int16_t height = 0;
     kind.LoadObject("button", "counting",
-                    program->AppPath + "\\Info\\Objects\\counting\\countingdata.txt", 0, nullptr,
-                    width, height, "\\Info\\Objects\\counting\\countingchildren.txt", &kind,
-                    "runstate_jump", nullptr);
-    ASSERT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
+                    program->settings.AppPath + "\\Info\\Objects\\counting\\countingdata.txt", 0,
+                    nullptr, width, height, "\\Info\\Objects\\counting\\countingchildren.txt",
+                    &kind, "runstate_jump", nullptr);
+    ASSERT_TRUE(program->diagnostics.contentErrors.empty())
+        << program->diagnostics.contentErrors.front();
     CoreGameObject& core = kind.core();
 
     // Loading: the own settings go to the core ("default" is not seen here),
@@ -150,7 +152,7 @@ TEST_F(CoreObjectTest, KindIsReachedOnlyAtItsThreePoints) {
 }
 
 TEST_F(CoreObjectTest, SizeComesFromTheFirstLoadedFrame) {
-    program->AppPath = std::string(PIMBLEY_FIXTURES) + "/objtree";
+    program->settings.AppPath = std::string(PIMBLEY_FIXTURES) + "/objtree";
     struct Case {
         std::string name;  // its frame file's first frame
         std::int16_t width, height;
@@ -164,10 +166,12 @@ TEST_F(CoreObjectTest, SizeComesFromTheFirstLoadedFrame) {
         ButtonObject object;
         std::int16_t width = 1;
         std::int16_t height = 1;
-        object.LoadObject("button", c.name,
-                          program->AppPath + "\\Info\\Objects\\sized\\" + c.name + "data.txt", 0,
-                          nullptr, width, height, "nothing", &object, "", nullptr);
-        ASSERT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
+        object.LoadObject(
+            "button", c.name,
+            program->settings.AppPath + "\\Info\\Objects\\sized\\" + c.name + "data.txt", 0,
+            nullptr, width, height, "nothing", &object, "", nullptr);
+        ASSERT_TRUE(program->diagnostics.contentErrors.empty())
+            << program->diagnostics.contentErrors.front();
         ASSERT_EQ(object.core().m_cFrames.Size(), 2u);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
@@ -235,7 +239,7 @@ TEST_F(CoreObjectTest, OnAndOff) {
     EXPECT_TRUE(stateless->ObjectOn());
     EXPECT_EQ(stateless->CurrentState(), "");
     EXPECT_TRUE(under->ObjectOn());
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
 TEST_F(CoreObjectTest, TurnOffStopsTheCurrentSound) {
@@ -269,7 +273,7 @@ TEST_F(CoreObjectTest, ReleaseSparesGlobalObjects) {
     doctor->AddChildObject(stethoscope);
     screen->AddChildObject(door);
     screen->AddChildObject(doctor);
-    program->globalObjects.Add("doctor", doctor);
+    program->registries().globalObjects.Add("doctor", doctor);
     screen->TurnOn();
     EXPECT_EQ(doctor->Parent(), screen.get());
 
@@ -289,7 +293,7 @@ TEST_F(CoreObjectTest, ReleaseSparesGlobalObjects) {
     // globals are being released.
     doctor->Release(false);
     EXPECT_EQ(doctor->core().m_cObjStates.Size(), 2u);
-    program->ReleasingGlobals = true;
+    program->settings.ReleasingGlobals = true;
     doctor->Release(false);
     EXPECT_TRUE(doctor->core().m_cObjStates.Empty());
     EXPECT_TRUE(stethoscope->core().m_cObjStates.Empty());

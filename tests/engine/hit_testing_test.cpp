@@ -75,7 +75,7 @@ TEST_F(HitTestingTest, PointsOnTheObjectInBothDrawingModes) {
         {"far away (no 16-bit wrap)", -32000, 60, false, false},
     };
     for (const bool useDirectX : {false, true}) {
-        program->UseDirectX = useDirectX;
+        program->settings.UseDirectX = useDirectX;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) +
                          (useDirectX ? " (full screen)" : " (window drawing)"));
@@ -87,10 +87,10 @@ TEST_F(HitTestingTest, PointsOnTheObjectInBothDrawingModes) {
 
 TEST_F(HitTestingTest, WithoutThePictureOfTheModeNothingIsHit) {
     object.m_ptrPictureDD.reset();
-    program->UseDirectX = true;
+    program->settings.UseDirectX = true;
     EXPECT_FALSE(object.AreWeOnTheObject(110, 60));
     EXPECT_FALSE(object.AreWeOnTheObject(110, -1));
-    program->UseDirectX = false;
+    program->settings.UseDirectX = false;
     EXPECT_TRUE(object.AreWeOnTheObject(110, 60));
     object.m_hPictureHandle.reset();
     EXPECT_FALSE(object.AreWeOnTheObject(110, 60));

@@ -10,6 +10,7 @@
 #include "content/text_file.h"
 #include "engine/obj_state.h"
 #include "engine/object_kinds.h"
+#include "engine/registries.h"
 #include "platform/temp_folder_support.h"
 
 namespace pimbley {
@@ -30,7 +31,7 @@ std::shared_ptr<ButtonObject> MakeObject(const std::string& name, std::vector<st
 
 class MementoTest : public ::testing::Test {
   protected:
-    MementoTest() { program->AppPath = root.str(); }
+    MementoTest() { program->settings.AppPath = root.str(); }
 
     std::string Path(const std::string& name) const { return root.str() + "\\" + name; }
 
@@ -81,7 +82,7 @@ TEST_F(MementoTest, TreeThroughFileAndBack) {
 
     // Move everything, then restore from what the file gives back.
     GameObjectMemento read = Load("saved.txt");
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
     doctor->Setxpos(0);
     lamp->SetVisible(true);
     lamp->ProcessState("off");
@@ -109,7 +110,7 @@ TEST_F(MementoTest, ChildrenMatchByNameAndGlobalObjectsComeBack) {
     toolbar->AddChildObject(untouched);
     toolbar->AddChildObject(hand);
     auto scalpel = MakeObject("scalpeltool", {"default"});
-    program->globalObjects.Add("scalpeltool", scalpel);
+    program->registries().globalObjects.Add("scalpeltool", scalpel);
 
     toolbar->TurnOn();
 
@@ -147,7 +148,7 @@ TEST_F(MementoTest, DamagedFilesDoNotStopTheGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        program->contentErrors.clear();
+        program->diagnostics.contentErrors.clear();
         root.Write("damaged.txt", c.bytes);
         GameObjectMemento memento = Load("damaged.txt");
         EXPECT_EQ(memento.m_strObjectName, c.name);
@@ -155,7 +156,7 @@ TEST_F(MementoTest, DamagedFilesDoNotStopTheGame) {
         EXPECT_EQ(memento.m_nCurrentY, c.y);
         EXPECT_EQ(memento.m_bIsVisible, c.visible);
         EXPECT_EQ(memento.m_ptrMementoChildren.Size(), c.children);
-        EXPECT_EQ(program->contentErrors.size(), c.errors);
+        EXPECT_EQ(program->diagnostics.contentErrors.size(), c.errors);
     }
     GameObjectMemento duplicate = [&] {
         root.Write("dup.txt", cases[2].bytes);

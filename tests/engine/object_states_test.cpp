@@ -12,6 +12,7 @@
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
 #include "engine/object_kinds.h"
+#include "engine/registries.h"
 
 namespace pimbley {
 namespace {
@@ -37,7 +38,7 @@ class RecordingKind : public ForwardingGameObject {
 class ObjectStatesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        program->AppActive = true;
+        program->settings.AppActive = true;
         object = testing::MakeKind<RecordingKind>("box", "button");
         Build(object->core());
     }
@@ -104,7 +105,7 @@ TEST_F(ObjectStatesTest, TerminateAndNothingStopTheAnimationWhereItStands) {
         SCOPED_TRACE(state);
         object->ProcessState(state);
         EXPECT_EQ(object->TimerID(), 0);
-        EXPECT_TRUE(program->animationTimers.Empty());
+        EXPECT_TRUE(program->registries().animationTimers.Empty());
         Clock().Advance(300);
         EXPECT_EQ(CurrentFrameNames(core()), (Names{"b"}));
         // Still the running animation by name: entering "spin" again does not restart it.
@@ -181,7 +182,7 @@ TEST_F(ObjectStatesTest, FaultyStatesAreReportedNotFatal) {
     AddState(core(), "blank", "nothing", "nosuchanimation");
     core().m_bObjectOn = true;
     core().RunState("mute");  // no current state yet: nothing to return to
-    EXPECT_EQ(program->contentErrors.size(), 1u);
+    EXPECT_EQ(program->diagnostics.contentErrors.size(), 1u);
     EXPECT_EQ(object->CurrentState(), "");
 
     object->ProcessState("mute");
@@ -192,7 +193,8 @@ TEST_F(ObjectStatesTest, FaultyStatesAreReportedNotFatal) {
     object->ProcessState("mute");
     object->ProcessState("blank");
     EXPECT_EQ(object->TimerID(), 0);
-    EXPECT_EQ(program->contentErrors.size(), 3u) << program->contentErrors.back();
+    EXPECT_EQ(program->diagnostics.contentErrors.size(), 3u)
+        << program->diagnostics.contentErrors.back();
 }
 
 TEST(StateNamesTest, IncrementAndBaseStateName) {
@@ -204,9 +206,9 @@ TEST(StateNamesTest, IncrementAndBaseStateName) {
     } increments[] = {{"default", "better1"},  {"Default", "better1"},  {"better3", "better4"},
                       {"better9", "better10"}, {"BETTER9", "better10"}, {"walk", "walk"}};
     for (const auto& c : increments) EXPECT_EQ(core.IncrementStateName(c.in), c.out) << c.in;
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
     EXPECT_EQ(core.IncrementStateName("betterish"), "betterish");
-    EXPECT_EQ(program->contentErrors.size(), 1u);
+    EXPECT_EQ(program->diagnostics.contentErrors.size(), 1u);
 
     EXPECT_EQ(core.BaseStateName(), "");
     const struct {
@@ -243,9 +245,9 @@ TEST(PainStateTest, EndsByDifficulty) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difficulty);
         ScopedProgramState program;
-        program->AppPath = PIMBLEY_FIXTURES;
-        program->AppActive = true;
-        program->DifficultyLevel = c.difficulty;
+        program->settings.AppPath = PIMBLEY_FIXTURES;
+        program->settings.AppActive = true;
+        program->settings.DifficultyLevel = c.difficulty;
         auto nurse = testing::MakeKind<PatientObject>("nurse", "patient");
         testing::LoadNurse(*nurse);
         testing::RecordingParent parent;
@@ -263,8 +265,8 @@ TEST(PainStateTest, EndsByDifficulty) {
 
 TEST(PainStateTest, OnlyPatientsFeelPain) {
     ScopedProgramState program;
-    program->AppPath = PIMBLEY_FIXTURES;
-    program->AppActive = true;
+    program->settings.AppPath = PIMBLEY_FIXTURES;
+    program->settings.AppActive = true;
     auto nurse = testing::MakeKind<PatientObject>("nurse", "patient");
     testing::LoadNurse(*nurse);
     nurse->core().m_strObjectType = "button";

@@ -13,6 +13,7 @@
 #include "engine/animated_object_support.h"
 #include "engine/core_object.h"
 #include "engine/object_kinds.h"
+#include "engine/registries.h"
 
 namespace pimbley {
 namespace {
@@ -26,7 +27,7 @@ using Names = std::vector<std::string>;
 class ObjectTimersTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        program->AppActive = true;
+        program->settings.AppActive = true;
         object = testing::MakeKind<ButtonObject>("lamp", "button");
         CoreGameObject& core = object->core();
         AddAnimation(core, "blink", 100, true, {{"on", "off", "dim"}});
@@ -48,9 +49,9 @@ class ObjectTimersTest : public ::testing::Test {
 TEST_F(ObjectTimersTest, TheRegistryHoldsTheCoreUnderItsTimerId) {
     const std::int32_t id = object->TimerID();
     ASSERT_NE(id, 0);
-    ASSERT_EQ(program->animationTimers.Size(), 1u);
-    EXPECT_EQ(program->animationTimers.Front(), &core());
-    EXPECT_EQ(*program->animationTimers.KeyOf(std::to_string(id)), std::to_string(id));
+    ASSERT_EQ(program->registries().animationTimers.Size(), 1u);
+    EXPECT_EQ(program->registries().animationTimers.Front(), &core());
+    EXPECT_EQ(*program->registries().animationTimers.KeyOf(std::to_string(id)), std::to_string(id));
 
     // An interval of 100 ticks every 100 ms; the first frame showed at once.
     EXPECT_EQ(CurrentFrameNames(core()), (Names{"on"}));
@@ -68,8 +69,8 @@ TEST_F(ObjectTimersTest, TheRegistryHoldsTheCoreUnderItsTimerId) {
     object->ProcessState("glowing");
     const std::int32_t glowId = object->TimerID();
     EXPECT_NE(glowId, id);
-    EXPECT_EQ(program->animationTimers.Find(std::to_string(id)), nullptr);
-    ASSERT_NE(program->animationTimers.Find(std::to_string(glowId)), nullptr);
+    EXPECT_EQ(program->registries().animationTimers.Find(std::to_string(id)), nullptr);
+    ASSERT_NE(program->registries().animationTimers.Find(std::to_string(glowId)), nullptr);
     EXPECT_EQ(Clock().ActiveTimers(), 1u);
     Clock().Advance(249);
     EXPECT_EQ(CurrentFrameNames(core()), (Names{"g1"}));
@@ -82,7 +83,7 @@ TEST_F(ObjectTimersTest, OffAndOnAgainRestartsWithANewTimer) {
     Clock().Advance(100);
     object->TurnOff();
     EXPECT_EQ(object->TimerID(), 0);
-    EXPECT_TRUE(program->animationTimers.Empty());
+    EXPECT_TRUE(program->registries().animationTimers.Empty());
     EXPECT_EQ(Clock().ActiveTimers(), 0u);
 
     object->TurnOn();
@@ -93,11 +94,11 @@ TEST_F(ObjectTimersTest, OffAndOnAgainRestartsWithANewTimer) {
 
 TEST_F(ObjectTimersTest, AnimationsStandStillWhileTheProgramIsInactive) {
     Clock().Advance(100);
-    program->AppActive = false;
+    program->settings.AppActive = false;
     Clock().Advance(1000);
     EXPECT_EQ(CurrentFrameNames(core()), (Names{"off"}));
     EXPECT_EQ(Clock().ActiveTimers(), 1u);  // the timer keeps running
-    program->AppActive = true;
+    program->settings.AppActive = true;
     Clock().Advance(100);
     EXPECT_EQ(CurrentFrameNames(core()), (Names{"dim"}));
 }
@@ -117,7 +118,7 @@ TEST_F(ObjectTimersTest, TheCallbackIgnoresIdsNoObjectCarries) {
 
 TEST_F(ObjectTimersTest, AReleasedObjectLeavesNoTimerBehind) {
     object->Release(false);
-    EXPECT_TRUE(program->animationTimers.Empty());
+    EXPECT_TRUE(program->registries().animationTimers.Empty());
     EXPECT_EQ(Clock().ActiveTimers(), 0u);
     object.reset();
     Clock().Advance(500);

@@ -125,6 +125,15 @@ TEST_F(NativeFileSystemTest, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(root.Read("info/screens.txt"), "next\r\n");
 }
 
+TEST_F(NativeFileSystemTest, AFolderInTheTargetsPlaceFailsTheRenameAndStaysAsItWas) {
+    root.Write("Info2/saved/inside.txt", "kept\r\n");
+    EXPECT_FALSE(files.WriteAtomically(ContentPath("\\Info2\\saved"), "game\r\n"));
+    EXPECT_TRUE(fs::is_directory(root.path() / "Info2/saved"));
+    EXPECT_EQ(root.Read("Info2/saved/inside.txt"), "kept\r\n");
+    // The temporary file written before the rename is gone again.
+    EXPECT_EQ(Names(root.path() / "Info2"), (std::vector<std::string>{"Objects", "saved"}));
+}
+
 TEST_F(NativeFileSystemTest, WritesKeepPermissionsAndFailIntoMissingFolders) {
     const fs::path file = root.path() / "info/screens.txt";
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -149,8 +158,13 @@ TEST_F(NativeFileSystemTest, NewFilesFollowTheUmask) {
 TEST_F(NativeFileSystemTest, DeleteRemovesReadOnlyFilesAndLeavesFoldersAlone) {
     const fs::path file = root.path() / "info/screens.txt";
     fs::permissions(file, fs::perms::owner_read);
+    // POSIX deletes a read-only file anyway, so the write permission that
+    // Delete gives first is seen through a second link to the same file.
+    const fs::path otherLink = root.path() / "screens-link.txt";
+    fs::create_hard_link(file, otherLink);
     files.Delete(ContentPath("\\INFO\\SCREENS.TXT"));
     EXPECT_FALSE(fs::exists(file));
+    EXPECT_NE(fs::status(otherLink).permissions() & fs::perms::owner_write, fs::perms::none);
 
     files.Delete(ContentPath("\\INFO\\SCREENS.TXT"));  // missing: nothing happens
     files.Delete(ContentPath("\\Info2"));              // a folder is not deleted

@@ -23,12 +23,17 @@ class NullMediaPlayerTest : public ::testing::Test {
     // The decoded length in exact milliseconds.
     static double ExactMs(const std::string& file) {
         std::string error;
-        auto audio = AudioCache::Instance().Load(kSounds + file, error);
+        auto audio = (*Program().services.decodeCache).Load(kSounds + file, error);
         return audio ? audio->DurationSeconds() * 1000 : -1;
     }
 
+    static NullMediaPlayer MakePlayer() {
+        return NullMediaPlayer(*Program().services.files, *Program().services.timers,
+                               *Program().services.decodeCache);
+    }
+
     ScopedProgramState program;
-    NullMediaPlayer player;
+    NullMediaPlayer player = MakePlayer();
 };
 
 TEST_F(NullMediaPlayerTest, PlaysOutAtTheDecodedLength) {
@@ -95,7 +100,7 @@ TEST_F(NullMediaPlayerTest, RateScalesTheClock) {
     const double exact = ExactMs("tone_500ms.wma");
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "rate " << c.rate << " from " << c.changedAt);
-        NullMediaPlayer p;
+        NullMediaPlayer p = MakePlayer();
         ASSERT_TRUE(p.RenderFile(kSounds + "tone_500ms.wma"));
         const double before = c.changedAt < 0 ? 0 : c.changedAt;
         if (c.changedAt < 0) p.SetRate(c.rate);
@@ -136,15 +141,15 @@ TEST_F(NullMediaPlayerTest, AFileThatCannotPlayIsAnEmptySound) {
 }
 
 TEST_F(NullMediaPlayerTest, DecodesOnlyWhenTheLengthMattersAndKeepsNoSamples) {
-    AudioCache::Instance().Clear();
+    (*Program().services.decodeCache).Clear();
     // Loaded, started, re-rated and stopped in one instant: no length needed.
     ASSERT_TRUE(player.RenderFile(kSounds + "tone_2s.wma")) << player.LastError();
     player.SetPositionMs(0);
     player.Run();
     player.SetRate(1.0);
     player.Stop();
-    EXPECT_EQ(AudioCache::Instance().Size(), 0u);
-    EXPECT_EQ(AudioCache::Instance().KnownFrames(kSounds + "tone_2s.wma"), std::nullopt);
+    EXPECT_EQ((*Program().services.decodeCache).Size(), 0u);
+    EXPECT_EQ((*Program().services.decodeCache).KnownFrames(kSounds + "tone_2s.wma"), std::nullopt);
 
     // Once time passes while it runs, the length is learnt, exactly.
     player.SetPositionMs(0);
@@ -152,7 +157,7 @@ TEST_F(NullMediaPlayerTest, DecodesOnlyWhenTheLengthMattersAndKeepsNoSamples) {
     Advance(1000);
     EXPECT_TRUE(player.IsPlaying());
     const std::optional<std::int64_t> frames =
-        AudioCache::Instance().KnownFrames(kSounds + "tone_2s.wma");
+        (*Program().services.decodeCache).KnownFrames(kSounds + "tone_2s.wma");
     ASSERT_TRUE(frames.has_value());
     EXPECT_EQ(player.DurationMs(), FramesToMs(*frames));
     Advance(player.DurationMs());
@@ -160,7 +165,7 @@ TEST_F(NullMediaPlayerTest, DecodesOnlyWhenTheLengthMattersAndKeepsNoSamples) {
 
     // Only the length was kept: asking for the samples decodes them now.
     std::string error;
-    auto audio = AudioCache::Instance().Load(kSounds + "tone_2s.wma", error);
+    auto audio = (*Program().services.decodeCache).Load(kSounds + "tone_2s.wma", error);
     ASSERT_TRUE(audio) << error;
     EXPECT_EQ(audio->Frames(), *frames);
 }
@@ -175,11 +180,11 @@ TEST_F(NullMediaPlayerTest, AFileThatIsNoSoundIsRefusedAtLoading) {
 
 TEST_F(NullMediaPlayerTest, EachFileIsDecodedOnce) {
     ASSERT_TRUE(player.RenderFile(kSounds + "silence_1s.wma"));
-    const std::size_t cached = AudioCache::Instance().Size();
-    NullMediaPlayer other;
+    const std::size_t cached = (*Program().services.decodeCache).Size();
+    NullMediaPlayer other = MakePlayer();
     ASSERT_TRUE(other.RenderFile(kSounds + "silence_1s.wma"));
     ASSERT_TRUE(player.RenderFile(kSounds + "silence_1s.wma"));
-    EXPECT_EQ(AudioCache::Instance().Size(), cached);
+    EXPECT_EQ((*Program().services.decodeCache).Size(), cached);
     EXPECT_EQ(other.DurationMs(), player.DurationMs());
 }
 

@@ -43,13 +43,27 @@ class ScopedEnvironment {
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
-// The real device runs in real time; the test can only wait for it.
+// The real device runs in real time; the test can only wait for it. The
+// limit is generous so that a loaded machine only makes the test slower.
+constexpr auto kPatience = std::chrono::seconds(30);
+
 bool WaitFor(const MediaPlayer& player, bool (MediaPlayer::*query)() const, bool wanted) {
-    for (int i = 0; i < 500; ++i) {
-        if ((player.*query)() == wanted) return true;
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while ((player.*query)() != wanted) {
+        if (std::chrono::steady_clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
+    return true;
+}
+
+// Waits until the device has played `ms` of the player's file.
+bool WaitForPosition(const MediaPlayer& player, std::int64_t ms) {
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (player.PositionMs() < ms) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 void Pause(int ms) {
@@ -114,11 +128,12 @@ TEST(SdlAudioTest, MixesSoundsIntoTheDeviceOutput) {
     environment.Set("SDL_DISKAUDIOFILE", output.string());
     ScopedProgramState program;
     std::string error;
-    const auto tone = AudioCache::Instance().Load(kSounds + "tone_500ms.wma", error);
+    const auto tone = (*Program().services.decodeCache).Load(kSounds + "tone_500ms.wma", error);
     ASSERT_TRUE(tone) << error;
     const double toneMs = tone->DurationSeconds() * 1000;
     {
-        SdlMediaPlayerFactory factory;
+        SdlMediaPlayerFactory factory(*Program().services.files, *Program().services.timers,
+                                      Program().services.decodeCache);
         ASSERT_TRUE(factory.HasDevice());
         auto player = factory.CreatePlayer();
         ASSERT_TRUE(player->RenderFile(kSounds + "tone_500ms.wma")) << player->LastError();
@@ -151,7 +166,7 @@ TEST(SdlAudioTest, MixesSoundsIntoTheDeviceOutput) {
         player->SetBalance(0);
         player->SetRate(2.0);
         player->SetPositionMs(0);
-        Pause(100);
+        ASSERT_TRUE(WaitForPosition(*player, 200));  // 100 ms at double speed
         player->Pause();
         const std::int64_t pausedAt = player->PositionMs();
         EXPECT_GT(pausedAt, 0);
@@ -194,7 +209,8 @@ TEST(SdlAudioTest, PlayersComeAndGoWhilePlaying) {
     ScopedEnvironment environment;
     environment.Set("SDL_AUDIODRIVER", "dummy");
     ScopedProgramState program;
-    SdlMediaPlayerFactory factory;
+    SdlMediaPlayerFactory factory(*Program().services.files, *Program().services.timers,
+                                  Program().services.decodeCache);
     ASSERT_TRUE(factory.HasDevice());
     std::vector<std::unique_ptr<MediaPlayer>> players;
     for (int i = 0; i < 8; ++i) {
@@ -206,7 +222,7 @@ TEST(SdlAudioTest, PlayersComeAndGoWhilePlaying) {
     // The audio thread may still be reading what these players held; the cache
     // letting go as well must not free it under the thread (AddressSanitizer
     // watches).
-    AudioCache::Instance().Clear();
+    (*Program().services.decodeCache).Clear();
     Pause(50);
     players.erase(players.begin(), players.begin() + 4);
     ASSERT_TRUE(players[0]->RenderFile(kSounds + "silence_1s.wma"));
@@ -227,7 +243,8 @@ TEST(SdlAudioTest, WithoutADeviceTheGameKeepsTimeSilently) {
     ScopedEnvironment environment;
     environment.Set("SDL_AUDIODRIVER", "no_such_driver");
     ScopedProgramState program;
-    SdlMediaPlayerFactory factory;
+    SdlMediaPlayerFactory factory(*Program().services.files, *Program().services.timers,
+                                  Program().services.decodeCache);
     EXPECT_FALSE(factory.HasDevice());
     auto player = factory.CreatePlayer();
     ASSERT_TRUE(player->RenderFile(kSounds + "tone_500ms.wma"));

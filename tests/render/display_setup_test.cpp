@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/fake_display.h"
 #include "platform/message_box.h"
 #include "platform/sdl_display.h"
+#include "support/fake_display.h"
 
 namespace pimbley {
 namespace {
@@ -33,8 +33,8 @@ const std::vector<platform::RecordedMessageBox>& Shown() {
 class DisplaySetupTest : public ::testing::Test {
   protected:
     DisplaySetupTest() {
-        program->UseDirectX = true;
-        program->FullScreen = true;
+        program->settings.UseDirectX = true;
+        program->settings.FullScreen = true;
         program->shutDownGame = [this] { ++shutdowns; };
     }
 
@@ -224,9 +224,9 @@ TEST_F(DisplaySetupTest, EveryFallBackPath) {
     for (const SetupCase& c : kSetupCases) {
         SCOPED_TRACE(c.name);
         ScopedProgramState state;  // fresh flags and message boxes per case
-        state->UseDirectX = true;
-        state->FullScreen = true;
-        state->ColorDepth = static_cast<std::int16_t>(c.colorDepth);
+        state->settings.UseDirectX = true;
+        state->settings.FullScreen = true;
+        state->settings.ColorDepth = static_cast<std::int16_t>(c.colorDepth);
         int caseShutdowns = 0;
         state->shutDownGame = [&] { ++caseShutdowns; };
 
@@ -237,7 +237,7 @@ TEST_F(DisplaySetupTest, EveryFallBackPath) {
         EXPECT_EQ(d.SetUp(), c.result);
         EXPECT_EQ(fullScreen->Calls(), c.fullScreenCalls);
         EXPECT_EQ(windowed->Calls(), c.windowCalls);
-        EXPECT_EQ(state->ColorDepth, c.colorDepth) << "the settings are never changed";
+        EXPECT_EQ(state->settings.ColorDepth, c.colorDepth) << "the settings are never changed";
 
         std::vector<std::string> expectedMessages;
         if (c.warned) expectedMessages.push_back(warning);
@@ -250,8 +250,8 @@ TEST_F(DisplaySetupTest, EveryFallBackPath) {
         EXPECT_EQ(messages, expectedMessages);
 
         const bool fullScreenRuns = c.result == DisplaySetupResult::kFullScreen;
-        EXPECT_EQ(state->UseDirectX, fullScreenRuns);
-        EXPECT_EQ(state->FullScreen, fullScreenRuns);
+        EXPECT_EQ(state->settings.UseDirectX, fullScreenRuns);
+        EXPECT_EQ(state->settings.FullScreen, fullScreenRuns);
 
         if (c.result == DisplaySetupResult::kNoDisplay) {
             EXPECT_EQ(caseShutdowns, 1);
@@ -329,7 +329,7 @@ TEST_F(DisplaySetupTest, ShutdownGivesTheDisplayBackInEitherMode) {
     }
     {
         ScopedProgramState state;
-        state->UseDirectX = true;
+        state->settings.UseDirectX = true;
         GameDisplay& d = MakeDisplay();
         fullScreen->Fail(DisplayStep::kCreate);
         ASSERT_EQ(d.SetUp(), DisplaySetupResult::kWindowDrawing);
@@ -399,8 +399,8 @@ TEST(GameDisplaySdlTest, SetsUpFullScreenOnTheRealDevices) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     ScopedProgramState state;
-    state->UseDirectX = true;
-    state->FullScreen = true;
+    state->settings.UseDirectX = true;
+    state->settings.FullScreen = true;
     state->shutDownGame = [] {};
     GameDisplay d(std::make_unique<platform::AcceleratedDisplay>(),
                   std::make_unique<platform::SoftwareDisplay>());
@@ -409,7 +409,7 @@ TEST(GameDisplaySdlTest, SetsUpFullScreenOnTheRealDevices) {
         GTEST_SKIP() << "the SDL video driver here cannot create a window";
     }
     EXPECT_EQ(result, DisplaySetupResult::kFullScreen);
-    EXPECT_TRUE(state->UseDirectX);
+    EXPECT_TRUE(state->settings.UseDirectX);
     EXPECT_EQ(d.KeyColour(), kKey888);
     ASSERT_NE(d.BackBuffer(), nullptr);
     d.BackBuffer()->Fill(d.KeyColour());

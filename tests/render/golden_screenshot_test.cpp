@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "app/runtime.h"
 #include "content/program_state.h"
-#include "platform/fake_display.h"
 #include "platform/file_system.h"
 #include "platform/memory_display.h"
 #include "platform/message_box.h"
@@ -28,6 +28,7 @@
 #include "platform/surface.h"
 #include "platform/temp_folder_support.h"
 #include "screens/game_logic_layer.h"
+#include "support/fake_display.h"
 
 namespace pimbley {
 namespace {
@@ -145,16 +146,16 @@ class GoldenScreenshotTest : public ::testing::TestWithParam<DrawingMode> {
     GoldenScreenshotTest() : program_(Services()) {
         fs::copy(fs::path(PIMBLEY_FIXTURES) / "game", game_.path(), fs::copy_options::recursive);
         // As the hand-over leaves the settings.
-        program_->AppPath = game_.str();
-        program_->UseDirectX = true;
-        program_->FullScreen = true;
-        program_->ColorDepth = static_cast<std::int16_t>(GetParam().depth);
+        program_->settings.AppPath = game_.str();
+        program_->settings.UseDirectX = true;
+        program_->settings.FullScreen = true;
+        program_->settings.ColorDepth = static_cast<std::int16_t>(GetParam().depth);
     }
 
     static platform::Services Services() {
-        platform::Services services = platform::Services::Headless();
-        services.messageBoxes = std::make_unique<platform::RecordingMessageBoxService>(false);
-        return services;
+        RuntimeParts parts;
+        parts.printMessageBoxes = false;
+        return BuildServices(parts);
     }
 
     std::unique_ptr<GameSession> Start() {
@@ -177,7 +178,9 @@ class GoldenScreenshotTest : public ::testing::TestWithParam<DrawingMode> {
         platform::FileSystem& files = *program_->services.files;
         if (UpdateRequested()) {
             ASSERT_TRUE(platform::WritePng(files, frame, golden.string())) << golden;
-            std::cout << "[ golden   ] rewrote " << golden.string() << "\n";
+            // Comparing with what was just written would prove nothing: the
+            // run says it was skipped, so an update never counts as a pass.
+            GTEST_SKIP() << "rewrote " << golden.string() << "; nothing compared";
         }
         ASSERT_TRUE(fs::exists(golden))
             << golden << " is missing; if this picture is new, write it with\n"
@@ -208,7 +211,7 @@ TEST_P(GoldenScreenshotTest, FramesMatchTheCommittedPictures) {
     const DrawingMode& mode = GetParam();
     std::unique_ptr<GameSession> session = Start();
     ASSERT_EQ(session->phase(), GameSession::Phase::kPlaying);
-    ASSERT_EQ(program_->UseDirectX, !mode.windowDrawing);
+    ASSERT_EQ(program_->settings.UseDirectX, !mode.windowDrawing);
     GameLogicLayer* layer = session->Layer();
     ASSERT_NE(layer, nullptr);
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/global_objects.h"
 #include "content/program_state.h"
+#include "engine/global_objects.h"
+#include "engine/registries.h"
 #include "platform/null_media_player.h"
 #include "platform/surface.h"
 #include "platform/virtual_timer_service.h"
@@ -66,12 +67,12 @@ TEST(GameLogicLayerStartTest, TurnOnShowsTheIntroAndStartsMusicCursorsAndFrames)
     EXPECT_EQ(layer.BackBuffer->Height(), 600);
     EXPECT_FALSE(layer.HelpMedicalBookShown || layer.HelpPatientRoomShown ||
                  layer.HelpToolRoomShown || layer.HelpElevatorShown || layer.HelpToolItemShown);
-    EXPECT_TRUE(program->contentErrors.empty()) << testing::ContentErrors();
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty()) << testing::ContentErrors();
 }
 
 TEST(GameLogicLayerStartTest, PersonalizationPutsThePhotoCursorOnTheCursorLayer) {
     ScopedProgramState program;
-    program->PersonalizeOn = true;
+    program->settings.PersonalizeOn = true;
     RunningGame game(program.state());
     GameLogicLayer& layer = *game.layer;
     ASSERT_EQ(layer.PersonCursor, FindGlobalObject("personcursor"));
@@ -117,7 +118,7 @@ TEST(GameLogicLayerStartTest, HelpFlagFileOutsideTheFormatReadsAsNotShown) {
         layer.Initialize(nullptr);
         EXPECT_TRUE(layer.HelpMedicalBookShown);
         EXPECT_FALSE(layer.HelpPatientRoomShown);
-        EXPECT_EQ(!program->contentErrors.empty(), c.reported);
+        EXPECT_EQ(!program->diagnostics.contentErrors.empty(), c.reported);
     }
 }
 
@@ -208,7 +209,7 @@ TEST_F(RunningGameTest, ACursorChangeKeepsItsClickFromTheCurrentScreen) {
 TEST_F(RunningGameTest, FramesDrawTheCurrentScreenThenTheShownToolBarThenTheCursors) {
     for (const bool directX : {false, true}) {
         SCOPED_TRACE(directX ? "full screen" : "window drawing");
-        program->UseDirectX = directX;
+        program->settings.UseDirectX = directX;
         layer.BackBuffer->Fill(0);
         auto background = game.AddRecorder(*layer.CurrentScreen, "backdrop", "button");
         auto tool = game.AddRecorder(*layer.ToolBar, "painttool", "tool");
@@ -261,12 +262,12 @@ TEST_F(RunningGameTest, TickTimerDrawsWhileActiveAndRestartsTheMusicEvery3500Fra
     EXPECT_EQ(game.sounds.back(), "sound \\info\\doodle.wma");
 
     // Inactive: no frame, and the counter stands still.
-    program->AppActive = false;
+    program->settings.AppActive = false;
     const int before = presented;
     Clock().Advance(50 * 100);
     EXPECT_EQ(presented, before);
     EXPECT_EQ(layer.FrameCounter, 0);
-    program->AppActive = true;
+    program->settings.AppActive = true;
     Clock().Advance(50);
     EXPECT_EQ(presented, before + 1);
 }
@@ -332,7 +333,7 @@ TEST_F(RunningGameTest, ReleaseLetsGoOfEverythingButTheGlobalObjects) {
                  layer.CursorLayer || layer.HandCursor || layer.Music);
     EXPECT_EQ(layer.TickTimer, 0);
     EXPECT_EQ(Clock().ActiveTimers(), 0u);
-    EXPECT_TRUE(program->animationTimers.Empty());
+    EXPECT_TRUE(program->registries().animationTimers.Empty());
     EXPECT_TRUE(room->Children().Empty());
     GameObjectRef scalpel = FindGlobalObject("cursorscalpel");
     ASSERT_TRUE(scalpel);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "content/global_objects.h"
 #include "content/program_state.h"
+#include "engine/global_objects.h"
 #include "engine/memento.h"
 #include "platform/virtual_timer_service.h"
 #include "screens/game_logic_layer.h"
@@ -275,7 +275,7 @@ TEST_F(GameMessagesTest, HideObjGoesToTheCurrentScreenOnlyFromAnotherScreen) {
 TEST_F(GameMessagesTest, SubGameWonOrLostReturnsToTheRoomWithTheToolInHand) {
     for (const char* result : {"won", "lost"}) {
         SCOPED_TRACE(result);
-        program->PersonalizeOn = true;
+        program->settings.PersonalizeOn = true;
         layer.PersonCursor = FindGlobalObject("personcursor");
         layer.CursorLayer->AddChildObject(layer.PersonCursor);
         game.Send("cs_floor1room1");

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "content/global_objects.h"
 #include "content/text_file.h"
+#include "engine/global_objects.h"
 #include "engine/memento.h"
+#include "engine/registries.h"
 #include "platform/message_box.h"
 #include "screens/screen_support.h"
 
@@ -70,7 +71,7 @@ TEST_F(ScreenKeeperTest, ListNamesEveryScreenByTheNameInItsObjectFile) {
     EXPECT_EQ(first.m_strScreenFilePath, "\\Info\\Screens\\introscreen.txt");
     EXPECT_TRUE(keeper.IsListed("FLOOR1ROOM1"));
     EXPECT_FALSE(keeper.IsListed("attic"));
-    EXPECT_TRUE(program->contentErrors.empty()) << testing::ContentErrors();
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty()) << testing::ContentErrors();
 }
 
 TEST_F(ScreenKeeperTest, BrokenListEntriesAreReportedAndTheRestStaysPlayable) {
@@ -270,7 +271,7 @@ TEST_F(ScreenKeeperTest, SavedGameRoundTripRestoresScreensAndKeepsUnknownRecords
 
     // The next run: a new program state with the same globals, then the file.
     keeper.Release();
-    program->globalObjects.Clear();
+    program->registries().globalObjects.Clear();
     testing::InstallGlobals();
     ScreenKeeper next;
     next.InitializeScreenKeeper("\\Info\\screens.txt", &layer, nullptr);
@@ -283,7 +284,7 @@ TEST_F(ScreenKeeperTest, SavedGameRoundTripRestoresScreensAndKeepsUnknownRecords
     ASSERT_TRUE(scalpel);
     EXPECT_EQ(scalpel, FindGlobalObject("scalpeltool"));
     EXPECT_EQ(scalpel->xpos(), 145);
-    EXPECT_TRUE(program->contentErrors.empty()) << testing::ContentErrors();
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty()) << testing::ContentErrors();
 }
 
 TEST_F(ScreenKeeperTest, SavedGameFilesOutsideTheFormatNeverCrashOrLoseCompleteRecords) {
@@ -317,7 +318,7 @@ TEST_F(ScreenKeeperTest, SavedGameFilesOutsideTheFormatNeverCrashOrLoseCompleteR
         static_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program->contentErrors.clear();
+        program->diagnostics.contentErrors.clear();
         ScreenKeeper loaded;
         loaded.InitializeScreenKeeper("\\Info\\screens.txt", &layer, nullptr);
         if (c.file.empty()) {
@@ -333,7 +334,8 @@ TEST_F(ScreenKeeperTest, SavedGameFilesOutsideTheFormatNeverCrashOrLoseCompleteR
         for (const auto& entry : loaded.SavedStates())
             names.push_back(entry.value->m_strObjectName);
         EXPECT_EQ(names, c.names);
-        EXPECT_EQ(!program->contentErrors.empty(), c.reported) << testing::ContentErrors();
+        EXPECT_EQ(!program->diagnostics.contentErrors.empty(), c.reported)
+            << testing::ContentErrors();
         if (!c.names.empty()) {
             GameObjectRef screen = loaded.GetScreen("elevator");
             EXPECT_EQ(screen->CurrentState(), "lit");
@@ -372,7 +374,7 @@ TEST_F(ScreenKeeperTest, DeeplyNestedRecordIsSkippedAndTheNextOneRead) {
         "begin\r\n" + deep + "begin\r\nelevator\r\nlit\r\n0\r\n0\r\nTrue\r\nend\r\nend\r\n");
     keeper.LoadGame("userdata.txt");
     EXPECT_EQ(SavedNames(), std::vector<std::string>{"elevator"});
-    EXPECT_FALSE(program->contentErrors.empty());
+    EXPECT_FALSE(program->diagnostics.contentErrors.empty());
 }
 
 TEST_F(ScreenKeeperTest, ReleaseReleasesCachedScreensAndEmptiesEveryTable) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/global_objects.h"
 #include "content/program_state.h"
+#include "engine/global_objects.h"
 #include "engine/object_factory.h"
 #include "engine/object_kinds.h"
 #include "screens/screen_support.h"

@@ -2,10 +2,11 @@
 
 #include <filesystem>
 
-#include "content/global_objects.h"
 #include "engine/animation_frame.h"
+#include "engine/global_objects.h"
 #include "engine/obj_state.h"
 #include "engine/object_kinds.h"
+#include "engine/registries.h"
 #include "platform/surface.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_object.h"
@@ -15,7 +16,7 @@ namespace pimbley::testing {
 ScreensTree::ScreensTree(ProgramState& program) {
     std::filesystem::copy(std::filesystem::path(PIMBLEY_FIXTURES) / "screens", folder.path(),
                           std::filesystem::copy_options::recursive);
-    program.AppPath = folder.str();
+    program.settings.AppPath = folder.str();
 }
 
 std::string ScreensTree::Path(const std::string& relative) const {
@@ -67,7 +68,7 @@ std::shared_ptr<Recorder> MakeRecorder(const std::string& name, const std::strin
 }
 
 void AddGlobal(const GameObjectRef& object) {
-    Program().globalObjects.Add(object->ObjectName(), object);
+    Program().registries().globalObjects.Add(object->ObjectName(), object);
 }
 
 std::shared_ptr<Recorder> InstallGlobals() {
@@ -102,8 +103,8 @@ void Paint(GameObject& object, std::uint32_t rgb, int w, int h) {
 
 RunningGame::RunningGame(ProgramState& program, bool turnOn) : tree(program) {
     doctor = InstallGlobals();
-    program.AppActive = true;
-    program.trace = [this](const std::string& kind, const std::string& text) {
+    program.settings.AppActive = true;
+    program.diagnostics.trace = [this](const std::string& kind, const std::string& text) {
         if (kind == "message") {
             traced.push_back(text);
         } else if (kind == "sound" || kind == "stopsound") {
@@ -118,7 +119,7 @@ RunningGame::RunningGame(ProgramState& program, bool turnOn) : tree(program) {
 
 RunningGame::~RunningGame() {
     layer.reset();
-    Program().trace = nullptr;
+    Program().diagnostics.trace = nullptr;
 }
 
 void RunningGame::Send(const std::string& message, GameObject* sender) {
@@ -165,7 +166,7 @@ std::uint32_t RgbAt(const platform::Surface& surface, int x, int y) {
 
 std::string ContentErrors() {
     std::string all;
-    for (const std::string& e : Program().contentErrors) all += e + "\n";
+    for (const std::string& e : Program().diagnostics.contentErrors) all += e + "\n";
     return all;
 }
 

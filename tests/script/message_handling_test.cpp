@@ -9,6 +9,7 @@
 #include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
+#include "engine/registries.h"
 #include "script/object_support.h"
 
 namespace pimbley {
@@ -120,7 +121,7 @@ TEST_F(MessageHandlingTest, TurnOnAndOffByKind) {
 
 TEST_F(MessageHandlingTest, ToobjDoctorFallsBackToTheGlobalDoctor) {
     auto doctor = MakeObject("Doctor", "doctor", {"default", "floordone"});
-    program->globalObjects.Add("doctor", doctor);
+    program->registries().globalObjects.Add("doctor", doctor);
 
     screen->HandleMessage("toobj_doctor_runstate_floordone", nullptr, false, false);
     EXPECT_EQ(doctor->Messages(), std::vector<std::string>{"runstate_floordone"});
@@ -166,7 +167,7 @@ TEST_F(MessageHandlingTest, RemoveAndAddChildren) {
     EXPECT_TRUE(layer.received.empty());
 
     auto doctor = MakeObject("doctor", "doctor");
-    program->globalObjects.Add("doctor", doctor);
+    program->registries().globalObjects.Add("doctor", doctor);
     screen->HandleMessage("addglobalobj_doctor", nullptr, false, false);
     screen->HandleMessage("addglobalobj_nobody", nullptr, false, false);
     EXPECT_EQ(screen->added, std::vector<std::string>{"doctor"});  // through the kind
@@ -192,10 +193,10 @@ TEST_F(MessageHandlingTest, ScriptsRunFromMessages) {
 }
 
 TEST_F(MessageHandlingTest, GetcoordsTakesTheLastReportedCoordinates) {
-    program->lastReportedX = 12;
-    program->lastReportedY = -3;
-    program->lastReportedWidth = 40;
-    program->lastReportedHeight = 50;
+    program->registries().lastReportedX = 12;
+    program->registries().lastReportedY = -3;
+    program->registries().lastReportedWidth = 40;
+    program->registries().lastReportedHeight = 50;
     b1->HandleMessage("getcoords_whatever", nullptr, false, false);
     EXPECT_EQ(b1->xpos(), 12);
     EXPECT_EQ(b1->ypos(), -3);

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "content/global_references.h"
 #include "content/program_state.h"
 #include "engine/core_object.h"
+#include "engine/global_references.h"
 #include "engine/object_factory.h"
+#include "engine/registries.h"
 #include "platform/bmp_fixture_support.h"
 #include "platform/message_box.h"
 #include "platform/temp_folder_support.h"
@@ -29,7 +30,7 @@ using testing::RecordingLayer;
 
 class ScriptLoadingTest : public ::testing::Test {
   protected:
-    ScriptLoadingTest() { program->AppPath = tree.str(); }
+    ScriptLoadingTest() { program->settings.AppPath = tree.str(); }
 
     // The fixture tree, with the patient's picture: 40 by 40, no key colour.
     void CopyFixtureTree() {
@@ -58,9 +59,10 @@ TEST_F(ScriptLoadingTest, ClickOnTheArmRunsTheScriptAndChangesState) {
     LoadGlobalScripts();
     RecordingLayer layer;
     GameObjectRef patient = CreateGameObject(
-        program->AppPath + "\\Info\\Objects\\patient\\patient.txt", nullptr, &layer);
+        program->settings.AppPath + "\\Info\\Objects\\patient\\patient.txt", nullptr, &layer);
     ASSERT_NE(patient, nullptr);
-    ASSERT_TRUE(program->contentErrors.empty()) << program->contentErrors.front();
+    ASSERT_TRUE(program->diagnostics.contentErrors.empty())
+        << program->diagnostics.contentErrors.front();
     patient->TurnOn();
 
     // The leg: the included lines run first, then the "elseif" branch.
@@ -81,7 +83,7 @@ TEST_F(ScriptLoadingTest, ClickOnTheArmRunsTheScriptAndChangesState) {
     layer.received.clear();
     patient->HandleMessage("runscript_greet", nullptr, false, false);
     EXPECT_EQ(layer.Messages(), (std::vector<std::string>{"greet_patient", "nosubscript"}));
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
     EXPECT_TRUE(Boxes().empty());
     patient->Release(false);
 }
@@ -89,11 +91,11 @@ TEST_F(ScriptLoadingTest, ClickOnTheArmRunsTheScriptAndChangesState) {
 TEST_F(ScriptLoadingTest, ListNamesAndBorrowedScripts) {
     CopyFixtureTree();
     LoadGlobalScripts();
-    ASSERT_EQ(program->globalScripts.Size(), 1u);
+    ASSERT_EQ(program->registries().globalScripts.Size(), 1u);
 
     auto patient = MakeObject("patient", "patient");
     patient->core().m_strCurrentDirectory = "\\Info\\Objects\\patient\\";
-    patient->core().LoadScriptFile(program->AppPath +
+    patient->core().LoadScriptFile(program->settings.AppPath +
                                    "\\Info\\Objects\\patient\\patientscripts.txt");
     const auto& scripts = patient->core().m_cScriptStates;
     ASSERT_EQ(scripts.size(), 3u);
@@ -105,7 +107,7 @@ TEST_F(ScriptLoadingTest, ListNamesAndBorrowedScripts) {
     const Command& root = *scripts[0]->RootCommand();
     ASSERT_EQ(root.Children.size(), 2u);
     EXPECT_EQ(root.Children[0].Children[0].Text, " action = *hand");
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
 TEST_F(ScriptLoadingTest, NameLineMacrosAndTheObjectTypeRule) {
@@ -117,7 +119,7 @@ TEST_F(ScriptLoadingTest, NameLineMacrosAndTheObjectTypeRule) {
     RecordingLayer layer;
     auto door = MakeObject("door", "button", {"default"}, &layer);
     door->core().m_strCurrentDirectory = "\\obj\\";
-    door->core().LoadScriptFile(program->AppPath + "\\obj\\list.txt");
+    door->core().LoadScriptFile(program->settings.AppPath + "\\obj\\list.txt");
     ASSERT_EQ(door->core().m_cScriptStates.size(), 2u);
     EXPECT_EQ(door->core().m_cScriptStates[0]->Name(), "button_door");
     door->core().RunNamedScript("button_door");
@@ -125,7 +127,7 @@ TEST_F(ScriptLoadingTest, NameLineMacrosAndTheObjectTypeRule) {
     // expansion, which expands it when it is the only name macro.
     door->core().RunNamedScript("x");
     EXPECT_EQ(layer.Messages(), (std::vector<std::string>{"door", "type"}));
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
 TEST_F(ScriptLoadingTest, FaultyListsAndScripts) {
@@ -139,20 +141,22 @@ TEST_F(ScriptLoadingTest, FaultyListsAndScripts) {
     RecordingLayer layer;
     auto door = MakeObject("door", "button", {"default"}, &layer);
     door->core().m_strCurrentDirectory = "\\obj\\";
-    const std::string list = program->AppPath + "\\obj\\list.txt";
+    const std::string list = program->settings.AppPath + "\\obj\\list.txt";
     door->core().LoadScriptFile(list);
     // The same list read again reports nothing new.
     auto other = MakeObject("door", "button");
     other->core().m_strCurrentDirectory = "\\obj\\";
     other->core().LoadScriptFile(list);
 
-    ASSERT_EQ(program->contentErrors.size(), 3u);
-    EXPECT_NE(program->contentErrors[0].find("nosuch"), std::string::npos);
-    EXPECT_NE(program->contentErrors[1].find("subscript"), std::string::npos);
-    EXPECT_NE(program->contentErrors[2].find("line 11"), std::string::npos);  // the cut record
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 3u);
+    EXPECT_NE(program->diagnostics.contentErrors[0].find("nosuch"), std::string::npos);
+    EXPECT_NE(program->diagnostics.contentErrors[1].find("subscript"), std::string::npos);
+    EXPECT_NE(program->diagnostics.contentErrors[2].find("line 11"),
+              std::string::npos);  // the cut record
     const std::vector<std::string> boxes = Boxes();
-    const std::string missing = "File " + program->AppPath + "\\obj\\missing.txt not found";
-    const std::string gone = "File " + program->AppPath + "\\obj\\gone.txt not found";
+    const std::string missing =
+        "File " + program->settings.AppPath + "\\obj\\missing.txt not found";
+    const std::string gone = "File " + program->settings.AppPath + "\\obj\\gone.txt not found";
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), missing), 2);  // once per read
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), gone), 2);
 
@@ -165,10 +169,10 @@ TEST_F(ScriptLoadingTest, FaultyListsAndScripts) {
 
 TEST_F(ScriptLoadingTest, MissingListFile) {
     auto door = MakeObject("door", "button");
-    door->core().LoadScriptFile(program->AppPath + "\\obj\\nolist.txt");
+    door->core().LoadScriptFile(program->settings.AppPath + "\\obj\\nolist.txt");
     EXPECT_TRUE(door->core().m_cScriptStates.empty());
-    EXPECT_EQ(Boxes(),
-              std::vector<std::string>{"File " + program->AppPath + "\\obj\\nolist.txt not found"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"File " + program->settings.AppPath +
+                                                "\\obj\\nolist.txt not found"});
 }
 
 }  // namespace

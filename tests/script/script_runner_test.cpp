@@ -78,7 +78,7 @@ TEST_F(ScriptRunnerTest, MacrosInTheArgument) {
         }
         room->core().m_cChildren.Clear();
     }
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
 TEST_F(ScriptRunnerTest, ParentMacroNeedsAGameObjectParent) {
@@ -113,7 +113,7 @@ TEST_F(ScriptRunnerTest, CommandsActThroughTheKindWhereTheyShould) {
     patient->Interpret("jump high", false, false);
     patient->Interpret("mtpx high", false, false);
     EXPECT_TRUE(layer.received.empty());
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
 TEST_F(ScriptRunnerTest, ShowtypeIsTheOnlyMessageAnActionLineCanBe) {
@@ -172,8 +172,8 @@ TEST_F(ScriptRunnerTest, ScriptsThatKeepTriggeringEachOtherAreCutOff) {
     GiveScript(*echo, "default", "echoscript", {"begin", "mtp useraction_ping", "end"});
 
     echo->UpdateGameObject(-1, -1, "ping");
-    ASSERT_EQ(program->contentErrors.size(), 1u);
-    EXPECT_NE(program->contentErrors[0].find("echoscript"), std::string::npos);
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u);
+    EXPECT_NE(program->diagnostics.contentErrors[0].find("echoscript"), std::string::npos);
 }
 
 }  // namespace

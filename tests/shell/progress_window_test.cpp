@@ -14,7 +14,7 @@ TEST(ProgressWindow, TicksWalkThePercentagesAndStopAtTheLast) {
     testing::TempProgramFolder folder;
     folder.Write("Info/TimeToLoad.txt", "10\r\n50\r\n100\r\n");
     std::vector<std::string> traced;
-    Program().trace = [&](const std::string& kind, const std::string& text) {
+    Program().diagnostics.trace = [&](const std::string& kind, const std::string& text) {
         if (kind == "progress") traced.push_back(text);
     };
     ProgressWindow window;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "base/text_compare.h"
 #include "shell/shell_fixture_support.h"
 
 namespace pimbley {
@@ -30,9 +33,9 @@ TEST_P(SettingsFilesTest, ReadsFirstLineByTheRules) {
     if (c.difficulty) folder.Write("DifficultyLevel.txt", c.difficulty);
     if (c.graphics) folder.Write("GraphicsMode.txt", c.graphics);
     LoadSettingsFiles();
-    EXPECT_EQ(Program().PersonalizeOn, c.expectPersonalize);
-    EXPECT_EQ(Program().DifficultyLevel, c.expectDifficulty);
-    EXPECT_EQ(Program().ColorDepth, c.expectDepth);
+    EXPECT_EQ(Program().settings.PersonalizeOn, c.expectPersonalize);
+    EXPECT_EQ(Program().settings.DifficultyLevel, c.expectDifficulty);
+    EXPECT_EQ(Program().settings.ColorDepth, c.expectDepth);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,11 +56,11 @@ TEST(SettingsFiles, FirstLaunchCreatesGameModeAndReadsSafe) {
     testing::TempProgramFolder folder;
     LoadSettingsFiles();
     EXPECT_EQ(folder.Read("GameMode.txt"), "Normal\r\n");
-    EXPECT_FALSE(Program().SafeMode);
+    EXPECT_FALSE(Program().settings.SafeMode);
 
     folder.Write("GameMode.txt", "safe\r\n");
     LoadSettingsFiles();
-    EXPECT_TRUE(Program().SafeMode);
+    EXPECT_TRUE(Program().settings.SafeMode);
     EXPECT_EQ(folder.Read("GameMode.txt"), "safe\r\n");  // an existing file is left alone
 }
 
@@ -66,12 +69,17 @@ TEST(SettingsFiles, LowerCaseNameOnDiskIsTheSameFile) {
     testing::TempProgramFolder folder;
     folder.Write("personalize.txt", "On\r\n");
     LoadSettingsFiles();
-    EXPECT_TRUE(Program().PersonalizeOn);
-    Program().PersonalizeOn = false;
+    EXPECT_TRUE(Program().settings.PersonalizeOn);
+    Program().settings.PersonalizeOn = false;
     SaveOptions();
     EXPECT_EQ(folder.Read("personalize.txt"), "Off\r\n");
-    EXPECT_FALSE(folder.Exists("Personalize.txt") && folder.Exists("personalize.txt") &&
-                 folder.Read("Personalize.txt") != folder.Read("personalize.txt"));
+    // One file of that name, whatever its case, and no second one beside it.
+    std::vector<std::string> named;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        if (EqualsIgnoreCase(name, "personalize.txt")) named.push_back(name);
+    }
+    EXPECT_EQ(named, std::vector<std::string>{"personalize.txt"});
 }
 
 TEST(SettingsFiles, SaveOptionsWritesCanonicalValues) {
@@ -79,7 +87,7 @@ TEST(SettingsFiles, SaveOptionsWritesCanonicalValues) {
     testing::TempProgramFolder folder;
     folder.Write("DifficultyLevel.txt", "Medium");
     LoadSettingsFiles();
-    Program().ColorDepth = 16;
+    Program().settings.ColorDepth = 16;
     SaveOptions();
     EXPECT_EQ(folder.Read("DifficultyLevel.txt"), "Normal\r\n");
     EXPECT_EQ(folder.Read("GraphicsMode.txt"), "16\r\n");
@@ -93,10 +101,10 @@ TEST(SettingsFiles, SafeModeForcesEasyButTheFileKeepsTheChoice) {
     folder.Write("GameMode.txt", "Safe");
     LoadSettingsFiles();
     ProcessGameState();
-    EXPECT_EQ(Program().DifficultyLevel, "Easy");
+    EXPECT_EQ(Program().settings.DifficultyLevel, "Easy");
     EXPECT_EQ(folder.Read("DifficultyLevel.txt"), "Hard\r\n");
-    EXPECT_TRUE(Program().UseDirectX);
-    EXPECT_TRUE(Program().FullScreen);
+    EXPECT_TRUE(Program().settings.UseDirectX);
+    EXPECT_TRUE(Program().settings.FullScreen);
 }
 
 TEST(SettingsFiles, CrashMarker) {

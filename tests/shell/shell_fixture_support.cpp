@@ -11,7 +11,7 @@ TempProgramFolder::TempProgramFolder() {
     path_ = std::filesystem::temp_directory_path() /
             ("pimbley-shell-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
-    Program().AppPath = path_.string();
+    Program().settings.AppPath = path_.string();
 }
 
 TempProgramFolder::~TempProgramFolder() {

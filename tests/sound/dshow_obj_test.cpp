@@ -16,6 +16,7 @@ using platform::NullMediaPlayer;
 // The headless services with a media factory that counts the players it makes.
 class CountingFactory : public platform::NullMediaPlayerFactory {
   public:
+    using NullMediaPlayerFactory::NullMediaPlayerFactory;
     std::unique_ptr<platform::MediaPlayer> CreatePlayer() override {
         ++created;
         return NullMediaPlayerFactory::CreatePlayer();
@@ -25,15 +26,16 @@ class CountingFactory : public platform::NullMediaPlayerFactory {
 
 platform::Services CountingServices() {
     platform::Services services = platform::Services::Headless();
-    services.media = std::make_unique<CountingFactory>();
+    services.media =
+        std::make_unique<CountingFactory>(*services.files, *services.timers, services.decodeCache);
     return services;
 }
 
 class DShowObjTest : public ::testing::Test {
   protected:
     DShowObjTest() : program(CountingServices()) {
-        program->AppPath = PIMBLEY_FIXTURES;
-        program->logEvent = [this](const std::string& line) { logged.push_back(line); };
+        program->settings.AppPath = PIMBLEY_FIXTURES;
+        program->diagnostics.logEvent = [this](const std::string& line) { logged.push_back(line); };
     }
     void Advance(std::int64_t ms) {
         static_cast<platform::VirtualTimerService&>(*Program().services.timers).Advance(ms);
@@ -42,7 +44,9 @@ class DShowObjTest : public ::testing::Test {
     NullMediaPlayer& PlayerOf(DShowObj& obj) {
         return dynamic_cast<NullMediaPlayer&>(*obj.Player());
     }
-    std::string Path(const std::string& name) { return program->AppPath + "\\sounds\\" + name; }
+    std::string Path(const std::string& name) {
+        return program->settings.AppPath + "\\sounds\\" + name;
+    }
     const std::vector<platform::RecordedMessageBox>& Boxes() {
         return static_cast<platform::RecordingMessageBoxService&>(*Program().services.messageBoxes)
             .Shown();

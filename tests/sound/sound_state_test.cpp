@@ -17,11 +17,11 @@ using platform::NullMediaPlayer;
 class SoundStateTest : public ::testing::Test {
   protected:
     SoundStateTest() {
-        program->AppPath = PIMBLEY_FIXTURES;
-        program->trace = [this](const std::string& kind, const std::string& text) {
+        program->settings.AppPath = PIMBLEY_FIXTURES;
+        program->diagnostics.trace = [this](const std::string& kind, const std::string& text) {
             traced.push_back(kind + " " + text);
         };
-        program->logEvent = [this](const std::string& line) { logged.push_back(line); };
+        program->diagnostics.logEvent = [this](const std::string& line) { logged.push_back(line); };
         // An object's sounds share the player its sound file gave it.
         object.m_ptrDShowObj = std::make_shared<DShowObj>();
     }
@@ -29,7 +29,7 @@ class SoundStateTest : public ::testing::Test {
         static_cast<platform::VirtualTimerService&>(*Program().services.timers).Advance(ms);
     }
     static std::string Content(const std::string& name) { return "\\sounds\\" + name; }
-    std::string Full(const std::string& name) { return program->AppPath + Content(name); }
+    std::string Full(const std::string& name) { return program->settings.AppPath + Content(name); }
     std::shared_ptr<SoundState> Make(const std::string& name, const std::string& file,
                                      bool parented) {
         auto state = std::make_shared<SoundState>();
@@ -189,7 +189,7 @@ TEST_F(SoundStateTest, AGlobalSoundPlaysBesideAnObjectSound) {
 // the application is inactive, played again from the beginning.
 TEST_F(SoundStateTest, MusicPausesAndRestartsFromTheBeginning) {
     SoundState music;
-    music.Initialize(program->AppPath + "\\sounds\\tone_2s.wma", false);
+    music.Initialize(program->settings.AppPath + "\\sounds\\tone_2s.wma", false);
     music.SetLoopState("loop");
     music.PlaySound();
     music.SetRate(1);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/string_functions.h"
-#include "content/text_compare.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
 #include "script/script_state.h"
@@ -55,7 +55,7 @@ void RunScriptsNamed(CoreGameObject& object, const std::string& name, const std:
         return;
     }
     NestingGuard guard;
-    GameObject* target = object.m_ptrDerivedObject != nullptr ? object.m_ptrDerivedObject : &object;
+    GameObject* target = object.Self();
     for (const std::shared_ptr<ScriptState>& script : scripts) {
         // A statement of an earlier script may have released the object.
         if (object.m_bReleased) break;
@@ -116,7 +116,7 @@ void CoreGameObject::Interpret(const std::string& statement, bool /*verifyMode*/
         ReplaceMacro(argument, "<incrementstate>", IncrementStateName(CurrentState()));
     }
 
-    GameObject* self = m_ptrDerivedObject != nullptr ? m_ptrDerivedObject : this;
+    GameObject* self = Self();
     if (EqualsIgnoreCase(command, "mtp")) {
         self->NotifyParent(argument, false, false);
     } else if (EqualsIgnoreCase(command, "change")) {

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "content/global_objects.h"
+#include "base/text_compare.h"
 #include "content/program_state.h"
 #include "content/string_functions.h"
-#include "content/text_compare.h"
 #include "engine/core_object.h"
+#include "engine/global_objects.h"
+#include "engine/registries.h"
 
 namespace pimbley {
 
@@ -79,7 +80,7 @@ void CoreGameObject::HandleMessage(const std::string& message, GameObject* /*chi
         passUp();
     } else if (is("addglobalobj")) {
         if (GameObjectRef global = FindGlobalObject(argument)) {
-            GameObject* self = m_ptrDerivedObject != nullptr ? m_ptrDerivedObject : this;
+            GameObject* self = Self();
             self->AddChildObject(global);
         }
     } else if (has("showtype")) {
@@ -110,7 +111,7 @@ void CoreGameObject::HandleMessage(const std::string& message, GameObject* /*chi
     } else if (is("runstate")) {
         RunState(argument);
     } else if (is("processstate") || is("changestate")) {
-        GameObject* self = m_ptrDerivedObject != nullptr ? m_ptrDerivedObject : this;
+        GameObject* self = Self();
         self->ProcessState(argument);
     } else if (has("cs")) {
         passUp();
@@ -130,11 +131,11 @@ void CoreGameObject::HandleMessage(const std::string& message, GameObject* /*chi
         CoreGameObject::Interpret("mtp toobj_doctor_runstate_<currentstate><objectname>", false,
                                   false);
     } else if (is("getcoords")) {
-        const ProgramState& program = Program();
-        m_nXPos = program.lastReportedX;
-        m_nYPos = program.lastReportedY;
-        m_nWidth = program.lastReportedWidth;
-        m_nHeight = program.lastReportedHeight;
+        ProgramState& program = Program();
+        m_nXPos = program.registries().lastReportedX;
+        m_nYPos = program.registries().lastReportedY;
+        m_nWidth = program.registries().lastReportedWidth;
+        m_nHeight = program.registries().lastReportedHeight;
     } else {
         passUp();
     }

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "content/text_compare.h"
+#include "base/text_compare.h"
 #include "engine/animation_frame.h"
 #include "engine/core_object.h"
 #include "platform/surface.h"

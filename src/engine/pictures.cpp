@@ -1,24 +1,25 @@
-#include "content/pictures.h"
+#include "engine/pictures.h"
 
 #include <filesystem>
 #include <map>
 #include <system_error>
 #include <utility>
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/message_box.h"
 #include "content/program_state.h"
 #include "content/string_functions.h"
-#include "content/text_compare.h"
 #include "engine/core_object.h"
+#include "engine/registries.h"
 #include "platform/bmp_loader.h"
 #include "platform/file_system.h"
 
 namespace pimbley {
 
 platform::PixelFormat DrawingPixelFormat() {
-    return Program().ColorDepth == 16 ? platform::PixelFormat::RGB565
-                                      : platform::PixelFormat::XRGB8888;
+    return Program().settings.ColorDepth == 16 ? platform::PixelFormat::RGB565
+                                               : platform::PixelFormat::XRGB8888;
 }
 
 namespace {
@@ -43,7 +44,7 @@ std::map<std::pair<std::filesystem::path, platform::PixelFormat>, LoadedPicture>
 SurfaceRef LoadPictureFile(const std::string& picturePath, platform::PixelFormat format,
                            const std::string& file, std::int32_t line) {
     ProgramState& program = Program();
-    const std::string fullPath = program.AppPath + picturePath;
+    const std::string fullPath = program.settings.AppPath + picturePath;
 
     std::error_code ec;
     const std::filesystem::path native = program.services.files->Resolve(fullPath);
@@ -81,14 +82,14 @@ SurfaceRef LoadPictureFile(const std::string& picturePath, platform::PixelFormat
 }
 
 std::shared_ptr<GlobalPicture> FindGlobalPicture(const std::string& name) {
-    const auto* found = Program().globalPictures.Find(name);
+    const auto* found = Program().registries().globalPictures.Find(name);
     return found == nullptr ? nullptr : *found;
 }
 
 std::shared_ptr<GlobalPicture> LoadGlobalPicture(const std::string& name,
                                                  const std::string& picturePath,
                                                  const std::string& file, std::int32_t line) {
-    auto& pictures = Program().globalPictures;
+    auto& pictures = Program().registries().globalPictures;
     if (pictures.Contains(name)) {
         ReportContentError(file, line,
                            "a global picture name not used before, but '" + name + "' is");
@@ -136,7 +137,7 @@ bool LoadObjectPicture(CoreGameObject& object, const std::string& pictureName,
             object.m_hDrawingSurface ? object.m_hDrawingSurface->Format() : DrawingPixelFormat();
         surface = LoadPictureFile(pictureName, format, file, line);
     }
-    if (Program().UseDirectX) {
+    if (Program().settings.UseDirectX) {
         object.m_ptrPictureDD = surface;
     } else {
         object.m_hPictureHandle = surface;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/game_object.h"
+#include "engine/registries.h"
 #include "platform/surface.h"
 
 namespace pimbley {
@@ -45,7 +46,7 @@ SurfaceRef LoadPictureFile(const std::string& picturePath, platform::PixelFormat
 std::shared_ptr<GlobalPicture> FindGlobalPicture(const std::string& name);
 
 // Loads one global picture record (its name and its already expanded file
-// path) and adds it to Program().globalPictures. A name used twice is a content
+// path) and adds it to Program().registries().globalPictures. A name used twice is a content
 // error against `file`, `line` (the record's first line) and the record is
 // skipped (null). A picture file that cannot be loaded is reported by
 // LoadPictureFile (against the record's second line); the record is kept

@@ -2,21 +2,21 @@
 // (read by the object factory), the data file (which state, animation, sound
 // and script files the object has) and the children file (the objects it
 // contains, each with its settings line).
-#include "content/object_files.h"
+#include "engine/object_files.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/content_number.h"
-#include "content/global_objects.h"
 #include "content/path_macros.h"
 #include "content/program_state.h"
 #include "content/string_functions.h"
-#include "content/text_compare.h"
 #include "content/text_file.h"
 #include "engine/core_object.h"
+#include "engine/global_objects.h"
 #include "engine/object_factory.h"
 
 namespace pimbley {
@@ -142,7 +142,7 @@ void ReportSettingsErrors(const std::string& text, const std::string& file, std:
 void CoreGameObject::LoadDataFile(const std::string& path) {
     std::unique_ptr<TextStream> file = OpenTextFile(path, TextStream::kRead, false);
     if (!file) return;
-    const std::string& appPath = Program().AppPath;
+    const std::string& appPath = Program().settings.AppPath;
     // Each line is loaded as it is read; a file cut short keeps what came
     // before the missing line.
     for (const DataLine& entry : kDataLines) {
@@ -175,7 +175,7 @@ void CoreGameObject::LoadDataFile(const std::string& path) {
 
 void CoreGameObject::LoadChildrenObjects(const std::string& fileName, SurfaceRef surface) {
     if (IsNothing(fileName)) return;
-    const std::string path = Program().AppPath + fileName;
+    const std::string path = Program().settings.AppPath + fileName;
     std::unique_ptr<TextStream> file = OpenTextFile(path, TextStream::kRead, false);
     if (!file) return;
     // Children are given the kind object as their parent and are added through
@@ -204,7 +204,7 @@ void CoreGameObject::LoadChildrenObjects(const std::string& fileName, SurfaceRef
                 ReportContentError(path, lineNumber, NoParentFolderExpectation());
                 continue;
             }
-            child = CreateGameObject(Program().AppPath + *expanded, surface, self);
+            child = CreateGameObject(Program().settings.AppPath + *expanded, surface, self);
             if (!child) continue;
         }
         ReportSettingsErrors(line, path, lineNumber);

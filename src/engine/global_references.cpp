@@ -1,4 +1,4 @@
-#include "content/global_references.h"
+#include "engine/global_references.h"
 
 #include <array>
 #include <cstddef>
@@ -8,11 +8,12 @@
 
 #include "content/content_error.h"
 #include "content/path_macros.h"
-#include "content/pictures.h"
 #include "content/program_state.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
 #include "engine/object_factory.h"
+#include "engine/pictures.h"
+#include "engine/registries.h"
 #include "script/script_loading.h"
 #include "sound/sound_state.h"
 
@@ -64,7 +65,7 @@ void ReportNameUsedTwice(const std::string& file, std::int32_t line, const std::
 }  // namespace
 
 std::string InfoFilePath(const std::string& fileName) {
-    return Program().AppPath + "\\Info\\" + fileName;
+    return Program().settings.AppPath + "\\Info\\" + fileName;
 }
 
 void LoadGlobalSoundStates(const std::function<void()>& onRecord) {
@@ -80,16 +81,16 @@ void LoadGlobalSoundStates(const std::function<void()>& onRecord) {
         std::optional<std::string> sound = ExpandReferencePath(record.lines[1]);
         if (!sound) {
             ReportContentError(path, record.lineNumbers[1], NoParentFolderExpectation());
-        } else if (program.globalSoundStates.Contains(name)) {
+        } else if (program.registries().globalSoundStates.Contains(name)) {
             ReportNameUsedTwice(path, record.lineNumbers[0], name);
         } else {
             auto state = std::make_shared<SoundState>();
             state->SetName(name);
-            const std::string fullPath = program.AppPath + *sound;
+            const std::string fullPath = program.settings.AppPath + *sound;
             state->SetSound(fullPath);
             state->Initialize(fullPath, true);
             state->SetLoopState(record.lines[2]);
-            program.globalSoundStates.Add(name, std::move(state));
+            program.registries().globalSoundStates.Add(name, std::move(state));
         }
         if (onRecord) onRecord();
     }
@@ -97,10 +98,10 @@ void LoadGlobalSoundStates(const std::function<void()>& onRecord) {
 
 void LoadGlobalScripts(const std::function<void()>& onRecord) {
     ProgramState& program = Program();
-    const std::size_t before = program.globalScripts.Size();
-    LoadGlobalScriptList(InfoFilePath(kGlobalScriptStatesFile), program.globalScripts);
+    const std::size_t before = program.registries().globalScripts.Size();
+    LoadGlobalScriptList(InfoFilePath(kGlobalScriptStatesFile), program.registries().globalScripts);
     if (onRecord) {
-        for (std::size_t i = before; i < program.globalScripts.Size(); ++i) onRecord();
+        for (std::size_t i = before; i < program.registries().globalScripts.Size(); ++i) onRecord();
     }
 }
 
@@ -133,10 +134,11 @@ void LoadGlobalObjectFile(const std::string& fileName, SurfaceRef drawingSurface
         const std::string line = file->ReadLine();
         const std::int32_t lineNumber = file->LineNumber();
         if (IsBlank(line)) continue;
-        GameObjectRef object = CreateGameObject(program.AppPath + line, drawingSurface, parent);
+        GameObjectRef object =
+            CreateGameObject(program.settings.AppPath + line, drawingSurface, parent);
         if (object) {
             const std::string name = object->ObjectName();
-            if (!program.globalObjects.Add(name, object)) {
+            if (!program.registries().globalObjects.Add(name, object)) {
                 ReportNameUsedTwice(path, lineNumber, name);
                 // Nobody will hold the second object.
                 object->Release(true);
@@ -153,12 +155,12 @@ void LoadGlobalObjects(SurfaceRef drawingSurface, MessageReceiver* parent,
 }
 
 std::shared_ptr<SoundState> FindGlobalSoundState(const std::string& name) {
-    const std::shared_ptr<SoundState>* found = Program().globalSoundStates.Find(name);
+    const std::shared_ptr<SoundState>* found = Program().registries().globalSoundStates.Find(name);
     return found != nullptr ? *found : nullptr;
 }
 
 std::shared_ptr<ScriptState> FindGlobalScript(const std::string& name) {
-    const std::shared_ptr<ScriptState>* found = Program().globalScripts.Find(name);
+    const std::shared_ptr<ScriptState>* found = Program().registries().globalScripts.Find(name);
     return found != nullptr ? *found : nullptr;
 }
 

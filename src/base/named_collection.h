@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "content/text_compare.h"
+#include "base/text_compare.h"
 
 namespace pimbley {
 

@@ -1,19 +1,20 @@
-#include "content/global_objects.h"
+#include "engine/global_objects.h"
 
+#include "base/text_compare.h"
 #include "content/program_state.h"
-#include "content/text_compare.h"
+#include "engine/registries.h"
 
 namespace pimbley {
 
 GameObjectRef FindGlobalObject(const std::string& name) {
-    GameObjectRef* found = Program().globalObjects.Find(name);
+    GameObjectRef* found = Program().registries().globalObjects.Find(name);
     return found == nullptr ? nullptr : *found;
 }
 
 bool IsGlobalObject(const std::string& name) {
-    const ProgramState& program = Program();
-    if (program.ReleasingGlobals) return false;
-    for (const auto& entry : program.globalObjects) {
+    ProgramState& program = Program();
+    if (program.settings.ReleasingGlobals) return false;
+    for (const auto& entry : program.registries().globalObjects) {
         if (entry.value && EqualsIgnoreCase(entry.value->ObjectName(), name)) return true;
     }
     return false;

@@ -13,20 +13,21 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/content_number.h"
 #include "content/message_box.h"
-#include "content/pictures.h"
 #include "content/program_state.h"
 #include "content/shutdown.h"
 #include "content/string_functions.h"
-#include "content/text_compare.h"
 #include "content/text_file.h"
 #include "engine/animation_frame.h"
 #include "engine/animation_state.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
+#include "engine/pictures.h"
 #include "engine/region.h"
+#include "engine/registries.h"
 #include "sound/dshow_obj.h"
 #include "sound/sound_state.h"
 
@@ -247,7 +248,7 @@ std::vector<Region> LoadRegionFile(const std::string& path) {
 bool LoadFrameFile(CoreGameObject& object, const std::string& path) {
     std::optional<LineReader> file = LineReader::Open(path);
     if (!file) return true;
-    const std::string& appPath = Program().AppPath;
+    const std::string& appPath = Program().settings.AppPath;
     std::vector<std::string> record;
     while (!file->AtEnd() && !file->OnlyBlankLeft()) {
         const std::int32_t first = file->NextLineNumber();
@@ -375,7 +376,8 @@ void CoreGameObject::LoadAnimationFile(const std::string& path) {
         return;
     }
     const std::string frameFile = LoadCurrentDirectory(file->Read());
-    if (!IsWord(frameFile, "nothing") && !LoadFrameFile(*this, Program().AppPath + frameFile))
+    if (!IsWord(frameFile, "nothing") &&
+        !LoadFrameFile(*this, Program().settings.AppPath + frameFile))
         return;
 
     std::vector<std::string> header;
@@ -467,7 +469,8 @@ void CoreGameObject::LoadSoundFile(const std::string& path) {
             const std::string globalName =
                 SF_remove(globalByName ? name : soundPath, "globalsound_");
             const std::int32_t line = globalByName ? first : first + 1;
-            std::shared_ptr<SoundState>* global = program.globalSoundStates.Find(globalName);
+            std::shared_ptr<SoundState>* global =
+                program.registries().globalSoundStates.Find(globalName);
             if (global == nullptr || !*global) {
                 ReportContentError(path, line, "a global sound, not " + Quoted(globalName));
                 continue;
@@ -483,7 +486,7 @@ void CoreGameObject::LoadSoundFile(const std::string& path) {
             ReportContentError(path, first, UsedTwiceExpectation("a sound", name));
             continue;
         }
-        const std::string fullPath = program.AppPath + LoadCurrentDirectory(soundPath);
+        const std::string fullPath = program.settings.AppPath + LoadCurrentDirectory(soundPath);
         auto sound = std::make_shared<SoundState>();
         sound->SetName(name);
         sound->SetParent(this);

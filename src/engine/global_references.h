@@ -1,6 +1,6 @@
 #pragma once
 // The global reference files of "\Info\": content shared by every screen,
-// loaded once at start-up into the program-wide lists (Program().globalObjects,
+// loaded once at start-up into the program-wide lists (Program().registries().globalObjects,
 // globalPictures, globalSoundStates, globalScripts). Content then names these
 // records instead of loading its own: "GlobalObject_" + name in a children
 // file, "globalpicture_" + name in an animation file, "globalsound_" + name in a
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/game_object.h"
+#include "engine/registries.h"
 
 namespace pimbley {
 

@@ -1,0 +1,102 @@
+#include "app/runtime.h"
+
+#include <utility>
+
+#include "app/object_factory.h"
+#include "platform/audio_decoder.h"
+#include "platform/display_device.h"
+#include "platform/file_system.h"
+#include "platform/media_player.h"
+#include "platform/memory_display.h"
+#include "platform/message_box.h"
+#include "platform/native_file_system.h"
+#include "platform/null_media_player.h"
+#include "platform/real_timer_service.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_display.h"
+#include "platform/sdl_message_box.h"
+#include "platform/timer_service.h"
+#include "platform/virtual_timer_service.h"
+
+namespace pimbley {
+
+platform::Services BuildServices(RuntimeParts& parts) {
+    platform::Services services;
+    services.files =
+        parts.files ? std::move(parts.files) : std::make_unique<platform::NativeFileSystem>();
+    if (parts.video == RuntimeParts::Video::kMemory) {
+        services.messageBoxes =
+            std::make_unique<platform::RecordingMessageBoxService>(parts.printMessageBoxes);
+    } else {
+        services.messageBoxes = std::make_unique<platform::SdlMessageBoxService>();
+    }
+    if (parts.clock == RuntimeParts::Clock::kReal) {
+        services.timers = std::make_unique<platform::RealTimerService>();
+    } else {
+        services.timers = std::make_unique<platform::VirtualTimerService>();
+    }
+    services.decodeCache = std::make_shared<platform::AudioCache>();
+    if (parts.audio == RuntimeParts::Audio::kSdl) {
+        services.media = std::make_unique<platform::SdlMediaPlayerFactory>(
+            *services.files, *services.timers, services.decodeCache);
+    } else {
+        services.media = std::make_unique<platform::NullMediaPlayerFactory>(
+            *services.files, *services.timers, services.decodeCache);
+    }
+    return services;
+}
+
+namespace {
+
+platform::Services BuildAndNote(RuntimeParts& parts, platform::SdlMessageBoxService*& sdlBoxes,
+                                platform::RecordingMessageBoxService*& recordedBoxes) {
+    platform::Services services = BuildServices(parts);
+    if (parts.video == RuntimeParts::Video::kMemory) {
+        recordedBoxes =
+            static_cast<platform::RecordingMessageBoxService*>(services.messageBoxes.get());
+    } else {
+        sdlBoxes = static_cast<platform::SdlMessageBoxService*>(services.messageBoxes.get());
+    }
+    return services;
+}
+
+}  // namespace
+
+Runtime::Runtime(RuntimeParts parts, const std::string& programFolder)
+    : parts_(std::move(parts)), program_(BuildAndNote(parts_, sdlBoxes_, recordedBoxes_)) {
+    InstallObjectKinds();
+    program_->settings.AppPath = programFolder;
+    switch (parts_.video) {
+        case RuntimeParts::Video::kAccelerated: {
+            auto device = std::make_unique<platform::AcceleratedDisplay>(
+                platform::AcceleratedDisplay::Options{parts_.windowed, true});
+            accelerated_ = device.get();
+            fullScreen_ = std::move(device);
+            window_ = std::make_unique<platform::SoftwareDisplay>(
+                platform::SoftwareDisplay::Options{!parts_.windowed});
+            break;
+        }
+        case RuntimeParts::Video::kSoftware:
+            fullScreen_ = std::make_unique<platform::SoftwareDisplay>(
+                platform::SoftwareDisplay::Options{!parts_.windowed});
+            window_ = std::make_unique<platform::SoftwareDisplay>(
+                platform::SoftwareDisplay::Options{!parts_.windowed});
+            break;
+        case RuntimeParts::Video::kMemory:
+            fullScreen_ = std::make_unique<platform::MemoryDisplay>();
+            window_ = std::make_unique<platform::MemoryDisplay>();
+            break;
+    }
+}
+
+Runtime::~Runtime() = default;
+
+std::unique_ptr<platform::DisplayDevice> Runtime::TakeFullScreenDevice() {
+    return std::move(fullScreen_);
+}
+
+std::unique_ptr<platform::DisplayDevice> Runtime::TakeWindowDevice() {
+    return std::move(window_);
+}
+
+}  // namespace pimbley

@@ -1,0 +1,44 @@
+#pragma once
+// The engine's part of the program state: the program-wide lists of loaded
+// things and the bookkeeping of object loading. Reached through
+// Program().registries().
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/named_collection.h"
+#include "content/program_state.h"
+
+namespace pimbley {
+
+class GameObject;
+class SoundState;
+class ScriptState;
+struct GlobalPicture;
+
+struct Registries : ProgramStatePart {
+    Registries();
+    ~Registries() override;
+
+    // Global objects and global hot-spot objects share one list.
+    NamedCollection<std::shared_ptr<GameObject>> globalObjects;
+    NamedCollection<std::shared_ptr<GlobalPicture>> globalPictures;
+    NamedCollection<std::shared_ptr<SoundState>> globalSoundStates;
+    NamedCollection<std::shared_ptr<ScriptState>> globalScripts;
+    // Animation-timer registry: the core objects whose animation timer runs,
+    // keyed by the decimal text of their TimerID. Non-owning.
+    NamedCollection<GameObject*> animationTimers;
+    // The object files being loaded right now, outermost first (a file that
+    // names itself among its children is caught here).
+    std::vector<std::string> filesBeingLoaded;
+
+    // The last reported coordinates that the message "getcoords" copies into
+    // an object (x, y, width, height).
+    std::int16_t lastReportedX = 0;
+    std::int16_t lastReportedY = 0;
+    std::int16_t lastReportedWidth = 0;
+    std::int16_t lastReportedHeight = 0;
+};
+
+}  // namespace pimbley
