@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
         windowed.programFolder = parsed.options.programFolder.value_or(defaultFolder);
         windowed.windowed = parsed.options.windowed;
         windowed.software = parsed.options.software;
+        windowed.seed = parsed.options.seed;
+        windowed.integerScale = parsed.options.integerScale;
+        windowed.skipLauncher = parsed.options.skipLauncher;
         return RunWindowed(windowed, std::cerr);
     }
     return RunHeadless(parsed.options, defaultFolder, std::cout, std::cerr);

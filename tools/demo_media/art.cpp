@@ -1,5 +1,6 @@
 #include "art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <tuple>
@@ -490,6 +491,38 @@ Image OkButton(bool lit) {
     c.Line(60, 72, 100, 30, 16, kInk);
     c.Line(40, 52, 60, 72, 11, kWhite);
     c.Line(60, 72, 100, 30, 11, kWhite);
+    return c.Resolve();
+}
+
+Image LauncherFace(const std::string& face, bool lit) {
+    const bool small = face == "minimize" || face == "beep" || face == "close";
+    if (small) {
+        Canvas c(33, 33);
+        c.ORoundRect(3, 3, 27, 27, 8, lit ? Rgb{255, 235, 120} : Rgb{255, 200, 60}, kInk, 2);
+        if (face == "minimize") {
+            c.Line(10, 22, 23, 22, 4, kInk);
+        } else if (face == "beep") {
+            c.Line(16.5, 9, 16.5, 18, 4, kInk);
+            c.Circle(16.5, 24, 2.3, kInk);
+        } else {
+            c.Line(11, 11, 22, 22, 4, kInk);
+            c.Line(22, 11, 11, 22, 4, kInk);
+        }
+        return c.Resolve();
+    }
+    const char* label = face == "play"          ? "PLAY"
+                        : face == "options"     ? "OPTIONS"
+                        : face == "website"     ? "WEB SITE"
+                        : face == "productpage" ? "MORE GAMES"
+                                                : "OK";
+    Canvas c(265, 97);
+    if (lit) c.RoundRect(0, 0, 265, 97, 46, Rgb{255, 245, 160});
+    const Rgb fill = face == "play" || face == "ok"
+                         ? (lit ? Rgb{140, 235, 120} : kGreen)
+                         : (lit ? Rgb{130, 190, 255} : Rgb{80, 140, 230});
+    c.ORoundRect(8, 8, 249, 81, 38, fill, kInk, 3);
+    const double cell = std::min(5.0, 200.0 / TextWidth(label, 1.0));
+    DrawTextCentered(c, label, 132.5, 48.5 - 3.5 * cell, cell, kWhite, kInk, 2.5);
     return c.Resolve();
 }
 
