@@ -73,6 +73,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             options.help = true;
             continue;
         }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
         if (arg == "--headless") {
             if (options.headless) {
                 result.error = "--headless is given twice";
@@ -136,7 +140,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (!options.help) result.error = Misplaced(options);
+    if (!options.help && !options.version) result.error = Misplaced(options);
     return result;
 }
 
@@ -146,7 +150,7 @@ std::string HelpText() {
           [--skip-launcher]
   pimbley --headless [--program-folder DIR] [--input FILE] [--trace FILE|-] [--output DIR]
           [--audio] [--seed N] [--launcher]
-  pimbley --help
+  pimbley --help | --version
 
 Runs the game. Without --headless it runs in a window, full screen on the
 desktop unless --windowed is given, with sound; it needs a display (DISPLAY or
@@ -174,6 +178,11 @@ Options:
   --headless            run without a window (see the input script below)
   --program-folder DIR  the folder with the content tree ("Info") and the
                         settings files; default: the folder holding the program
+                        when it holds a content tree; for an installed game,
+                        $XDG_DATA_HOME/pimbley (~/.local/share/pimbley), a copy
+                        of the installed content made at the first start and
+                        renewed when that content changes, where the saved
+                        game, settings and help flags stay
   --input FILE          the input script; "-" reads standard input; without it
                         the game starts and is closed again at once
   --trace FILE          write the trace to FILE; "-" writes it to standard output
@@ -195,6 +204,7 @@ Options:
                         multiples only (sharp pixels, wider black bars);
                         without it the picture fills as much of the window as
                         its aspect allows
+  --version             show the program's version
   --help                show this text
 
 Input script: one command per line; "#" starts a comment; blank lines are

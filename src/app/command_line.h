@@ -11,6 +11,7 @@ namespace pimbley {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;  // --version
     bool headless = false;
     bool windowed = false;      // --windowed: a window instead of full screen on the desktop
     bool software = false;      // --software: SDL's window surface instead of a renderer

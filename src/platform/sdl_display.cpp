@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "platform/window_size.h"
 
@@ -75,6 +78,29 @@ bool PictureSized(int width, int height) {
 bool CanDrawAt(sdl::VideoSubsystem& video, int width, int height, int bitsPerPixel) {
     return PictureSized(width, height) && FormatForDepth(bitsPerPixel).has_value() &&
            video.Acquire() && SDL_GetNumVideoDisplays() > 0;
+}
+
+// Whether the machine shows a graphics device that OpenGL could draw with:
+// a DRM node or NVIDIA's own. Only Linux is known to tell; elsewhere assume so.
+bool HasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
+// Without a graphics device, SDL's software renderer, drawing into the
+// window's own framebuffer (not an OpenGL texture standing in for it).
+void AvoidSoftwareOpenGl() {
+    if (HasGraphicsDevice()) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 sdl::WindowPtr CreateGameWindow(bool centred) {
@@ -253,6 +279,11 @@ bool AcceleratedDisplay::SetCooperativeLevel() {
 
 bool AcceleratedDisplay::CreatePrimary() {
     if (!window_) return false;
+    // With no graphics device, OpenGL would be a software rasteriser that
+    // maps some 60 MB of LLVM into the game to copy one picture a frame;
+    // SDL's own software renderer does that with none of it. An explicit
+    // SDL_RENDER_DRIVER in the environment still wins over this hint.
+    if (!renderer_) AvoidSoftwareOpenGl();
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     return renderer_ != nullptr;
 }
@@ -403,7 +434,9 @@ bool SoftwareDisplay::SetCooperativeLevel() {
 }
 
 bool SoftwareDisplay::CreatePrimary() {
-    return window_ != nullptr && SDL_GetWindowSurface(window_.get()) != nullptr;
+    if (window_ == nullptr) return false;
+    AvoidSoftwareOpenGl();
+    return SDL_GetWindowSurface(window_.get()) != nullptr;
 }
 
 bool SoftwareDisplay::CreateBackBuffer() {

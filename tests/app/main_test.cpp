@@ -394,6 +394,18 @@ TEST(HeadlessGame, HelpDescribesTheRunner) {
     }
 }
 
+TEST(HeadlessGame, VersionNamesTheReleaseAndRunsNothing) {
+    testing::TempFolder work;
+    const ProgramRun run = RunProgram({"--version", "--program-folder", work.str()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // "pimbley MAJOR.MINOR.PATCH" and a line end.
+    ASSERT_TRUE(run.out.starts_with("pimbley ") && run.out.ends_with("\n")) << run.out;
+    const std::string version = run.out.substr(8, run.out.size() - 9);
+    EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+    EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+    EXPECT_TRUE(std::filesystem::is_empty(work.path())) << "the game did not start";
+}
+
 TEST(HeadlessGame, TreeWritesTheCurrentScreensObjectsDepthFirst) {
     GameFolder game;
     const ProgramRun run =

@@ -73,6 +73,29 @@ TEST_F(PicturesTest, AnObjectsPictureFollowsTheFormatOfItsDrawingSurface) {
     EXPECT_EQ(object.m_hPictureHandle->GetPixel(1, 0), 52825u);
 }
 
+TEST_F(PicturesTest, ObjectsShowingOneFileShareOnePictureUntilTheFileChanges) {
+    CoreGameObject other;
+    ASSERT_TRUE(LoadObjectPicture(object, "\\pics\\a.bmp", "anim.txt"));
+    ASSERT_TRUE(LoadObjectPicture(other, "\\Pics\\A.BMP", "anim.txt"));
+    ASSERT_NE(object.m_hPictureHandle, nullptr);
+    EXPECT_EQ(other.m_hPictureHandle, object.m_hPictureHandle) << "held once";
+
+    // Another drawing format is another picture.
+    CoreGameObject deep;
+    deep.m_hDrawingSurface =
+        std::make_shared<platform::Surface>(8, 6, platform::PixelFormat::RGB565);
+    ASSERT_TRUE(LoadObjectPicture(deep, "\\pics\\a.bmp", "anim.txt"));
+    EXPECT_NE(deep.m_hPictureHandle, object.m_hPictureHandle);
+
+    // A file changed on disk is loaded afresh.
+    folder.Write("pics/a.bmp", testing::Bmp24Bytes(testing::BmpPixels{3, 1, {0xFF0000, 0, 0}}));
+    CoreGameObject later;
+    ASSERT_TRUE(LoadObjectPicture(later, "\\pics\\a.bmp", "anim.txt"));
+    ASSERT_NE(later.m_hPictureHandle, nullptr);
+    EXPECT_EQ(later.m_hPictureHandle->Width(), 3);
+    EXPECT_EQ(object.m_hPictureHandle->Width(), 2) << "the first objects keep theirs";
+}
+
 TEST_F(PicturesTest, NothingMeansNoPictureAndEndsTheReading) {
     EXPECT_FALSE(LoadObjectPicture(object, "NOTHING", "anim.txt"));
     EXPECT_TRUE(object.m_bNoPicture);

@@ -898,4 +898,17 @@ Image ReminderScene(int n) {
     return c.Resolve();
 }
 
+Image AppIcon() {
+    Canvas c(128, 128);
+    c.ORoundRect(4, 4, 120, 120, 26, kSky, kInk, 3);
+    // The bag's handle, then the bag with its clasp band and a white cross.
+    c.Arc(64, 42, 22, 18, 180, 360, 8, kInk);
+    c.ORoundRect(18, 40, 92, 66, 14, kRed, kInk, 3);
+    c.Rect(18, 56, 92, 6, Mix(kRed, kInk, 0.35));
+    c.ORoundRect(55, 64, 18, 36, 3, kWhite, kInk, 0);
+    c.ORoundRect(46, 73, 36, 18, 3, kWhite, kInk, 0);
+    c.Circle(64, 59, 5, kGold);
+    return c.Resolve();
+}
+
 }  // namespace demo::art

@@ -58,4 +58,7 @@ Image ToolRoomScene();
 Image ElevatorScene();
 Image ReminderScene(int n);  // 1 hands, 2 teeth, 3 fruit
 
+// --- the program's icon (128 x 128): the doctor's bag on a sky-blue tile ---
+Image AppIcon();
+
 }  // namespace demo::art

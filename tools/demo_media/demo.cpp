@@ -1037,8 +1037,15 @@ class Writer {
 }  // namespace demo
 
 int main(int argc, char** argv) {
+    // The program's icon, drawn in the demo's style; the build installs it.
+    if (argc == 3 && std::string_view(argv[1]) == "--icon") {
+        if (demo::WritePng(argv[2], demo::art::AppIcon())) return 0;
+        std::cerr << "pimbley_demo_media: cannot write " << argv[2] << "\n";
+        return 1;
+    }
     if (argc != 3) {
-        std::cerr << "usage: pimbley_demo_media <demo folder> <work folder>\n";
+        std::cerr << "usage: pimbley_demo_media <demo folder> <work folder>\n"
+                     "       pimbley_demo_media --icon FILE.png\n";
         return 2;
     }
     demo::ContentTree tree(argv[1], argv[2]);
