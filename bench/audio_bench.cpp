@@ -1,8 +1,10 @@
 // An object switching its sound: the first time a file is heard it is decoded
-// (WMA to 48 kHz stereo float); switching back to a file heard before takes it
-// from the decode cache. Both go through DShowObj::Initialize, as a state
-// change does, so the switch includes making the player and finding the file.
-// The cold decode is the baseline; the switch must cost under a hundredth of it.
+// (WMA to 48 kHz stereo PCM, or just its length for the silent player);
+// switching back to a file heard before takes it from the decode cache. Both go
+// through DShowObj::Initialize, as a state change does, and ask the length, as
+// a running state does, so the switch includes making the player and finding
+// the file. The cold decode is the baseline; the switch must cost under a
+// hundredth of it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "content/program_state.h"
 #include "platform/audio_decoder.h"
+#include "platform/media_player.h"
 #include "sound/dshow_obj.h"
 
 namespace {
@@ -36,7 +39,7 @@ void BM_FirstPlayDecodes(benchmark::State& state) {
         obj.Remove();
         state.ResumeTiming();
         obj.Initialize(file);
-        benchmark::DoNotOptimize(obj.Player());
+        benchmark::DoNotOptimize(obj.Player()->DurationMs());
     }
 }
 BENCHMARK(BM_FirstPlayDecodes)->Unit(benchmark::kMicrosecond);
@@ -52,7 +55,7 @@ void BM_SwitchBackFromCache(benchmark::State& state) {
     for (auto _ : state) {
         obj.Initialize(files[next]);
         next ^= 1;
-        benchmark::DoNotOptimize(obj.Player());
+        benchmark::DoNotOptimize(obj.Player()->DurationMs());
     }
 }
 BENCHMARK(BM_SwitchBackFromCache)->Unit(benchmark::kMicrosecond);

@@ -5,7 +5,8 @@ PACKAGES="g++ cmake ninja-build pkg-config git
 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
 libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
 libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth xdotool fonts-liberation espeak-ng time"
+libfontconfig-dev xvfb xauth xdotool fonts-liberation espeak-ng time dpkg-dev fakeroot
+clang libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -29,7 +29,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
-rm -rf "$root/demo/Info"
+rm -rf "$root/demo/Info" "$root/demo/InfoEasy"
 "$build/tools/pimbley_demo_media" "$root/demo" "$work"
 
 # Spoken lines: relative path, voice, words per minute, pitch, text.

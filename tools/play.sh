@@ -13,7 +13,7 @@ cp -R demo/Info "$PROGRAM/"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "There is no display here, so the game cannot open its window."
     echo "Play the demo headless instead, replaying a recorded session with a trace:"
-    echo "  build/release/pimbley --headless --program-folder $PROGRAM --input demo/playthrough.txt --trace -"
+    echo "  build/release/pimbley --headless --program-folder $PROGRAM --input demo/playthrough.txt --seed 7 --trace -"
     exit 0
 fi
 exec build/release/pimbley --program-folder "$PROGRAM" "$@"

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace pimbley {
@@ -21,7 +22,10 @@ struct FlagOption {
 constexpr FlagOption kFlagOptions[] = {
     {"--windowed", &CommandLine::windowed},
     {"--software", &CommandLine::software},
+    {"--integer-scale", &CommandLine::integerScale},
     {"--audio", &CommandLine::audio},
+    {"--launcher", &CommandLine::launcher},
+    {"--skip-launcher", &CommandLine::skipLauncher},
 };
 
 // Options that belong to one way of running only.
@@ -30,6 +34,12 @@ std::string Misplaced(const CommandLine& options) {
         return "--windowed is for the game in a window (not with --headless)";
     if (options.headless && options.software)
         return "--software is for the game in a window (not with --headless)";
+    if (options.headless && options.integerScale)
+        return "--integer-scale is for the game in a window (not with --headless)";
+    if (!options.headless && options.launcher)
+        return "--launcher is for --headless runs (the game in a window starts at the launcher)";
+    if (options.headless && options.skipLauncher)
+        return "--skip-launcher is for the game in a window (--headless starts the game at once)";
     if (!options.headless && options.audio)
         return "--audio is for --headless runs (the game in a window always plays sound)";
     return {};
@@ -40,7 +50,17 @@ constexpr ValueOption kValueOptions[] = {
     {"--input", &CommandLine::input},
     {"--trace", &CommandLine::trace},
     {"--output", &CommandLine::output},
+    {"--seed", &CommandLine::seedText},
 };
+
+// A seed is a whole number from 0 to 4294967295, in decimal.
+std::optional<std::uint32_t> SeedNumber(const std::string& text) {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
 
 }  // namespace
 
@@ -51,6 +71,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            options.version = true;
             continue;
         }
         if (arg == "--headless") {
@@ -109,24 +133,40 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (!options.help) result.error = Misplaced(options);
+    if (options.seedText) {
+        options.seed = SeedNumber(*options.seedText);
+        if (!options.seed) {
+            result.error = "--seed needs a whole number from 0 to 4294967295";
+            return result;
+        }
+    }
+    if (!options.help && !options.version) result.error = Misplaced(options);
     return result;
 }
 
 std::string HelpText() {
     return R"(Usage:
-  pimbley [--program-folder DIR] [--windowed] [--software]
+  pimbley [--program-folder DIR] [--windowed] [--software] [--integer-scale] [--seed N]
+          [--skip-launcher]
   pimbley --headless [--program-folder DIR] [--input FILE] [--trace FILE|-] [--output DIR]
-          [--audio]
-  pimbley --help
+          [--audio] [--seed N] [--launcher]
+  pimbley --help | --version
 
 Runs the game. Without --headless it runs in a window, full screen on the
 desktop unless --windowed is given, with sound; it needs a display (DISPLAY or
 WAYLAND_DISPLAY). With --headless it runs the whole game without a window, on a
 virtual clock, driven by an input script, and can write a trace and
-screenshots. Either way it reads the settings files as the launcher does
-(GameMode.txt is created with "Normal" when missing), writes the option files,
-and starts the game at once: no launcher windows and no age-group question.
+screenshots.
+
+In a window the game starts with its launcher: the figure, the launcher with
+Play and Options, the age-group question before the first game, the
+safe-mode question after a game that did not end cleanly, and a loading
+window. --skip-launcher, and a headless run without --launcher, start the
+game at once instead: they read the settings files as the launcher does
+(GameMode.txt is created with "Normal" when missing), write the option
+files, and ask nothing. Only one copy runs on a program folder at a time; a
+second one says "Another version of Pimbley is already running" and ends
+with exit status 3.
 
 In the window: the mouse and Escape play the game; F11 or Alt+Enter switch
 between full screen and a window; F12 saves a screenshot as
@@ -138,6 +178,11 @@ Options:
   --headless            run without a window (see the input script below)
   --program-folder DIR  the folder with the content tree ("Info") and the
                         settings files; default: the folder holding the program
+                        when it holds a content tree; for an installed game,
+                        $XDG_DATA_HOME/pimbley (~/.local/share/pimbley), a copy
+                        of the installed content made at the first start and
+                        renewed when that content changes, where the saved
+                        game, settings and help flags stay
   --input FILE          the input script; "-" reads standard input; without it
                         the game starts and is closed again at once
   --trace FILE          write the trace to FILE; "-" writes it to standard output
@@ -145,9 +190,21 @@ Options:
   --audio               (--headless) play the sounds on the audio device instead
                         of the silent player; a sound then ends in real time,
                         not on the virtual clock
+  --seed N              seed the game's random source with N (0 to 4294967295)
+                        so that a run repeats exactly; without it the source
+                        is seeded once from the clock (see "Random numbers")
+  --launcher            (--headless) start at the launcher's windows, drawn in
+                        memory and driven by the launcher commands below
+  --skip-launcher       (in a window) start the game at once, without the
+                        launcher
   --windowed            (in a window) an 800 x 600 window, not full screen
   --software            (in a window) draw through SDL's window surface instead
                         of a renderer (no graphics acceleration)
+  --integer-scale       (in a window) scale the 800 x 600 picture by whole
+                        multiples only (sharp pixels, wider black bars);
+                        without it the picture fills as much of the window as
+                        its aspect allows
+  --version             show the program's version
   --help                show this text
 
 Input script: one command per line; "#" starts a comment; blank lines are
@@ -163,7 +220,34 @@ starts at 0 and no time passes except by "wait".
   message TEXT     TEXT goes to the game logic layer as a message with no sender
   screenshot NAME  the back buffer (the last frame drawn) is written as the PNG
                    file NAME in the --output folder; NAME is a plain file name
+  screenshot NAME overlay
+                   the same, with the look inside drawn over a copy of the frame:
+                   each visible object's frames (green), hit regions (yellow),
+                   name and state (the F1 overlay of the window)
+  tree             the current screen's object tree goes into the trace (the
+                   "object" lines below)
   close            the game window closes: the game shuts down
+
+With --launcher the run starts at the launcher; these commands act on the
+window in front (the launcher or the dialog shown last; the figure window
+never counts), until Play opens the game window, which takes every command
+after it:
+  press NAME       presses a picture button: play, options, website,
+                   productpage, minimize, beep, close or ok
+  choose NAME      selects an option button by its control name: optSafe,
+                   optNormal, optEasy, optMedium, optHard, optOff, optOn,
+                   optYes, optNo
+  hover NAME       the pointer moves over a picture button (same names;
+                   "none": over the bare window)
+  closewindow      the window system closes the window in front (not its
+                   close button); on the game window it is "close"
+  move X Y, click X Y  on the window in front, in its own pixels
+  screenshot NAME  the window in front, as drawn
+  wait MS          as above: the figure animates, timers run
+A button or option the window in front does not have is reported and the
+command is skipped. A run still at the launcher when the script ends stops
+there; a run that ends at the launcher (its close button, or its window
+closed) exits with status 0.
 
 At the end of the script the game window is closed, unless the game has already
 ended (for example on the message "exitgame"); nothing after the end of the game
@@ -177,12 +261,42 @@ Trace: one line per event, each starting with the virtual time in ms:
   T progress P     the loading progress shows P percent
   T messagebox TEXT  a message box is shown
   T beep           the system beep
+  T points CLASS N a point system's total of CLASS becomes N
+  T object PATH KIND X Y WIDTH HEIGHT VISIBLE STATE
+                   one line per object of the current screen's tree, written by
+                   "tree": depth first, parents before their children, children
+                   in order. PATH is the object names from the screen down joined
+                   with "/" (floor1game/playarea/cell3); KIND the kind as the
+                   content gives it; X Y the position as the object holds it
+                   (relative to its parent); VISIBLE True or False; STATE the
+                   current state's name, or "-" when there is none
+
+With --launcher, also:
+  T window NAME    a window is shown: RoleModel, PimbleyPrompt, frmSafeMode,
+                   frmDifficultyMenu, frmOptionsMenu, frmProgressBar or
+                   Zandor_Game_Screen
+  T hidewindow NAME  a window is hidden
+  T open ADDRESS   an address goes to the system's open action (headless
+                   runs open nothing)
+  T progressbar W  the loading bar's width changes to W pixels
+
+Random numbers: the game rules draw from one source (MT19937 seeded with N as
+std::mt19937 seeds it; one draw u = ((a >> 5) * 67108864 + (b >> 6)) / 2^53
+from two outputs a then b). They draw one number at each of these points and
+nowhere else: the choice of a reminder screen; each Bobbler cell when made (its
+steps h then v) and when placed (x then y); the Breaker's bricks when it is
+turned on (a then b); the Shooter's level when the levels are read, then per
+enemy its cell file K and its sway speed, then the cannon's sway speed, and one
+fire check per enemy update. The same input with the same --seed gives the same
+trace.
 
 Exit status: 0 after a clean shutdown; 1 when a screenshot could not be
 written (headless) or no display mode could draw (in a window, after its
 message); 2 for a bad argument, a bad input script (reported with its line
 number before anything runs), a missing program folder or input file, or, in a
-window, when there is no display.
+window, when there is no display; 3 when another copy runs on the program
+folder; 4 when content the game cannot go on from ended it (after its message;
+the crash marker stays "On").
 )";
 }
 

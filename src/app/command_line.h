@@ -2,6 +2,7 @@
 // The program's command line. The game itself takes no arguments; the options
 // select a headless run (no window, a virtual clock, an input script) and where
 // it reads and writes, or how the game's window is shown.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,14 +11,20 @@ namespace pimbley {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;  // --version
     bool headless = false;
-    bool windowed = false;  // --windowed: a window instead of full screen on the desktop
-    bool software = false;  // --software: SDL's window surface instead of a renderer
-    bool audio = false;     // --audio: a headless run plays its sounds on the audio device
+    bool windowed = false;      // --windowed: a window instead of full screen on the desktop
+    bool software = false;      // --software: SDL's window surface instead of a renderer
+    bool integerScale = false;  // --integer-scale: scale the picture by whole multiples only
+    bool audio = false;         // --audio: a headless run plays its sounds on the audio device
+    bool launcher = false;      // --launcher: a headless run starts at the launcher
+    bool skipLauncher = false;  // --skip-launcher: the window starts the game at once
     std::optional<std::string> programFolder;  // --program-folder DIR
     std::optional<std::string> input;          // --input FILE ("-": standard input)
     std::optional<std::string> trace;          // --trace FILE ("-": standard output)
     std::optional<std::string> output;         // --output DIR (screenshots)
+    std::optional<std::string> seedText;       // --seed N as written
+    std::optional<std::uint32_t> seed;         // --seed N: the random source's seed
 };
 
 struct CommandLineResult {

@@ -12,9 +12,11 @@
 #include "engine/registries.h"
 #include "platform/display_device.h"
 #include "platform/file_system.h"
+#include "platform/overlay.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"
 #include "platform/timer_service.h"
+#include "render/object_overlay.h"
 #include "screens/game_logic_layer.h"
 #include "shell/script_variants.h"
 #include "shell/settings_files.h"
@@ -63,7 +65,9 @@ GameSession::GameSession(std::string programFolder,
     : program_(Program()),
       programFolder_(std::move(programFolder)),
       options_(options),
-      display_(std::move(fullScreen), std::move(window)) {}
+      display_(std::move(fullScreen), std::move(window)) {
+    progress_.observer = options_.progressChanged;
+}
 
 GameSession::GameSession(std::string programFolder,
                          std::unique_ptr<platform::DisplayDevice> fullScreen,
@@ -90,6 +94,7 @@ void GameSession::StartGame() {
     phase_ = Phase::kLoading;
     // Fatal content and "exitgame" end the game through the orderly path.
     p.shutdownRequested = false;
+    p.fatalEnd = false;
     p.shutDownGame = [this] { EndGame(true); };
     // The progress window reads its percentages from the content tree.
     p.settings.AppPath = programFolder_;
@@ -205,13 +210,19 @@ void GameSession::EndGame(bool fromInside) {
     // request made while this runs finds it ended.
     phase_ = Phase::kEnded;
 
-    // 1. A clean end from here on, whatever follows.
-    WriteCrashMarker(false);
+    if (program_.fatalEnd) {
+        // Not a clean end: the crash marker stays "On" and nothing of a game
+        // that may be half loaded is written. Only the frame timer stops.
+        if (layer_) layer_->Halt();
+    } else {
+        // 1. A clean end from here on, whatever follows.
+        WriteCrashMarker(false);
 
-    // 2. The layer saves the game and the help flags. A layer that never got
-    // through its Initialize holds no game worth saving: writing it would
-    // replace the player's saved game and help flags with an empty one.
-    if (layer_ && layerInitialized_) layer_->TurnOff();
+        // 2. The layer saves the game and the help flags. A layer that never
+        // got through its Initialize holds no game worth saving: writing it
+        // would replace the player's saved game and help flags with an empty one.
+        if (layer_ && layerInitialized_) layer_->TurnOff();
+    }
 
     if (fromInside) {
         // What the asking code runs on stays alive until it returns, but the
@@ -221,6 +232,10 @@ void GameSession::EndGame(bool fromInside) {
         return;
     }
     ReleaseGame();
+}
+
+bool GameSession::EndedFatally() const {
+    return phase_ == Phase::kEnded && program_.fatalEnd;
 }
 
 void GameSession::Settle() {
@@ -380,10 +395,15 @@ bool GameSession::AdvanceClock(std::int64_t ms) {
     return true;
 }
 
-bool GameSession::Screenshot(const std::string& path) {
+bool GameSession::Screenshot(const std::string& path, bool overlay) {
     Settle();
     if (!layer_ || !layer_->BackBuffer) return false;
-    return platform::WritePng(*program_.services.files, *layer_->BackBuffer, path);
+    if (!overlay) return platform::WritePng(*program_.services.files, *layer_->BackBuffer, path);
+    const platform::Surface& frame = *layer_->BackBuffer;
+    platform::Surface copy(frame.Width(), frame.Height(), frame.Format());
+    copy.Blit(frame, platform::Rect{0, 0, frame.Width(), frame.Height()}, 0, 0);
+    platform::DrawOverlay(copy, BuildObjectOverlay(*layer_));
+    return platform::WritePng(*program_.services.files, copy, path);
 }
 
 }  // namespace pimbley

@@ -41,6 +41,8 @@ class GameSession {
         // is presented. A window needs it; a headless run, whose display shows
         // nothing, saves the copy (screenshots read the game's own back buffer).
         bool copyFramesToDisplay = true;
+        // Told whenever the progress window is shown, hidden or its bar moves.
+        std::function<void(const ProgressWindow&)> progressChanged;
     };
 
     enum class Phase { kNotStarted, kLoading, kPlaying, kEnded };
@@ -94,10 +96,15 @@ class GameSession {
 
     // Writes the game's back buffer (the last frame drawn) as a PNG file at
     // `path` (a native path). False without a frame or when it cannot be written.
-    bool Screenshot(const std::string& path);
+    // With `overlay`, the look inside (outlines, regions, names and states) is
+    // drawn over a copy of the frame; the back buffer stays as it is.
+    bool Screenshot(const std::string& path, bool overlay = false);
 
     Phase phase() const { return phase_; }
     bool Ended() const { return phase_ == Phase::kEnded; }
+    // Ended by an error the game could not go on from (the crash marker still
+    // reads "On"), not by a clean shutdown.
+    bool EndedFatally() const;
     GameLogicLayer* Layer() { return layer_.get(); }
     const ProgressWindow& Progress() const { return progress_; }
     GameDisplay& Display() { return display_; }

@@ -14,13 +14,25 @@
 #include "app/game_session.h"
 #include "app/runtime.h"
 #include "base/text_compare.h"
+#include "content/maker_info.h"
+#include "content/message_box.h"
 #include "content/program_state.h"
 #include "platform/executable_folder.h"
+#include "platform/instance_lock.h"
 #include "platform/memory_display.h"
+#include "platform/open_url.h"
+#include "platform/png_writer.h"
 #include "platform/sdl_audio.h"
 #include "platform/services.h"
+#include "platform/surface.h"
+#include "platform/text_renderer.h"
 #include "platform/timer_service.h"
+#include "platform/virtual_timer_service.h"
+#include "screens/game_logic_layer.h"
+#include "shell/launcher.h"
+#include "shell/progress_window.h"
 #include "shell/settings_files.h"
+#include "shell/shell_painter.h"
 
 namespace pimbley {
 
@@ -87,7 +99,35 @@ constexpr CommandName kCommands[] = {
     {"message", HeadlessCommand::Kind::kMessage},
     {"screenshot", HeadlessCommand::Kind::kScreenshot},
     {"close", HeadlessCommand::Kind::kClose},
+    {"tree", HeadlessCommand::Kind::kTree},
+    {"press", HeadlessCommand::Kind::kPress},
+    {"choose", HeadlessCommand::Kind::kChoose},
+    {"closewindow", HeadlessCommand::Kind::kCloseWindow},
+    {"hover", HeadlessCommand::Kind::kHover},
 };
+
+// The picture buttons `press` and `hover` name, and the option buttons of
+// `choose`.
+constexpr std::string_view kButtonNames[] = {"play",     "options", "website", "productpage",
+                                             "minimize", "beep",    "close",   "ok"};
+constexpr std::string_view kOptionNames[] = {"optSafe",   "optNormal", "optEasy",
+                                             "optMedium", "optHard",   "optOff",
+                                             "optOn",     "optYes",    "optNo"};
+
+template <std::size_t N>
+std::optional<std::string> OneOf(std::string_view word, const std::string_view (&names)[N]) {
+    for (std::string_view name : names) {
+        if (EqualsIgnoreCase(word, name)) return std::string(name);
+    }
+    return std::nullopt;
+}
+
+template <std::size_t N>
+std::string NameList(const std::string_view (&names)[N]) {
+    std::string list;
+    for (std::string_view name : names) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
 
 // Reads one command line (comment and blanks already gone); the error text
 // when it is not a command.
@@ -139,19 +179,63 @@ std::string ParseCommand(std::string_view line, HeadlessCommand& command) {
             return {};
         }
         case HeadlessCommand::Kind::kScreenshot:
-            if (arguments != 1 || !PlainFileName(words[1])) {
+            if (arguments < 1 || arguments > 2 || !PlainFileName(words[1]) ||
+                (arguments == 2 && !EqualsIgnoreCase(words[2], "overlay"))) {
                 return "screenshot needs one plain file name (letters, digits, '.', '_', '-'; not "
-                       "starting with '.')";
+                       "starting with '.'), optionally followed by 'overlay'";
             }
             command.text = std::string(words[1]);
+            command.overlay = arguments == 2;
             return {};
+        case HeadlessCommand::Kind::kPress:
+        case HeadlessCommand::Kind::kHover: {
+            std::optional<std::string> button =
+                arguments == 1 ? OneOf(words[1], kButtonNames) : std::nullopt;
+            if (!button && command.kind == HeadlessCommand::Kind::kHover && arguments == 1 &&
+                EqualsIgnoreCase(words[1], "none")) {
+                button = "none";
+            }
+            if (!button) {
+                return word + " needs one button name: " + NameList(kButtonNames) +
+                       (command.kind == HeadlessCommand::Kind::kHover ? ", none" : "");
+            }
+            command.text = *button;
+            return {};
+        }
+        case HeadlessCommand::Kind::kChoose: {
+            const std::optional<std::string> option =
+                arguments == 1 ? OneOf(words[1], kOptionNames) : std::nullopt;
+            if (!option) return "choose needs one option button name: " + NameList(kOptionNames);
+            command.text = *option;
+            return {};
+        }
         case HeadlessCommand::Kind::kDeactivate:
         case HeadlessCommand::Kind::kActivate:
         case HeadlessCommand::Kind::kClose:
+        case HeadlessCommand::Kind::kTree:
+        case HeadlessCommand::Kind::kCloseWindow:
             if (arguments != 0) return word + " takes no arguments";
             return {};
     }
     return "unknown command '" + std::string(name) + "'";
+}
+
+void AddTreeLines(GameObject& object, const std::string& parentPath,
+                  std::vector<std::string>& lines) {
+    const std::string path =
+        parentPath.empty() ? object.ObjectName() : parentPath + "/" + object.ObjectName();
+    const std::string state = object.CurrentState();
+    lines.push_back(path + " " + object.ObjectType() + " " + std::to_string(object.xpos()) + " " +
+                    std::to_string(object.ypos()) + " " + std::to_string(object.width()) + " " +
+                    std::to_string(object.height()) + " " + (object.Visible() ? "True" : "False") +
+                    " " + (state.empty() ? std::string("-") : state));
+    // A copy of the child list: reading an object never changes the tree,
+    // but the walk must not depend on that.
+    std::vector<GameObjectRef> children;
+    for (auto& entry : object.Children()) children.push_back(entry.value);
+    for (const GameObjectRef& child : children) {
+        if (child) AddTreeLines(*child, path, lines);
+    }
 }
 
 bool ReadWhole(std::istream& in, std::string& text) {
@@ -159,7 +243,216 @@ bool ReadWhole(std::istream& in, std::string& text) {
     return !in.bad();
 }
 
+constexpr const char* kAnotherCopyText = "Another version of Pimbley is already running";
+
+// The game of one headless run and what its commands do to it.
+struct HeadlessGame {
+    HeadlessGame(Runtime& parts, std::ostream& errors, std::string input, fs::path output)
+        : runtime(parts),
+          p(parts.State()),
+          err(errors),
+          inputName(std::move(input)),
+          outputFolder(std::move(output)) {}
+
+    Runtime& runtime;
+    ProgramState& p;
+    std::ostream& err;
+    std::string inputName;
+    fs::path outputFolder;
+    GameSession::Options sessionOptions;
+    std::unique_ptr<GameSession> session;
+    int status = kExitClean;
+
+    void Start() {
+        sessionOptions.copyFramesToDisplay = false;
+        session = std::make_unique<GameSession>(p.settings.AppPath, runtime.TakeFullScreenDevice(),
+                                                runtime.TakeWindowDevice(), sessionOptions);
+        session->StartGame();
+    }
+
+    void Problem(const HeadlessCommand& command, const std::string& text) {
+        err << "pimbley: " << inputName << ":" << command.line << ": " << text << "\n";
+    }
+
+    bool WriteScreenshot(const HeadlessCommand& command, const platform::Surface* picture) {
+        const fs::path file = outputFolder / command.text;
+        if (picture == nullptr ? !session || !session->Screenshot(file.string(), command.overlay)
+                               : !platform::WritePng(*p.services.files, *picture, file.string())) {
+            Problem(command, "cannot write the screenshot '" + file.string() + "'");
+            status = kExitScreenshotFailed;
+            return false;
+        }
+        return true;
+    }
+
+    // A command to the running game.
+    void Run(const HeadlessCommand& command) {
+        GameSession& s = *session;
+        switch (command.kind) {
+            case HeadlessCommand::Kind::kWait:
+                s.AdvanceClock(command.ms);
+                break;
+            case HeadlessCommand::Kind::kMove:
+                s.MouseMove(command.x, command.y);
+                break;
+            case HeadlessCommand::Kind::kClick:
+                s.MouseDown(command.x, command.y);
+                break;
+            case HeadlessCommand::Kind::kKey:
+                s.KeyPress(27);
+                break;
+            case HeadlessCommand::Kind::kDeactivate:
+                s.Deactivate();
+                break;
+            case HeadlessCommand::Kind::kActivate:
+                s.Activate();
+                break;
+            case HeadlessCommand::Kind::kMessage:
+                s.SendMessage(command.text);
+                break;
+            case HeadlessCommand::Kind::kScreenshot:
+                WriteScreenshot(command, nullptr);
+                break;
+            case HeadlessCommand::Kind::kClose:
+            case HeadlessCommand::Kind::kCloseWindow:
+                s.Unload();
+                break;
+            case HeadlessCommand::Kind::kTree:
+                if (p.diagnostics.trace && s.Layer() != nullptr) {
+                    if (GameObjectRef screen = s.Layer()->CurrentScreen) {
+                        for (const std::string& line : ObjectTreeLines(*screen))
+                            p.diagnostics.trace("object", line);
+                    }
+                }
+                break;
+            case HeadlessCommand::Kind::kPress:
+            case HeadlessCommand::Kind::kChoose:
+            case HeadlessCommand::Kind::kHover:
+                Problem(command, "the game window has no launcher buttons; the command is ignored");
+                break;
+        }
+    }
+};
+
+// A --launcher run: the figure, the launcher and its dialogs first, driven by
+// the launcher commands; Play hands over to the game, which takes the rest.
+int RunLauncherScript(HeadlessGame& game, const HeadlessScript& script, bool anotherCopy) {
+    ProgramState& p = game.p;
+    auto text = platform::CreateTextRenderer();
+    ShellPainter painter(*text);
+    painter.LoadFaces(p.settings.AppPath);
+    const MakerInfo maker;
+
+    // The progress window follows the start-up's ticks.
+    ShellWindow progress = MakeProgressWindow(maker);
+    int lastWidth = 0;
+    game.sessionOptions.progressChanged = [&](const ProgressWindow& model) {
+        if (model.Visible() != progress.visible) {
+            progress.visible = model.Visible();
+            if (p.diagnostics.trace)
+                p.diagnostics.trace(progress.visible ? "window" : "hidewindow", progress.name);
+        }
+        progress.bar->rect.w = model.BarWidth();
+        progress.FindLabel("lblPercentLoaded")->text = model.Label();
+        if (model.BarWidth() != lastWidth) {
+            lastWidth = model.BarWidth();
+            if (p.diagnostics.trace) p.diagnostics.trace("progressbar", std::to_string(lastWidth));
+        }
+    };
+
+    platform::RecordingUrlOpener opener;
+    LauncherHooks hooks;
+    hooks.anotherCopyRunning = [anotherCopy] { return anotherCopy; };
+    hooks.openAddress = [&opener](const std::string& address) { opener.Open(address); };
+    Launcher launcher(maker, hooks);
+    launcher.Start();
+
+    auto* clock = dynamic_cast<platform::VirtualTimerService*>(p.services.timers.get());
+    for (const HeadlessCommand& command : script.commands) {
+        if (launcher.Ended()) break;
+        if (launcher.HandedOver()) {
+            if (!game.session) game.Start();
+            if (game.session->Ended()) break;
+            game.Run(command);
+            continue;
+        }
+        ShellWindow* front = launcher.Front();
+        switch (command.kind) {
+            case HeadlessCommand::Kind::kWait:
+                if (clock != nullptr) clock->Advance(command.ms);
+                break;
+            case HeadlessCommand::Kind::kPress:
+            case HeadlessCommand::Kind::kHover: {
+                if (front == nullptr) break;
+                if (command.kind == HeadlessCommand::Kind::kHover && command.text == "none") {
+                    launcher.MouseMove(*front, -1, -1);
+                    break;
+                }
+                const int index = front->PictureIndexOf(command.text);
+                if (index == 0) {
+                    game.Problem(command, front->name + " has no button '" + command.text +
+                                              "'; the command is ignored");
+                    break;
+                }
+                if (command.kind == HeadlessCommand::Kind::kHover) {
+                    const platform::Rect r = front->Picture(index)->rect;
+                    launcher.MouseMove(*front, r.x + r.w / 2, r.y + r.h / 2);
+                } else {
+                    // The face on show: the normal picture or its highlighted twin.
+                    const bool normalShown = front->Picture(index)->visible;
+                    launcher.PressPicture(*front, normalShown ? index : index + 1);
+                }
+                break;
+            }
+            case HeadlessCommand::Kind::kChoose:
+                if (front != nullptr && !launcher.Choose(*front, command.text)) {
+                    game.Problem(command, front->name + " has no option button '" + command.text +
+                                              "'; the command is ignored");
+                }
+                break;
+            case HeadlessCommand::Kind::kCloseWindow:
+                if (front != nullptr) launcher.CloseWindow(*front);
+                break;
+            case HeadlessCommand::Kind::kMove:
+                if (front != nullptr) launcher.MouseMove(*front, command.x, command.y);
+                break;
+            case HeadlessCommand::Kind::kClick:
+                if (front != nullptr) launcher.MouseDown(*front, command.x, command.y);
+                break;
+            case HeadlessCommand::Kind::kScreenshot:
+                if (front != nullptr) {
+                    game.WriteScreenshot(command, painter.Paint(*front).get());
+                } else {
+                    game.Problem(command, "no window is shown; no screenshot");
+                    game.status = kExitScreenshotFailed;
+                }
+                break;
+            case HeadlessCommand::Kind::kKey:
+            case HeadlessCommand::Kind::kDeactivate:
+            case HeadlessCommand::Kind::kActivate:
+            case HeadlessCommand::Kind::kMessage:
+            case HeadlessCommand::Kind::kClose:
+            case HeadlessCommand::Kind::kTree:
+                // The game's own input; the launcher's windows take none of it.
+                break;
+        }
+        // Play: the game window opens and its load runs the start-up.
+        if (launcher.HandedOver() && !game.session) game.Start();
+    }
+    if (launcher.Ended()) return launcher.ExitStatus();
+    // The end of the script closes the game window; a run still at the
+    // launcher just stops there.
+    if (game.session && !game.session->Ended()) game.session->Unload();
+    return game.status;
+}
+
 }  // namespace
+
+std::vector<std::string> ObjectTreeLines(GameObject& screen) {
+    std::vector<std::string> lines;
+    AddTreeLines(screen, std::string(), lines);
+    return lines;
+}
 
 HeadlessScript ParseHeadlessScript(std::string_view text) {
     HeadlessScript script;
@@ -231,6 +524,18 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
             }
         }
     }
+    if (!options.launcher) {
+        for (const HeadlessCommand& command : script.commands) {
+            const bool forLauncher = command.kind == HeadlessCommand::Kind::kPress ||
+                                     command.kind == HeadlessCommand::Kind::kChoose ||
+                                     command.kind == HeadlessCommand::Kind::kCloseWindow ||
+                                     command.kind == HeadlessCommand::Kind::kHover;
+            if (forLauncher) {
+                script.errors.push_back(
+                    HeadlessScriptError{command.line, "the launcher commands need --launcher"});
+            }
+        }
+    }
     if (!script.errors.empty()) {
         for (const HeadlessScriptError& error : script.errors) {
             err << "pimbley: " << inputName << ":" << error.line << ": " << error.text << "\n";
@@ -270,6 +575,7 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
     Runtime runtime(std::move(parts),
                     platform::ProgramFolderText(fs::path(folderArgument).string()));
     ProgramState& p = runtime.State();
+    if (options.seed) p.random.Reseed(*options.seed);
     if (trace != nullptr) {
         p.diagnostics.trace = [trace, &p](const std::string& kind, const std::string& text) {
             *trace << p.services.timers->NowMs() << ' ' << kind;
@@ -278,58 +584,33 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
         };
     }
 
-    // The launcher's reading and its hand-over to the game, without windows.
-    LoadSettingsFiles();
-    ProcessGameState();
+    // One copy per program folder; the lock goes with the process.
+    platform::InstanceLock lock;
+    const bool anotherCopy = lock.Acquire(fs::path(folderArgument).string()) ==
+                             platform::InstanceLock::Result::kHeldElsewhere;
 
-    GameSession::Options sessionOptions;
-    sessionOptions.copyFramesToDisplay = false;
-    GameSession session(p.settings.AppPath, runtime.TakeFullScreenDevice(),
-                        runtime.TakeWindowDevice(), sessionOptions);
-    session.StartGame();
-
+    HeadlessGame game(runtime, err, inputName, outputFolder);
     int status = kExitClean;
-    for (const HeadlessCommand& command : script.commands) {
-        if (session.Ended()) break;
-        switch (command.kind) {
-            case HeadlessCommand::Kind::kWait:
-                session.AdvanceClock(command.ms);
-                break;
-            case HeadlessCommand::Kind::kMove:
-                session.MouseMove(command.x, command.y);
-                break;
-            case HeadlessCommand::Kind::kClick:
-                session.MouseDown(command.x, command.y);
-                break;
-            case HeadlessCommand::Kind::kKey:
-                session.KeyPress(27);
-                break;
-            case HeadlessCommand::Kind::kDeactivate:
-                session.Deactivate();
-                break;
-            case HeadlessCommand::Kind::kActivate:
-                session.Activate();
-                break;
-            case HeadlessCommand::Kind::kMessage:
-                session.SendMessage(command.text);
-                break;
-            case HeadlessCommand::Kind::kScreenshot: {
-                const fs::path file = outputFolder / command.text;
-                if (!session.Screenshot(file.string())) {
-                    err << "pimbley: " << inputName << ":" << command.line
-                        << ": cannot write the screenshot '" << file.string() << "'\n";
-                    status = kExitScreenshotFailed;
-                }
-                break;
-            }
-            case HeadlessCommand::Kind::kClose:
-                session.Unload();
-                break;
+    if (options.launcher) {
+        status = RunLauncherScript(game, script, anotherCopy);
+    } else if (anotherCopy) {
+        ShowMessageBox(kAnotherCopyText);
+        status = kExitAnotherCopy;
+    } else {
+        // The launcher's reading and its hand-over to the game, without windows.
+        LoadSettingsFiles();
+        ProcessGameState();
+        game.Start();
+        for (const HeadlessCommand& command : script.commands) {
+            if (game.session->Ended()) break;
+            game.Run(command);
         }
+        // The end of the script closes the game window.
+        if (!game.session->Ended()) game.session->Unload();
+        status = game.status;
     }
-    // The end of the script closes the game window.
-    if (!session.Ended()) session.Unload();
-
+    if (game.session && game.session->EndedFatally()) status = kExitFatal;
+    game.session.reset();
     p.diagnostics.trace = nullptr;
     if (trace != nullptr) trace->flush();
     return status;

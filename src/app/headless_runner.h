@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "engine/game_object.h"
 
 namespace pimbley {
 
@@ -24,14 +25,21 @@ struct HeadlessCommand {
         kActivate,
         kMessage,
         kScreenshot,
-        kClose
+        kClose,
+        kTree,
+        // Launcher runs (--launcher): the window in front.
+        kPress,
+        kChoose,
+        kCloseWindow,
+        kHover
     };
     Kind kind = Kind::kWait;
     int line = 0;         // in the input script, from 1
     std::int64_t ms = 0;  // wait
     int x = 0;            // move, click
     int y = 0;
-    std::string text;  // message text, screenshot name, key name
+    std::string text;      // message text, screenshot name, key name, button or option name
+    bool overlay = false;  // screenshot: with the look inside drawn over it
 };
 
 struct HeadlessScriptError {
@@ -52,6 +60,12 @@ HeadlessScript ParseHeadlessScript(std::string_view text);
 inline constexpr int kExitClean = 0;
 inline constexpr int kExitScreenshotFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitAnotherCopy = 3;  // another copy runs on the program folder
+inline constexpr int kExitFatal = 4;        // an error the game could not go on from ended it
+
+// The "object" trace lines of `screen`'s tree, one per object, depth first
+// with children in order: "PATH KIND X Y WIDTH HEIGHT VISIBLE STATE".
+std::vector<std::string> ObjectTreeLines(GameObject& screen);
 
 // Runs the game headless as `options` say. `defaultProgramFolder` is used
 // without --program-folder. The trace goes to `out` when asked for with "-";

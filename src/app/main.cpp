@@ -1,12 +1,18 @@
 // The program's entry: reads the command line and runs the game.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/headless_runner.h"
+#include "app/player_folder.h"
 #include "app/windowed_game.h"
 #include "platform/executable_folder.h"
+
+#ifndef PIMBLEY_VERSION
+#define PIMBLEY_VERSION "unknown"
+#endif
 
 int main(int argc, char** argv) {
     using namespace pimbley;
@@ -20,14 +26,32 @@ int main(int argc, char** argv) {
         std::cout << HelpText();
         return kExitClean;
     }
+    if (parsed.options.version) {
+        std::cout << "pimbley " << PIMBLEY_VERSION << "\n";
+        return kExitClean;
+    }
+    // Without --program-folder: the program's own folder, or for an installed
+    // game the player's folder, staged from the installed content.
+    std::string defaultFolder;
+    if (!parsed.options.programFolder) {
+        const DefaultFolder chosen =
+            ChooseDefaultProgramFolder(platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr),
+                                       std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        if (!chosen.error.empty()) {
+            std::cerr << "pimbley: " << chosen.error << "\n";
+            return kExitUsage;
+        }
+        defaultFolder = chosen.folder;
+    }
     if (!parsed.options.headless) {
         WindowedOptions windowed;
-        windowed.programFolder = parsed.options.programFolder.value_or(
-            platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr));
+        windowed.programFolder = parsed.options.programFolder.value_or(defaultFolder);
         windowed.windowed = parsed.options.windowed;
         windowed.software = parsed.options.software;
+        windowed.seed = parsed.options.seed;
+        windowed.integerScale = parsed.options.integerScale;
+        windowed.skipLauncher = parsed.options.skipLauncher;
         return RunWindowed(windowed, std::cerr);
     }
-    return RunHeadless(parsed.options, platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr),
-                       std::cout, std::cerr);
+    return RunHeadless(parsed.options, defaultFolder, std::cout, std::cerr);
 }

@@ -24,7 +24,9 @@ platform::Services BuildServices(RuntimeParts& parts) {
     platform::Services services;
     services.files =
         parts.files ? std::move(parts.files) : std::make_unique<platform::NativeFileSystem>();
-    if (parts.video == RuntimeParts::Video::kMemory) {
+    if (parts.messageBoxes) {
+        services.messageBoxes = std::move(parts.messageBoxes);
+    } else if (parts.video == RuntimeParts::Video::kMemory) {
         services.messageBoxes =
             std::make_unique<platform::RecordingMessageBoxService>(parts.printMessageBoxes);
     } else {
@@ -51,12 +53,10 @@ namespace {
 platform::Services BuildAndNote(RuntimeParts& parts, platform::SdlMessageBoxService*& sdlBoxes,
                                 platform::RecordingMessageBoxService*& recordedBoxes) {
     platform::Services services = BuildServices(parts);
-    if (parts.video == RuntimeParts::Video::kMemory) {
-        recordedBoxes =
-            static_cast<platform::RecordingMessageBoxService*>(services.messageBoxes.get());
-    } else {
-        sdlBoxes = static_cast<platform::SdlMessageBoxService*>(services.messageBoxes.get());
-    }
+    // Message boxes handed in are neither of the two.
+    recordedBoxes =
+        dynamic_cast<platform::RecordingMessageBoxService*>(services.messageBoxes.get());
+    sdlBoxes = dynamic_cast<platform::SdlMessageBoxService*>(services.messageBoxes.get());
     return services;
 }
 
@@ -69,18 +69,18 @@ Runtime::Runtime(RuntimeParts parts, const std::string& programFolder)
     switch (parts_.video) {
         case RuntimeParts::Video::kAccelerated: {
             auto device = std::make_unique<platform::AcceleratedDisplay>(
-                platform::AcceleratedDisplay::Options{parts_.windowed, true});
+                platform::AcceleratedDisplay::Options{parts_.windowed, parts_.integerScale});
             accelerated_ = device.get();
             fullScreen_ = std::move(device);
             window_ = std::make_unique<platform::SoftwareDisplay>(
-                platform::SoftwareDisplay::Options{!parts_.windowed});
+                platform::SoftwareDisplay::Options{!parts_.windowed, parts_.integerScale});
             break;
         }
         case RuntimeParts::Video::kSoftware:
             fullScreen_ = std::make_unique<platform::SoftwareDisplay>(
-                platform::SoftwareDisplay::Options{!parts_.windowed});
+                platform::SoftwareDisplay::Options{!parts_.windowed, parts_.integerScale});
             window_ = std::make_unique<platform::SoftwareDisplay>(
-                platform::SoftwareDisplay::Options{!parts_.windowed});
+                platform::SoftwareDisplay::Options{!parts_.windowed, parts_.integerScale});
             break;
         case RuntimeParts::Video::kMemory:
             fullScreen_ = std::make_unique<platform::MemoryDisplay>();

@@ -8,6 +8,7 @@
 
 #include "content/program_state.h"
 #include "platform/file_system.h"
+#include "platform/message_box.h"
 #include "platform/services.h"
 
 namespace pimbley {
@@ -34,10 +35,15 @@ struct RuntimeParts {
     Clock clock = Clock::kVirtual;
     // Real video only: in a window instead of full screen on the desktop.
     bool windowed = false;
+    // Real video only: whole multiples of the picture size only.
+    bool integerScale = false;
     // Memory video only: message boxes are recorded; also print them to stderr.
     bool printMessageBoxes = true;
     // Files through this file system instead of the native one (tests).
     std::unique_ptr<platform::FileSystem> files;
+    // Message boxes through these instead of the video part's own (the
+    // game's modal dialogs in a window).
+    std::unique_ptr<platform::MessageBoxService> messageBoxes;
 };
 
 // The services of `parts`: files, message boxes (SDL's with real video,

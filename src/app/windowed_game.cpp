@@ -4,24 +4,35 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <system_error>
 #include <utility>
 
 #include "app/game_session.h"
+#include "app/launcher_windows.h"
 #include "app/runtime.h"
+#include "content/maker_info.h"
+#include "content/message_box.h"
 #include "content/program_state.h"
 #include "platform/audio_decoder.h"
 #include "platform/display_device.h"
 #include "platform/executable_folder.h"
+#include "platform/instance_lock.h"
 #include "platform/native_file_system.h"
+#include "platform/open_url.h"
 #include "platform/real_timer_service.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_display.h"
 #include "platform/sdl_events.h"
-#include "platform/sdl_message_box.h"
+#include "platform/sdl_tool_windows.h"
 #include "platform/services.h"
 #include "platform/termination_signals.h"
+#include "platform/text_renderer.h"
+#include "render/object_overlay.h"
+#include "screens/game_logic_layer.h"
+#include "shell/launcher.h"
+#include "shell/progress_window.h"
 #include "shell/settings_files.h"
 
 namespace pimbley {
@@ -49,6 +60,64 @@ std::string ScreenshotName(int number) {
     char name[32];
     std::snprintf(name, sizeof name, "screenshot-%04d.png", number);
     return name;
+}
+
+// The figure and the launcher until Play hands over (none returned) or the
+// launcher ends the process (its exit status returned).
+std::optional<int> RunLauncher(LauncherWindowHost& host, platform::RealTimerService& timers,
+                               platform::TerminationSignals& signals, bool anotherCopy,
+                               std::ostream& err) {
+    platform::DesktopUrlOpener opener;
+    Launcher* current = nullptr;
+    LauncherHooks hooks;
+    hooks.anotherCopyRunning = [anotherCopy] { return anotherCopy; };
+    hooks.openAddress = [&opener, &err](const std::string& address) {
+        if (!opener.Open(address)) err << "pimbley: cannot open " << address << "\n";
+    };
+    hooks.windowChanged = [&host, &current](ShellWindow& form) {
+        host.Sync(form, current != nullptr && form.name == kRoleModel ? current->FigurePicture()
+                                                                      : nullptr);
+    };
+    Launcher launcher(MakerInfo{}, hooks);
+    current = &launcher;
+    launcher.Start();
+    while (!launcher.Ended() && !launcher.HandedOver()) {
+        if (signals.Requested()) {
+            err << "pimbley: signal " << signals.Signal() << " received; ending\n";
+            return kWindowedExitClean;
+        }
+        for (const platform::ToolWindowEvent& event :
+             host.Windows().Wait(WaitBudgetMs(timers, kLongestWaitMs))) {
+            using Kind = platform::ToolWindowEvent::Kind;
+            if (event.kind == Kind::kQuit) {
+                if (ShellWindow* front = launcher.Front()) launcher.CloseWindow(*front);
+                continue;
+            }
+            ShellWindow* form = host.FormOf(event.window);
+            if (form == nullptr) continue;
+            switch (event.kind) {
+                case Kind::kMouseDown:
+                    launcher.MouseDown(*form, event.x, event.y);
+                    break;
+                case Kind::kMouseMove:
+                    launcher.MouseMove(*form, event.x, event.y);
+                    break;
+                case Kind::kClose:
+                    launcher.CloseWindow(*form);
+                    break;
+                case Kind::kExposed:
+                    host.Sync(*form, form->name == kRoleModel ? launcher.FigurePicture() : nullptr);
+                    break;
+                case Kind::kQuit:
+                    break;
+            }
+            if (launcher.Ended() || launcher.HandedOver()) break;
+        }
+        if (!launcher.Ended() && !launcher.HandedOver()) timers.FireDue();
+    }
+    current = nullptr;
+    if (launcher.Ended()) return launcher.ExitStatus();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -88,6 +157,20 @@ void GameWindowEvents::Dispatch(const platform::WindowEvent& event) {
                     *report << "pimbley: screenshot " << path << "\n";
                 }
             }
+            break;
+        }
+        case Kind::kToggleOverlay: {
+            // Drawn over each presented frame from now on, not into it.
+            GameDisplay& display = session_.Display();
+            if (display.OverlayShown()) {
+                display.SetOverlaySource({});
+            } else {
+                display.SetOverlaySource([this] {
+                    GameLogicLayer* layer = session_.Layer();
+                    return layer != nullptr ? BuildObjectOverlay(*layer) : platform::Overlay{};
+                });
+            }
+            display.PresentFrame();
             break;
         }
         case Kind::kActivated:
@@ -147,26 +230,66 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
         return kWindowedExitUsage;
     }
 
+    platform::SdlToolWindows toolWindows;
+    toolWindows.Open();
+    auto text = platform::CreateTextRenderer();
+    ShellPainter painter(*text);
+
     RuntimeParts parts;
     parts.video =
         options.software ? RuntimeParts::Video::kSoftware : RuntimeParts::Video::kAccelerated;
     parts.audio = RuntimeParts::Audio::kSdl;
     parts.clock = RuntimeParts::Clock::kReal;
     parts.windowed = options.windowed;
+    parts.integerScale = options.integerScale;
+    // Message boxes are the game's own modal dialogs: timers go on behind them.
+    auto modal = std::make_unique<ModalMessageBoxService>(toolWindows, painter);
+    ModalMessageBoxService* boxes = modal.get();
+    parts.messageBoxes = std::move(modal);
     Runtime runtime(std::move(parts),
                     platform::ProgramFolderText(fs::path(options.programFolder).string()));
     ProgramState& p = runtime.State();
-    platform::SdlMessageBoxService* boxes = runtime.SdlMessageBoxes();
     auto& timers = static_cast<platform::RealTimerService&>(*p.services.timers);
     platform::AcceleratedDisplay* accelerated = runtime.Accelerated();
+    if (options.seed) p.random.Reseed(*options.seed);
+    boxes->runTimers = [&timers] { timers.FireDue(); };
+    boxes->waitBudgetMs = [&timers] { return WaitBudgetMs(timers, kLongestWaitMs); };
+    painter.LoadFaces(p.settings.AppPath);
 
-    // The launcher's reading and its hand-over to the game; the launcher's
-    // windows are not part of this run.
-    LoadSettingsFiles();
-    ProcessGameState();
+    // One copy per program folder; the lock goes with the process.
+    platform::InstanceLock lock;
+    const bool anotherCopy = lock.Acquire(fs::path(options.programFolder).string()) ==
+                             platform::InstanceLock::Result::kHeldElsewhere;
+
+    LauncherWindowHost host(toolWindows, painter);
+    ShellWindow progress = MakeProgressWindow(MakerInfo{});
+    GameSession::Options sessionOptions;
+    if (options.skipLauncher) {
+        if (anotherCopy) {
+            ShowMessageBox("Another version of Pimbley is already running");
+            return kWindowedExitAnotherCopy;
+        }
+        // The launcher's reading and its hand-over to the game, without its windows.
+        LoadSettingsFiles();
+        ProcessGameState();
+    } else {
+        std::optional<int> ended = RunLauncher(host, timers, signals, anotherCopy, err);
+        if (ended) return *ended;
+        progress.left = 120;
+        progress.top = 120;
+        sessionOptions.progressChanged = [&progress, &host](const ProgressWindow& model) {
+            progress.visible = model.Visible();
+            progress.bar->rect.w = model.BarWidth();
+            progress.FindLabel("lblPercentLoaded")->text = model.Label();
+            host.Sync(progress);
+            // Drawn now: the start-up runs without giving the loop a turn.
+            // The queue is left alone; its events are the game window's.
+            host.Windows().Pump();
+        };
+    }
 
     GameSession session(p.settings.AppPath, runtime.TakeFullScreenDevice(),
-                        runtime.TakeWindowDevice());
+                        runtime.TakeWindowDevice(), sessionOptions);
     GameWindowEvents events(session, p.settings.AppPath, [&session, accelerated] {
         if (accelerated != nullptr && session.Display().Device() == accelerated) {
             accelerated->ReportRenderReset();
@@ -175,12 +298,13 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     events.report = &err;
 
     session.StartGame();
-    // Message boxes belong to the game window from now on, so that they show
-    // above it even in full screen.
+    // Presses, moves and keys made while the game loaded do nothing.
+    pump.DropInput();
     platform::DisplayDevice* device = session.Display().Device();
     SDL_Window* gameWindow = device != nullptr ? device->NativeWindow() : nullptr;
-    boxes->SetParent(gameWindow);
     p.settings.GameWindowHandle = reinterpret_cast<std::intptr_t>(gameWindow);
+    // Behind a message box the game's timers go on, as events of the game.
+    boxes->runTimers = [&session, &timers] { session.RunEvent([&timers] { timers.FireDue(); }); };
 
     while (!session.Ended()) {
         if (signals.Requested()) {
@@ -196,11 +320,12 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
         if (!session.Ended()) session.RunEvent([&timers] { timers.FireDue(); });
     }
     // The window is gone with the display.
-    boxes->SetParent(nullptr);
+    boxes->runTimers = nullptr;
     p.settings.GameWindowHandle = 0;
 
     if (session.Display().Result() == DisplaySetupResult::kNoDisplay)
         return kWindowedExitNoGraphics;
+    if (session.EndedFatally()) return kWindowedExitFatal;
     return kWindowedExitClean;
 }
 

@@ -8,8 +8,10 @@
 // answers F11 and Alt+Enter (full screen on the desktop or a window) and F12
 // (a PNG screenshot in the program folder's "screenshots" folder). SIGTERM
 // and SIGINT end the game through its orderly shutdown.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace pimbley {
@@ -48,13 +50,18 @@ class GameWindowEvents {
 
 // Exit statuses of a windowed run (a headless run uses the same numbers).
 inline constexpr int kWindowedExitClean = 0;
-inline constexpr int kWindowedExitNoGraphics = 1;  // no display mode could draw (message shown)
-inline constexpr int kWindowedExitUsage = 2;       // bad arguments, no folder, no display
+inline constexpr int kWindowedExitNoGraphics = 1;   // no display mode could draw (message shown)
+inline constexpr int kWindowedExitUsage = 2;        // bad arguments, no folder, no display
+inline constexpr int kWindowedExitAnotherCopy = 3;  // another copy runs on the program folder
+inline constexpr int kWindowedExitFatal = 4;  // content the game cannot go on from (message shown)
 
 struct WindowedOptions {
     std::string programFolder;  // content tree and settings files
     bool windowed = false;      // a window instead of full screen on the desktop
     bool software = false;      // SDL's window surface instead of a renderer
+    std::optional<std::uint32_t> seed = std::nullopt;  // the random source; none: from the clock
+    bool integerScale = false;                         // whole multiples of the picture size only
+    bool skipLauncher = false;  // start the game at once, without the launcher's windows
 };
 
 // Runs the game in a window. Problems before the game starts go to `err`.

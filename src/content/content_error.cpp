@@ -13,8 +13,11 @@ std::string ContentErrorText(const std::string& file, std::int32_t line,
 }
 
 void ReportContentError(const std::string& file, std::int32_t line, const std::string& expected) {
+    ReportContentProblem(ContentErrorText(file, line, expected));
+}
+
+void ReportContentProblem(const std::string& text) {
     ProgramState& program = Program();
-    std::string text = ContentErrorText(file, line, expected);
     // A faulty file is often read more than once (a screen built again, a
     // shared state file); its error is worth one report, not one per read.
     auto& seen = program.diagnostics.contentErrors;

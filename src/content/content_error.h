@@ -15,4 +15,8 @@ std::string ContentErrorText(const std::string& file, std::int32_t line,
 
 void ReportContentError(const std::string& file, std::int32_t line, const std::string& expected);
 
+// A content error that belongs to no one line of a file (what the content does
+// while it plays); reported the same way, once per text.
+void ReportContentProblem(const std::string& text);
+
 }  // namespace pimbley

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random_source.h"
 #include "platform/services.h"
 
 namespace pimbley {
@@ -63,10 +64,17 @@ struct ProgramState {
     platform::Services services;
     Diagnostics diagnostics;
 
+    // The one source the game rules draw their random numbers from (reach it
+    // through GameRandom()). Seeded once from the clock; `--seed` reseeds it so
+    // that a run repeats exactly.
+    RandomSource random{RandomSource::ClockSeed()};
+
     // The orderly end of the game (saves, marks a clean end). Set by start-up;
     // code that must end the game calls RequestShutdown() in content/shutdown.h.
     std::function<void()> shutDownGame;
     bool shutdownRequested = false;
+    // The end was a fatal error (RequestFatalEnd), not a clean shutdown.
+    bool fatalEnd = false;
 
     // The registries; made on first use. Defined with them in engine/, so only
     // rooms that link the engine can reach them.

@@ -17,6 +17,7 @@
 #include "engine/animation_frame.h"
 #include "engine/animation_state.h"
 #include "engine/global_objects.h"
+#include "engine/message_guard.h"
 #include "engine/obj_state.h"
 #include "engine/puzzle_piece_memento.h"
 #include "engine/registries.h"
@@ -268,6 +269,9 @@ std::shared_ptr<AnimationFrame> CoreGameObject::QueryFrameState(const std::strin
 // ---- pointer input ----
 
 void CoreGameObject::UpdateGameObject(std::int16_t x, std::int16_t y, const std::string& action) {
+    // After the end of the game no script runs, and a walk that ended it goes
+    // no further.
+    if (Program().shutdownRequested) return;
     const bool noPosition = x == -1 && y == -1;
     std::string composed;
     if (noPosition && m_bVisible) {
@@ -285,7 +289,7 @@ void CoreGameObject::UpdateGameObject(std::int16_t x, std::int16_t y, const std:
     // down (shifting (-1, -1) would turn it into a point that grandchildren
     // would hit-test).
     for (const auto& entry : SnapshotChildren(m_cChildren)) {
-        if (m_bReleased) return;
+        if (m_bReleased || Program().shutdownRequested) return;
         if (!entry.value || !StillChild(m_cChildren, entry) || !entry.value->Visible()) continue;
         if (noPosition) {
             entry.value->UpdateGameObject(x, y, action);
@@ -388,8 +392,32 @@ void CoreGameObject::TurnOff() {
 
 // ---- the tree ----
 
+namespace {
+
+// Whether `target` is `root` or anywhere in its tree.
+bool InTree(GameObject& root, const GameObject* target) {
+    if (&root == target) return true;
+    for (const auto& entry : root.Children()) {
+        if (entry.value && InTree(*entry.value, target)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void CoreGameObject::AddChildObject(GameObjectRef newObject) {
     if (!newObject) return;
+    // Content can ask an object to take itself or one of its own ancestors as
+    // a child ("addglobalobj" naming a global object that holds this one).
+    // The tree would then have no end: every walk over it (a click, a frame,
+    // turning it on) would recurse until the stack runs out.
+    const GameObject* self = m_ptrDerivedObject != nullptr ? m_ptrDerivedObject : this;
+    if (InTree(*newObject, self)) {
+        ReportContentProblem("The object '" + newObject->ObjectName() +
+                             "' cannot become a child of '" + m_strObjectName +
+                             "', which it holds itself; it was not added.");
+        return;
+    }
     // A second child of the same name is ignored.
     if (!m_cChildren.Add(newObject->ObjectName(), newObject)) return;
     if (m_bObjectOn) newObject->TurnOn();
@@ -418,10 +446,14 @@ void CoreGameObject::RemoveChild(const std::string& Name) {
 // take messages the same way. The core names itself as the sender.
 void CoreGameObject::NotifyParent(const std::string& message, bool verifyMode, bool isValid) {
     if (m_ptrParent == nullptr) return;
+    const MessagePassage passage(message);
+    if (!passage.Open()) return;
     m_ptrParent->HandleMessage(message, this, verifyMode, isValid);
 }
 
 void CoreGameObject::NotifyChild(const std::string& message, const std::string& className) {
+    const MessagePassage passage(message);
+    if (!passage.Open()) return;
     for (const auto& entry : SnapshotChildren(m_cChildren)) {
         if (entry.value && EqualsIgnoreCase(entry.value->ObjectType(), className)) {
             entry.value->HandleMessage(message, this, false, false);

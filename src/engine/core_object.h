@@ -135,6 +135,20 @@ class CoreGameObject : public GameObject {
     void KillObjectTimer();
     // paths (engine/core_object.cpp)
     std::string RootObjectName();
+    // the look inside (engine/object_overlay.cpp): where each current frame
+    // lands at the given offset, as drawing places it, and its hit regions
+    struct OutlineRect {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+    };
+    struct FrameOutline {
+        OutlineRect frame;
+        std::vector<OutlineRect> regions;
+    };
+    std::vector<FrameOutline> CurrentFrameOutlines(std::int16_t offsetX,
+                                                   std::int16_t offsetY) const;
     // object files (engine/object_files.cpp)
     void LoadDataFile(const std::string& path);
     void ApplySettings(const std::string& text, GameObject* target = nullptr);

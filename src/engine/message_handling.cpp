@@ -11,6 +11,7 @@
 #include "content/string_functions.h"
 #include "engine/core_object.h"
 #include "engine/global_objects.h"
+#include "engine/message_guard.h"
 #include "engine/registries.h"
 
 namespace pimbley {
@@ -32,6 +33,8 @@ std::vector<GameObjectRef> ChildrenNow(const ChildCollection& children) {
 
 void CoreGameObject::HandleMessage(const std::string& message, GameObject* /*child*/,
                                    bool verifyMode, bool isValid) {
+    const MessagePassage passage(message);
+    if (!passage.Open()) return;
     const std::vector<std::string> words = SplitTokens(message, "_");
     const std::string command = words.empty() ? std::string() : words[0];
     const std::string argument = words.size() > 1 ? words[1] : std::string();

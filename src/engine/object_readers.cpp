@@ -265,9 +265,18 @@ bool LoadFrameFile(CoreGameObject& object, const std::string& path) {
         switch (ParsePlacement(record[2], true, x, problem)) {
             case PlacementOutcome::kStableZero:
                 // Content that asks for this cannot be shown sensibly; the game
-                // ends, through the orderly path so nothing already saved is lost.
+                // ends as after a crash, so that a half-loaded screen is never
+                // saved over the player's game. The box keeps its exact words;
+                // the log gets the place.
+                if (Program().diagnostics.logEvent) {
+                    Program().diagnostics.logEvent(
+                        ContentErrorText(path, first + 2,
+                                         "a horizontal placement other than "
+                                         "'stable+0' (frame " +
+                                             Quoted(name) + ")"));
+                }
                 ShowMessageBox("Error: Cannot have the line 'stable+0'");
-                RequestShutdown();
+                RequestFatalEnd();
                 return false;
             case PlacementOutcome::kBad:
                 badLine = first + 2;
@@ -336,12 +345,29 @@ void CoreGameObject::LoadStateFile(const std::string& path) {
     // A name on the file's last line starts no state.
     while (!file->AtEnd()) {
         if (IsBlank(name) && file->OnlyBlankLeft()) break;
+        if (IsBlank(name)) {
+            // A blank line would shift every record after it by one; it is
+            // reported where it stands and passed over.
+            ReportContentError(path, nameLine, "a state name, not a blank line");
+            nameLine = file->NextLineNumber();
+            name = file->Read();
+            continue;
+        }
         if (!ReadRecord(*file, 5, record,
                         "the sound, animation and script lines and two further lines of state " +
                             Quoted(name))) {
             break;
         }
-        if (m_cObjStates.Contains(name)) {
+        static constexpr const char* kValueNames[] = {"sound", "animation", "script"};
+        std::int32_t blank = 0;
+        for (std::int32_t i = 0; i < 3 && blank == 0; ++i) {
+            if (IsBlank(record[static_cast<std::size_t>(i)])) blank = i + 1;
+        }
+        if (blank != 0) {
+            ReportContentError(path, nameLine + blank,
+                               std::string("the ") + kValueNames[blank - 1] + " line of state " +
+                                   Quoted(name) + " (a name or \"nothing\"), not a blank line");
+        } else if (m_cObjStates.Contains(name)) {
             ReportContentError(path, nameLine, UsedTwiceExpectation("a state", name));
         } else {
             auto state = std::make_shared<ObjState>();
@@ -349,6 +375,8 @@ void CoreGameObject::LoadStateFile(const std::string& path) {
             state->SoundState = record[0];
             state->AnimationState = record[1];
             state->ScriptState = record[2];
+            state->SourceFile = path;
+            state->SourceLine = nameLine;
             m_cObjStates.Add(name, std::move(state));
         }
         if (file->AtEnd()) break;

@@ -32,6 +32,20 @@ std::string ObjectLocation(CoreGameObject& object) {
     return object.CurrentDirectory() + " (" + name + ")";
 }
 
+// A sound or animation of the current state that leads nowhere: reported at
+// its line of the state file (`offset` lines below the state's name) when the
+// current state is the one that names it, else at the object.
+void ReportStateReference(CoreGameObject& object, std::int32_t offset, const std::string& name,
+                          const std::string& expected) {
+    const std::shared_ptr<ObjState> state = object.QueryObjState(object.CurrentState());
+    if (state != nullptr && !state->SourceFile.empty() &&
+        EqualsIgnoreCase(offset == 1 ? state->SoundState : state->AnimationState, name)) {
+        ReportContentError(state->SourceFile, state->SourceLine + offset, expected);
+        return;
+    }
+    ReportContentError(ObjectLocation(object), 0, expected);
+}
+
 }  // namespace
 
 std::string CoreGameObject::ProcessState(const std::string& state) {
@@ -64,7 +78,7 @@ void CoreGameObject::PlayStateSound(const std::string& name) {
     if (IsWord(name, "nothing")) return;
     std::shared_ptr<SoundState>* found = m_cSoundStates.Find(name);
     if (found == nullptr || !*found) {
-        ReportContentError(ObjectLocation(*this), 0, "a sound named '" + name + "'");
+        ReportStateReference(*this, 1, name, "a sound named '" + name + "'");
         return;
     }
     const std::shared_ptr<SoundState> sound = *found;
@@ -86,7 +100,7 @@ void CoreGameObject::StartAnimation(const std::string& name) {
     if (found == nullptr || !*found) {
         // Remembered as running all the same, so re-entering the state does
         // not report it again.
-        ReportContentError(ObjectLocation(*this), 0, "an animation state named '" + name + "'");
+        ReportStateReference(*this, 2, name, "an animation state named '" + name + "'");
         return;
     }
     const std::shared_ptr<AnimationState> animation = *found;

@@ -21,7 +21,8 @@ std::string AnimationTimerKey(std::int32_t timerId) {
 
 void AnimationTimerCallback(std::int32_t timerId) {
     ProgramState& program = Program();
-    if (!program.settings.AppActive) return;
+    // Nothing animates after the end of the game.
+    if (!program.settings.AppActive || program.shutdownRequested) return;
     // One object at most is registered under an id; a direct lookup keeps a
     // tick independent of how many objects animate.
     GameObject** found = program.registries().animationTimers.Find(AnimationTimerKey(timerId));

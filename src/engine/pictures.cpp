@@ -1,5 +1,10 @@
 #include "engine/pictures.h"
 
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <utility>
+
 #include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/message_box.h"
@@ -8,6 +13,7 @@
 #include "engine/core_object.h"
 #include "engine/registries.h"
 #include "platform/bmp_loader.h"
+#include "platform/file_system.h"
 
 namespace pimbley {
 
@@ -16,14 +22,56 @@ platform::PixelFormat DrawingPixelFormat() {
                                                : platform::PixelFormat::XRGB8888;
 }
 
+namespace {
+
+// Pictures in use, by native file and pixel format. Objects that show the same
+// file (every door of every hall, say) share one surface instead of each
+// holding a converted copy; a picture is only read after loading, never drawn
+// into. Entries hold no picture alive and notice a file changed on disk.
+struct LoadedPicture {
+    std::weak_ptr<platform::Surface> surface;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+};
+
+std::map<std::pair<std::filesystem::path, platform::PixelFormat>, LoadedPicture>& LoadedPictures() {
+    static std::map<std::pair<std::filesystem::path, platform::PixelFormat>, LoadedPicture> loaded;
+    return loaded;
+}
+
+}  // namespace
+
 SurfaceRef LoadPictureFile(const std::string& picturePath, platform::PixelFormat format,
                            const std::string& file, std::int32_t line) {
     ProgramState& program = Program();
     const std::string fullPath = program.settings.AppPath + picturePath;
+
+    std::error_code ec;
+    const std::filesystem::path native = program.services.files->Resolve(fullPath);
+    const std::uintmax_t size = std::filesystem::file_size(native, ec);
+    std::filesystem::file_time_type written;
+    if (!ec) written = std::filesystem::last_write_time(native, ec);
+    auto& loaded = LoadedPictures();
+    const auto key = std::make_pair(native, format);
+    if (!ec) {
+        auto found = loaded.find(key);
+        if (found != loaded.end() && found->second.size == size &&
+            found->second.written == written) {
+            if (SurfaceRef shared = found->second.surface.lock()) return shared;
+        }
+    }
+
     platform::BmpLoadError error = platform::BmpLoadError::kNone;
     std::unique_ptr<platform::Surface> surface =
         platform::LoadBmp(*program.services.files, fullPath, format, &error);
-    if (surface) return SurfaceRef(std::move(surface));
+    if (surface) {
+        SurfaceRef shared(std::move(surface));
+        if (!ec) {
+            std::erase_if(loaded, [](const auto& entry) { return entry.second.surface.expired(); });
+            loaded[key] = LoadedPicture{shared, size, written};
+        }
+        return shared;
+    }
     if (error == platform::BmpLoadError::kMissing) {
         ShowMessageBox("File " + fullPath + " not found");
     } else {

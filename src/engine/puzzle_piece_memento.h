@@ -13,6 +13,14 @@ struct PuzzleShape;  // the piece's drawn shapes; owned by the puzzle
 
 class PuzzlePieceMemento {
   public:
+    // Appends the layer unless the last layer already has that name (ignoring
+    // case); true when it was appended.
+    bool AddLayer(const std::string& name);
+    // Removes the first layer of that name (ignoring case); false when none.
+    bool RemoveLayer(const std::string& name);
+    // Copies every value into dest; dest gets a layer list of its own.
+    void CopyVal(PuzzlePieceMemento& dest) const;
+
     bool m_bMovable = false;
     bool m_bVisible = true;
     std::int32_t m_nAccelerationX = 0;
@@ -28,6 +36,7 @@ class PuzzlePieceMemento {
     std::string m_strName;
     std::string m_strState;
     std::string m_strSubType;
+    std::string m_strType;  // the piece's kind; set in the puzzle's record list only
     std::int32_t m_nAngle = 0;
     std::string m_strTag;
     std::shared_ptr<std::vector<variable>> m_ptrLayers = std::make_shared<std::vector<variable>>();

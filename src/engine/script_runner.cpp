@@ -6,6 +6,7 @@
 
 #include "base/text_compare.h"
 #include "content/content_error.h"
+#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
@@ -58,7 +59,7 @@ void RunScriptsNamed(CoreGameObject& object, const std::string& name, const std:
     GameObject* target = object.Self();
     for (const std::shared_ptr<ScriptState>& script : scripts) {
         // A statement of an earlier script may have released the object.
-        if (object.IsReleased()) break;
+        if (object.IsReleased() || Program().shutdownRequested) break;
         ScriptVariables variables = MakeActionVariables(action);
         script->Execute(variables, target);
     }
@@ -80,6 +81,9 @@ void CoreGameObject::RunNamedScript(const std::string& name) {
 
 void CoreGameObject::Interpret(const std::string& statement, bool /*verifyMode*/,
                                bool /*isValid*/) {
+    // Nothing of a script runs after the end of the game, not even the rest of
+    // the block that asked for it.
+    if (Program().shutdownRequested) return;
     const std::vector<std::string> words = SplitTokens(statement, " ");
     if (words.empty()) return;
     const std::string& command = words[0];

@@ -1,10 +1,12 @@
 #pragma once
 // Whole-file audio decoding with FFmpeg into the one PCM format the players
-// use (48 kHz, interleaved stereo float), and the per-process cache that makes
-// every file decode only once.
+// use (48 kHz, interleaved stereo, 16-bit), and the per-process cache that
+// makes every file decode only once. Sixteen bits are more than the content's
+// sounds carry and half the memory of float; the mixer works in float.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,10 @@ struct DecodedAudio {
     static constexpr int kRate = 48000;
     static constexpr int kChannels = 2;
 
-    std::vector<float> samples;  // interleaved, kChannels per frame
+    std::vector<std::int16_t> samples;  // interleaved, kChannels per frame
+
+    // Sample `i` as a float in [-1, 1).
+    float At(std::size_t i) const { return static_cast<float>(samples[i]) * (1.0f / 32768.0f); }
 
     std::int64_t Frames() const { return static_cast<std::int64_t>(samples.size()) / kChannels; }
     // The exact length of what was decoded (a container's own figure can be off).
@@ -28,6 +33,22 @@ struct DecodedAudio {
 std::shared_ptr<const DecodedAudio> DecodeAudioFile(const std::filesystem::path& file,
                                                     std::string& error);
 
+// Decodes a native file completely only to count its frames (of the PCM
+// DecodeAudioFile would make), keeping no samples. None with `error` set as
+// DecodeAudioFile would.
+std::optional<std::int64_t> DecodeAudioFrames(const std::filesystem::path& file,
+                                              std::string& error);
+
+// Opens a file and its audio decoder without decoding anything: false with
+// `error` set when it is missing, holds no audio or has no decoder.
+bool ProbeAudioFile(const std::filesystem::path& file, std::string& error);
+
+// The length of decoded audio in milliseconds, rounded up, so a clock at this
+// many milliseconds has reached the end.
+inline std::int64_t FramesToMs(std::int64_t frames) {
+    return (frames * 1000 + DecodedAudio::kRate - 1) / DecodedAudio::kRate;
+}
+
 // The duration the container claims, in seconds; negative when unknown.
 double ContainerDurationSeconds(const std::filesystem::path& file);
 
@@ -37,6 +58,12 @@ double ContainerDurationSeconds(const std::filesystem::path& file);
 class AudioCache {
   public:
     std::shared_ptr<const DecodedAudio> Load(const std::filesystem::path& file, std::string& error);
+    // The exact length in frames of the file's PCM. Only the number is kept,
+    // so players that need no samples (the null player) hold no audio memory.
+    std::optional<std::int64_t> Frames(const std::filesystem::path& file, std::string& error);
+    // The length in frames when the file is cached as it is on disk; none
+    // otherwise. Never decodes.
+    std::optional<std::int64_t> KnownFrames(const std::filesystem::path& file) const;
     // Forgets everything (tests and benchmarks measure a cold decode).
     void Clear();
     std::size_t Size() const;

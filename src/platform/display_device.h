@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/overlay.h"
 #include "platform/surface.h"
 
 struct SDL_Window;
@@ -91,6 +92,10 @@ class DisplayDevice {
     virtual Surface* BackBuffer() = 0;
     // Shows the back buffer.
     virtual PresentResult Present() = 0;
+    // The look inside: drawn over the picture each Present shows, never into
+    // the back buffer. An empty overlay shows the picture alone. Devices that
+    // show nothing on a screen ignore it.
+    virtual void SetOverlay(Overlay overlay) { (void)overlay; }
     // Whether the surfaces are lost (the next Present reports it).
     virtual bool IsLost() const = 0;
     // Rebuild what a loss destroyed; the back buffer's pixels are kept.

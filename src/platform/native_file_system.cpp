@@ -87,6 +87,23 @@ std::optional<std::string> Utf8ToWindows1252(const std::string& name) {
     return out;
 }
 
+// Whether the file at `file` holds exactly `bytes`.
+bool HoldsExactly(const fs::path& file, std::string_view bytes) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string held(bytes.size() + 1, '\0');
+    std::size_t got = 0;
+    // One byte more than expected is asked for, so a file that grew is seen.
+    while (got < held.size()) {
+        const ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return got == bytes.size() && std::string_view(held.data(), got) == bytes;
+}
+
 void SyncDirectory(const fs::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
@@ -264,7 +281,17 @@ bool NativeFileSystem::WriteAtomically(std::string_view path, std::string_view b
     // open() would give it, 0666 less the process's umask.
     mode_t mode = 0666 & ~CurrentUmask();
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+    if (::stat(target.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+        // A file that already holds exactly these bytes is left as it is: the
+        // result is the same, without the cost of making a new file durable
+        // (the start writes settings and script copies that rarely change).
+        if (!limit && S_ISREG(existing.st_mode) &&
+            static_cast<std::uintmax_t>(existing.st_size) == bytes.size() &&
+            HoldsExactly(target, bytes)) {
+            return true;
+        }
+    }
 
     static std::atomic<unsigned> counter{0};
     const fs::path temp = dir / ("." + target.filename().native() + ".tmp" +

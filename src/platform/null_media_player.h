@@ -1,9 +1,11 @@
 #pragma once
 // The player of tests and headless runs: it plays nothing aloud, but learns
 // each file's exact length by decoding it once and moves its position with the
-// clock it is given, so "a state ends when its sound
-// ends" happens at the same virtual instant on every run.
+// clock it is given, so "a state ends when its sound ends" happens at the same
+// virtual instant on every run. It keeps only the length, never the samples,
+// and decodes a file when its length is first needed, not when it is loaded.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,7 +33,7 @@ class NullMediaPlayer : public MediaPlayer {
     void Stop() override;
     void SetPositionMs(std::int64_t ms) override;
     std::int64_t PositionMs() const override;
-    std::int64_t DurationMs() const override { return durationMs_; }
+    std::int64_t DurationMs() const override;
     void SetRate(double rate) override;
     void SetVolume(std::int32_t volume) override { volume_ = volume; }
     void SetBalance(std::int32_t balance) override { balance_ = balance; }
@@ -49,14 +51,19 @@ class NullMediaPlayer : public MediaPlayer {
     double ExactPosition() const;
     // Folds the time run so far into the base position.
     void Rebase();
+    // Decodes the file's length the first time it is needed.
+    void EnsureLength() const;
+    void SetLength(std::int64_t frames) const;
 
     FileSystem* files_;
     const TimerService* clock_;
     AudioCache* cache_;
     std::string file_;
-    std::string error_;
-    std::int64_t durationMs_ = 0;
-    double exactDurationMs_ = 0;
+    std::filesystem::path resolved_;  // the native file
+    mutable std::string error_;
+    mutable bool lengthKnown_ = true;
+    mutable std::int64_t durationMs_ = 0;
+    mutable double exactDurationMs_ = 0;
     Mode mode_ = Mode::Stopped;
     double basePosition_ = 0;  // ms of the file at baseClock_
     std::int64_t baseClock_ = 0;

@@ -37,7 +37,7 @@ struct Command {
     Kind kind = Kind::Stop;
     int slot = 0;
     std::uint64_t serial = 0;
-    const float* data = nullptr;
+    const std::int16_t* data = nullptr;
     std::int64_t frames = 0;  // Source: length; Seek: target
     double rate = 1.0;
     float left = 1.0f;
@@ -53,7 +53,7 @@ struct Published {
 
 // A voice as the audio thread sees it; touched by no other thread.
 struct Voice {
-    const float* data = nullptr;
+    const std::int16_t* data = nullptr;
     std::int64_t frames = 0;
     double position = 0;  // in source frames, fractional while the rate is not 1
     double rate = 1.0;
@@ -244,7 +244,10 @@ class SdlAudioMixer {
 
     static void Mix(Voice& voice, float* out, int frames) {
         const double end = static_cast<double>(voice.frames);
-        const float* data = voice.data;
+        const std::int16_t* data = voice.data;
+        // 16-bit samples to [-1, 1), folded into the voice's gains.
+        const float left = voice.left * (1.0f / 32768.0f);
+        const float right = voice.right * (1.0f / 32768.0f);
         for (int i = 0; i < frames; ++i) {
             if (voice.position >= end) {
                 voice.completed = true;
@@ -253,11 +256,12 @@ class SdlAudioMixer {
             const auto index = static_cast<std::int64_t>(voice.position);
             const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
             const std::int64_t next = index + 1 < voice.frames ? index + 1 : index;
-            const float l = data[index * 2] + (data[next * 2] - data[index * 2]) * fraction;
-            const float r =
-                data[index * 2 + 1] + (data[next * 2 + 1] - data[index * 2 + 1]) * fraction;
-            out[i * 2] += l * voice.left;
-            out[i * 2 + 1] += r * voice.right;
+            const float l0 = data[index * 2];
+            const float r0 = data[index * 2 + 1];
+            const float l = l0 + (static_cast<float>(data[next * 2]) - l0) * fraction;
+            const float r = r0 + (static_cast<float>(data[next * 2 + 1]) - r0) * fraction;
+            out[i * 2] += l * left;
+            out[i * 2 + 1] += r * right;
             voice.position += voice.rate;
         }
         if (voice.position >= end) voice.completed = true;

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/window_size.h"
 
 namespace pimbley::platform {
 
@@ -75,6 +80,29 @@ bool CanDrawAt(sdl::VideoSubsystem& video, int width, int height, int bitsPerPix
            video.Acquire() && SDL_GetNumVideoDisplays() > 0;
 }
 
+// Whether the machine shows a graphics device that OpenGL could draw with:
+// a DRM node or NVIDIA's own. Only Linux is known to tell; elsewhere assume so.
+bool HasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
+// Without a graphics device, SDL's software renderer, drawing into the
+// window's own framebuffer (not an OpenGL texture standing in for it).
+void AvoidSoftwareOpenGl() {
+    if (HasGraphicsDevice()) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 sdl::WindowPtr CreateGameWindow(bool centred) {
     const int position = centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
     return sdl::WindowPtr(
@@ -95,10 +123,43 @@ bool LeaveFullScreen(SDL_Window* window) {
     return true;
 }
 
+// Full screen on the desktop, also where no window manager grants it.
+bool EnterFullScreen(SDL_Window* window) {
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    CoverDisplayIfNotGranted(window);
+    return true;
+}
+
 bool ToggleWindowFullScreen(SDL_Window* window) {
     if (window == nullptr) return false;
     if (IsFullScreen(window)) return LeaveFullScreen(window);
-    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    return EnterFullScreen(window);
+}
+
+// The size the picture is drawn into: the window's real drawable size, within
+// what the drawing target (`targetWidth` x `targetHeight`, SDL's idea of the
+// window) can hold.
+void DrawableSize(SDL_Window* window, int targetWidth, int targetHeight, int& width, int& height) {
+    width = targetWidth;
+    height = targetHeight;
+    int realWidth = 0, realHeight = 0;
+    if (!RealWindowSize(window, realWidth, realHeight)) return;
+    width = std::min(width, realWidth);
+    height = std::min(height, realHeight);
+}
+
+// The window's size in the units of its pointer events: SDL's own, unless the
+// window system has the window at another size than SDL believes (then the
+// events come in its real pixels).
+void PointerSpace(SDL_Window* window, int& width, int& height) {
+    SDL_GetWindowSize(window, &width, &height);
+    int sdlPixelsW = 0, sdlPixelsH = 0, realW = 0, realH = 0;
+    SDL_GetWindowSizeInPixels(window, &sdlPixelsW, &sdlPixelsH);
+    if (!RealWindowSize(window, realW, realH)) return;
+    if (realW != sdlPixelsW || realH != sdlPixelsH) {
+        width = realW;
+        height = realH;
+    }
 }
 
 // Shows the window, then takes the desktop when asked. The window is shown
@@ -107,7 +168,7 @@ bool TakeWindow(SDL_Window* window, bool fullScreen, sdl::HiddenCursor& cursor) 
     if (window == nullptr) return false;
     SDL_ShowWindow(window);
     bool ok = true;
-    if (fullScreen) ok = SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (fullScreen) ok = EnterFullScreen(window);
     SDL_RaiseWindow(window);
     cursor.Hide();
     return ok;
@@ -120,6 +181,20 @@ PicturePoint IdentityPoint(int x, int y) {
 
 SDL_Rect ToSdl(Rect r) {
     return SDL_Rect{r.x, r.y, r.w, r.h};
+}
+
+// The picture a presentation shows: the back buffer itself, or with an
+// overlay a copy of it with the overlay drawn on, kept in `composed`.
+const Surface& WithOverlay(const Surface& back, const Overlay& overlay,
+                           std::unique_ptr<Surface>& composed) {
+    if (overlay.Empty()) return back;
+    if (!composed || composed->Format() != back.Format() || composed->Width() != back.Width() ||
+        composed->Height() != back.Height()) {
+        composed = std::make_unique<Surface>(back.Width(), back.Height(), back.Format());
+    }
+    composed->Blit(back, Rect{0, 0, back.Width(), back.Height()}, 0, 0);
+    DrawOverlay(*composed, overlay);
+    return *composed;
 }
 
 }  // namespace
@@ -204,6 +279,11 @@ bool AcceleratedDisplay::SetCooperativeLevel() {
 
 bool AcceleratedDisplay::CreatePrimary() {
     if (!window_) return false;
+    // With no graphics device, OpenGL would be a software rasteriser that
+    // maps some 60 MB of LLVM into the game to copy one picture a frame;
+    // SDL's own software renderer does that with none of it. An explicit
+    // SDL_RENDER_DRIVER in the environment still wins over this hint.
+    if (!renderer_) AvoidSoftwareOpenGl();
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     return renderer_ != nullptr;
 }
@@ -233,20 +313,29 @@ bool AcceleratedDisplay::TestMode(int width, int height, int bitsPerPixel) {
     return CanDrawAt(video_, width, height, bitsPerPixel);
 }
 
-Rect AcceleratedDisplay::Placement() const {
+void AcceleratedDisplay::OutputSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (!window_) return;
     int ow = 0, oh = 0;
-    if (renderer_) {
-        if (SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh) != 0) return {};
-    } else if (window_) {
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh) != 0) {
         SDL_GetWindowSizeInPixels(window_.get(), &ow, &oh);
     }
+    // Read on every call: the window's size may change at any time.
+    DrawableSize(window_.get(), ow, oh, width, height);
+}
+
+Rect AcceleratedDisplay::Placement() const {
+    int ow = 0, oh = 0;
+    OutputSize(ow, oh);
     return FitPicture(ow, oh, options_.integerScale);
 }
 
 PresentResult AcceleratedDisplay::Present() {
     if (!renderer_ || !back_) return PresentResult::kFailed;
     if (lost_ || !texture_) return PresentResult::kSurfaceLost;
-    if (SDL_UpdateTexture(texture_.get(), nullptr, back_->Row(0), back_->Pitch()) != 0) {
+    const Surface& shown = WithOverlay(*back_, overlay_, composed_);
+    if (SDL_UpdateTexture(texture_.get(), nullptr, shown.Row(0), shown.Pitch()) != 0) {
         return PresentResult::kFailed;
     }
     const Rect placement = Placement();
@@ -293,10 +382,8 @@ void AcceleratedDisplay::ShowSystemCursor(bool show) {
 PicturePoint AcceleratedDisplay::WindowToPicture(int windowX, int windowY) const {
     if (!window_) return IdentityPoint(windowX, windowY);
     int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(window_.get(), &ww, &wh);
-    if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh) != 0) {
-        SDL_GetWindowSizeInPixels(window_.get(), &ow, &oh);
-    }
+    PointerSpace(window_.get(), ww, wh);
+    OutputSize(ow, oh);
     return MapWindowToPicture(windowX, windowY, ww, wh, ow, oh,
                               FitPicture(ow, oh, options_.integerScale));
 }
@@ -347,7 +434,9 @@ bool SoftwareDisplay::SetCooperativeLevel() {
 }
 
 bool SoftwareDisplay::CreatePrimary() {
-    return window_ != nullptr && SDL_GetWindowSurface(window_.get()) != nullptr;
+    if (window_ == nullptr) return false;
+    AvoidSoftwareOpenGl();
+    return SDL_GetWindowSurface(window_.get()) != nullptr;
 }
 
 bool SoftwareDisplay::CreateBackBuffer() {
@@ -374,18 +463,30 @@ bool SoftwareDisplay::TestMode(int width, int height, int bitsPerPixel) {
 
 PresentResult SoftwareDisplay::Present() {
     if (!window_ || !backView_) return PresentResult::kFailed;
+    SDL_Surface* source = backView_.get();
+    if (!overlay_.Empty()) {
+        const Surface& shown = WithOverlay(*back_, overlay_, composed_);
+        if (!composedView_ || composedView_->pixels != shown.Row(0)) {
+            composedView_.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<std::uint8_t*>(shown.Row(0)), shown.Width(), shown.Height(),
+                shown.BytesPerPixel() * 8, shown.Pitch(), SdlFormat(shown.Format())));
+        }
+        if (composedView_) source = composedView_.get();
+    }
     // Asked for each frame: SDL replaces the window surface when the window
     // changes size.
     SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
     if (screen == nullptr) return PresentResult::kFailed;
     int result = 0;
-    if (screen->w == kPictureWidth && screen->h == kPictureHeight) {
-        result = SDL_BlitSurface(backView_.get(), nullptr, screen, nullptr);
+    int ow = 0, oh = 0;
+    DrawableSize(window_.get(), screen->w, screen->h, ow, oh);
+    if (ow == kPictureWidth && oh == kPictureHeight) {
+        result = SDL_BlitSurface(source, nullptr, screen, nullptr);
     } else {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        SDL_Rect target = ToSdl(FitPicture(screen->w, screen->h, true));
+        SDL_Rect target = ToSdl(FitPicture(ow, oh, options_.integerScale));
         if (target.w > 0 && target.h > 0) {
-            result = SDL_BlitScaled(backView_.get(), nullptr, screen, &target);
+            result = SDL_BlitScaled(source, nullptr, screen, &target);
         }
     }
     if (result != 0 || SDL_UpdateWindowSurface(window_.get()) != 0) return PresentResult::kFailed;
@@ -407,16 +508,18 @@ void SoftwareDisplay::ShowSystemCursor(bool show) {
 
 PicturePoint SoftwareDisplay::WindowToPicture(int windowX, int windowY) const {
     if (!window_) return IdentityPoint(windowX, windowY);
-    int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    int ww = 0, wh = 0, sw = 0, sh = 0, ow = 0, oh = 0;
+    PointerSpace(window_.get(), ww, wh);
     // Measured as Present measures it: by the window surface the picture goes to.
     if (const SDL_Surface* screen = SDL_GetWindowSurface(window_.get())) {
-        ow = screen->w;
-        oh = screen->h;
+        sw = screen->w;
+        sh = screen->h;
     } else {
-        SDL_GetWindowSizeInPixels(window_.get(), &ow, &oh);
+        SDL_GetWindowSizeInPixels(window_.get(), &sw, &sh);
     }
-    return MapWindowToPicture(windowX, windowY, ww, wh, ow, oh, FitPicture(ow, oh, true));
+    DrawableSize(window_.get(), sw, sh, ow, oh);
+    return MapWindowToPicture(windowX, windowY, ww, wh, ow, oh,
+                              FitPicture(ow, oh, options_.integerScale));
 }
 
 void SoftwareDisplay::RestoreMode() {

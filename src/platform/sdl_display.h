@@ -3,16 +3,17 @@
 //
 // AcceleratedDisplay stands for the full-screen path: an SDL window (full
 // screen on the desktop unless a window is asked for), a renderer and a
-// streaming texture the back buffer is uploaded to each frame, scaled with its
-// aspect kept (integer scaling where a whole multiple fits, letterbox bars
-// around it). SoftwareDisplay stands for window drawing: a plain window whose
-// SDL window surface receives the back buffer.
+// streaming texture the back buffer is uploaded to each frame, scaled as large
+// as the window's real drawable size allows with its aspect kept (or by whole
+// multiples only, when asked), letterbox bars around it. SoftwareDisplay stands for window drawing:
+// a plain window whose SDL window surface receives the back buffer.
 //
 // Neither changes the desktop's display mode; SetMode picks the back buffer's
 // pixel format. The game window is captioned "Quillon 1.0".
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/display_device.h"
 #include "platform/surface.h"
@@ -101,8 +102,8 @@ bool IsRenderResetEvent(std::uint32_t sdlEventType);
 class AcceleratedDisplay final : public DisplayDevice {
   public:
     struct Options {
-        bool windowed = false;     // a window instead of full screen on the desktop
-        bool integerScale = true;  // whole-multiple scaling where it fits
+        bool windowed = false;      // a window instead of full screen on the desktop
+        bool integerScale = false;  // whole-multiple scaling only, where it fits
     };
     AcceleratedDisplay() : AcceleratedDisplay(Options{}) {}
     explicit AcceleratedDisplay(Options options);
@@ -120,6 +121,7 @@ class AcceleratedDisplay final : public DisplayDevice {
 
     Surface* BackBuffer() override { return back_.get(); }
     PresentResult Present() override;
+    void SetOverlay(Overlay overlay) override { overlay_ = std::move(overlay); }
     bool IsLost() const override { return lost_; }
     bool RestoreBackBuffer() override;
     bool RestorePrimary() override;
@@ -141,6 +143,9 @@ class AcceleratedDisplay final : public DisplayDevice {
 
   private:
     bool CreateTexture();
+    // The pixels the picture may be placed in: the window's real drawable
+    // size, within the renderer's output.
+    void OutputSize(int& width, int& height) const;
 
     Options options_;
     sdl::VideoSubsystem video_;
@@ -153,12 +158,15 @@ class AcceleratedDisplay final : public DisplayDevice {
     std::optional<PixelFormat> mode_;
     std::unique_ptr<Surface> back_;
     bool lost_ = false;
+    Overlay overlay_;
+    std::unique_ptr<Surface> composed_;  // the back buffer with the overlay
 };
 
 class SoftwareDisplay final : public DisplayDevice {
   public:
     struct Options {
-        bool fullScreen = false;  // window drawing is a normal window unless asked
+        bool fullScreen = false;    // window drawing is a normal window unless asked
+        bool integerScale = false;  // whole-multiple scaling only, where it fits
     };
     SoftwareDisplay() : SoftwareDisplay(Options{}) {}
     explicit SoftwareDisplay(Options options);
@@ -176,6 +184,7 @@ class SoftwareDisplay final : public DisplayDevice {
 
     Surface* BackBuffer() override { return back_.get(); }
     PresentResult Present() override;
+    void SetOverlay(Overlay overlay) override { overlay_ = std::move(overlay); }
     bool IsLost() const override { return false; }
     bool RestoreBackBuffer() override { return back_ != nullptr; }
     bool RestorePrimary() override { return CreatePrimary(); }
@@ -199,6 +208,9 @@ class SoftwareDisplay final : public DisplayDevice {
     // The back buffer's pixels seen as an SDL surface (no copy), the source of
     // each presentation's blit.
     sdl::SurfacePtr backView_;
+    Overlay overlay_;
+    std::unique_ptr<Surface> composed_;  // the back buffer with the overlay
+    sdl::SurfacePtr composedView_;
 };
 
 }  // namespace pimbley::platform

@@ -37,6 +37,8 @@ SdlEventFacts::Key KeyOf(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
             return SdlEventFacts::Key::kEscape;
+        case SDLK_F1:
+            return SdlEventFacts::Key::kF1;
         case SDLK_F11:
             return SdlEventFacts::Key::kF11;
         case SDLK_F12:
@@ -137,6 +139,8 @@ std::optional<WindowEvent> TranslateEvent(const SdlEventFacts& facts, const Disp
             switch (facts.key) {
                 case Key::kEscape:
                     return Make(Kind::kEscape);
+                case Key::kF1:
+                    return Make(Kind::kToggleOverlay);
                 case Key::kF11:
                     return Make(Kind::kToggleFullScreen);
                 case Key::kF12:
@@ -216,6 +220,37 @@ std::vector<WindowEvent> SdlEventPump::Wait(int timeoutMs, const DisplayDevice* 
         have = SDL_PollEvent(&event) == 1;
     }
     return events;
+}
+
+namespace {
+
+// Keeps (1) every event but the player's input to the game: the mouse, touch
+// and the Escape key. The window's own keys (full screen, screenshot) stay.
+int KeepAllButGameInput(void* /*unused*/, SDL_Event* event) {
+    switch (event->type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return 0;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return event->key.keysym.sym == SDLK_ESCAPE ? 0 : 1;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+void SdlEventPump::DropInput() {
+    if (!video_.Held()) return;
+    // What the window system has not handed to SDL yet is queued first.
+    SDL_PumpEvents();
+    SDL_FilterEvents(KeepAllButGameInput, nullptr);
 }
 
 }  // namespace pimbley::platform

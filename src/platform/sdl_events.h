@@ -30,6 +30,7 @@ struct WindowEvent {
         kEscape,            // the Escape key (character code 27)
         kToggleFullScreen,  // F11 or Alt+Enter
         kScreenshot,        // F12
+        kToggleOverlay,     // F1: the look inside on or off
         kActivated,         // the application got the input focus
         kDeactivated,       // the application lost it
         kClose,             // the window is closed (or the session asks to quit)
@@ -55,7 +56,7 @@ struct SdlEventFacts {
         kRenderReset,
         kExposed,
     };
-    enum class Key { kOther, kEscape, kF11, kF12, kEnter };
+    enum class Key { kOther, kEscape, kF1, kF11, kF12, kEnter };
     Type type = Type::kOther;
     int x = 0;  // window coordinates of a mouse event
     int y = 0;
@@ -99,6 +100,12 @@ class SdlEventPump {
     // Waits up to `timeoutMs` (0: not at all) for an event, then takes every
     // event waiting, translated in order.
     std::vector<WindowEvent> Wait(int timeoutMs, const DisplayDevice* device);
+
+    // Forgets the player's input to the game waiting in the queue (mouse,
+    // touch, Escape), keeping the window's own events and keys. Input given
+    // while the game loads does nothing, so it must not act on the first
+    // screen once loading is over.
+    void DropInput();
 
   private:
     sdl::VideoSubsystem video_;

@@ -1,6 +1,7 @@
 #include "render/display_setup.h"
 
 #include <bit>
+#include <utility>
 
 #include "content/message_box.h"
 #include "content/program_state.h"
@@ -165,18 +166,24 @@ DisplaySetupResult GameDisplay::SetUpWindowDrawing() {
     device.Close();
     conversion_ = ChannelConversion{};
     ShowMessageBox(NoGraphicsText(maker_));
-    RequestShutdown();
+    RequestFatalEnd();
     return DisplaySetupResult::kNoDisplay;
 }
 
 platform::PresentResult GameDisplay::PresentFrame() {
     if (active_ == nullptr) return platform::PresentResult::kFailed;
+    if (overlaySource_) active_->SetOverlay(overlaySource_());
     const platform::PresentResult result = active_->Present();
     if (result == platform::PresentResult::kSurfaceLost) {
         active_->RestoreBackBuffer();
         active_->RestorePrimary();
     }
     return result;
+}
+
+void GameDisplay::SetOverlaySource(std::function<platform::Overlay()> source) {
+    overlaySource_ = std::move(source);
+    if (!overlaySource_ && active_ != nullptr) active_->SetOverlay({});
 }
 
 void GameDisplay::RestoreDisplay() {

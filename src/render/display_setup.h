@@ -9,6 +9,7 @@
 // drawing on the window device; when that cannot draw at 32 or 16 bits either,
 // the game ends through the orderly shutdown path.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,12 @@ class GameDisplay {
     // (the next tick draws a whole new one).
     platform::PresentResult PresentFrame();
 
+    // The look inside: while a source is set, each presented frame shows what
+    // it returns drawn over the picture (not into the back buffer). An empty
+    // source turns it off.
+    void SetOverlaySource(std::function<platform::Overlay()> source);
+    bool OverlayShown() const { return static_cast<bool>(overlaySource_); }
+
     // Shutdown: in full-screen mode (UseDirectX) the graphics objects are
     // released and the display returns with them; in window drawing the
     // display's former state is restored. Both devices end closed.
@@ -103,6 +110,7 @@ class GameDisplay {
     DisplaySetupResult result_ = DisplaySetupResult::kNotSetUp;
     ChannelConversion conversion_;
     std::uint32_t keyColour_ = 0;
+    std::function<platform::Overlay()> overlaySource_;
 };
 
 // The two messages of the fall-backs, with the maker's support address.

@@ -152,7 +152,8 @@ void GameLogicLayer::TurnOn() {
 
     KillTickTimer();
     TickTimer = program.services.timers->SetTimer(kTickIntervalMs, [this](std::int32_t) {
-        if (Program().settings.AppActive) draw();
+        const ProgramState& program = Program();
+        if (program.settings.AppActive && !program.shutdownRequested) draw();
     });
 }
 
@@ -222,10 +223,14 @@ void GameLogicLayer::KillTickTimer() {
 }
 
 void GameLogicLayer::TurnOff() {
-    KillTickTimer();
-    if (showSystemCursor) showSystemCursor(true);
+    Halt();
     if (Keeper && !ResetRequested) Keeper->SaveGame(kSavedGame);
     WriteHelpFlags();
+}
+
+void GameLogicLayer::Halt() {
+    KillTickTimer();
+    if (showSystemCursor) showSystemCursor(true);
 }
 
 void GameLogicLayer::Release() {

@@ -47,6 +47,9 @@ class GameLogicLayer : public MessageReceiver {
     // Stops TickTimer, shows the system pointer, saves the game (unless
     // "resetgame" was received) and writes the help flags.
     void TurnOff();
+    // Stops TickTimer and shows the system pointer, writing nothing: the end
+    // after a fatal error, whose game may be only half loaded.
+    void Halt();
     // Lets go of the screens, the cursors, the keeper and the music; safe to
     // call more than once (the destructor calls it too).
     void Release();

@@ -6,17 +6,19 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "base/random_source.h"
 #include "base/text_compare.h"
 #include "content/content_number.h"
+#include "content/game_random.h"
 #include "content/program_state.h"
 #include "content/shutdown.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
 #include "engine/global_objects.h"
+#include "engine/message_guard.h"
 #include "platform/timer_service.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_keeper.h"
@@ -35,15 +37,6 @@ std::optional<std::int16_t> Coordinate(const std::string& word) {
         ParseContentNumber(word, RoundMode::HalfEven, NumberRange::Int16);
     if (!n) return std::nullopt;
     return static_cast<std::int16_t>(*n);
-}
-
-// To the nearest whole number, a value halfway between two going to the even one.
-int RoundHalfEven(double value) {
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    int result = static_cast<int>(below);
-    if (fraction > 0.5 || (fraction == 0.5 && result % 2 != 0)) ++result;
-    return result;
 }
 
 // Whether a screen the layer still holds has been evicted (released) by the
@@ -66,6 +59,8 @@ void GameLogicLayer::ToCurrentScreen(const std::string& message) {
 void GameLogicLayer::HandleMessage(const std::string& message, GameObject* child,
                                    bool /*verifyMode*/, bool /*isValid*/) {
     ProgramState& program = Program();
+    const MessagePassage passage(message);
+    if (!passage.Open()) return;
     if (program.diagnostics.trace) program.diagnostics.trace("message", message);
 
     const std::vector<std::string> words = SplitTokens(message, "_");
@@ -328,11 +323,8 @@ void GameLogicLayer::PlayOneTimeHelp(const std::string& screenName) {
 }
 
 void GameLogicLayer::ReminderScreen() {
-    // Seeded from the program clock, so a run on the virtual clock always
-    // shows the same reminders.
-    std::mt19937 random(static_cast<std::uint32_t>(Program().services.timers->NowMs()));
-    const double uniform = static_cast<double>(random()) / 4294967296.0;  // [0, 1)
-    const int n = RoundHalfEven(uniform * 3);
+    // One draw of the game's random source, so a seeded run repeats.
+    const int n = static_cast<int>(RoundHalfEven(GameRandom().Draw() * 3));
     if (n == 2) {
         ToSelf("cs_reminderscreen2");
     } else if (n == 1) {

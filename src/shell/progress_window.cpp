@@ -26,6 +26,7 @@ void ProgressWindow::Load() {
 void ProgressWindow::TurnOnProgressBar() {
     if (!loaded_) Load();
     visible_ = true;
+    if (observer) observer(*this);
 }
 
 void ProgressWindow::RegisterTick() {
@@ -40,10 +41,12 @@ void ProgressWindow::UpdateProgressbar(std::int32_t percentage) {
     label_ = std::to_string(percentage) + "% loaded";
     if (Program().diagnostics.trace)
         Program().diagnostics.trace("progress", std::to_string(percentage));
+    if (observer) observer(*this);
 }
 
 void ProgressWindow::TurnOffProgressBar() {
     visible_ = false;
+    if (observer) observer(*this);
 }
 
 }  // namespace pimbley

@@ -2,6 +2,7 @@
 // The loading progress window's model: the percentages of "\Info\TimeToLoad.txt",
 // one per tick of the start-up, the bar's width and its label.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ class ProgressWindow {
     const std::string& Label() const { return label_; }
     std::int16_t Ticks() const { return ticks_; }
     const std::vector<std::int32_t>& Percentages() const { return percentages_; }
+
+    // Told after the window is shown or hidden and after the bar changes, so
+    // that a real window can be drawn again.
+    std::function<void(const ProgressWindow&)> observer;
 
   private:
     void Load();

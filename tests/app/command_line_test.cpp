@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,32 @@ TEST(CommandLine, ReadsEveryOptionInEitherForm) {
     EXPECT_EQ(r.options.input, "play.txt");
     EXPECT_EQ(r.options.trace, "-");
     EXPECT_EQ(r.options.output, "shots");
+}
+
+TEST(CommandLine, SeedIsAWholeNumberFrom0To4294967295) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint32_t> seed;  // none: rejected
+    };
+    const Case cases[] = {
+        {"0", 0u},          {"7", 7u},   {"4294967295", 4294967295u},
+        {"4294967296", {}}, {"-1", {}},  {"+3", {}},
+        {"12x", {}},        {"1.5", {}}, {" 5", {}},
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult r =
+            ParseCommandLine({"--headless", std::string("--seed=") + c.text});
+        if (c.seed) {
+            ASSERT_TRUE(r.ok()) << c.text << ": " << r.error;
+            EXPECT_EQ(r.options.seed, c.seed) << c.text;
+        } else {
+            EXPECT_EQ(r.error, "--seed needs a whole number from 0 to 4294967295") << c.text;
+        }
+    }
+    // Without it the source keeps its clock seed; the window takes it too.
+    EXPECT_FALSE(ParseCommandLine({"--headless"}).options.seed);
+    EXPECT_EQ(ParseCommandLine({"--windowed", "--seed", "9"}).options.seed, 9u);
+    EXPECT_EQ(ParseCommandLine({"--seed", "1", "--seed", "2"}).error, "--seed is given twice");
 }
 
 TEST(CommandLine, NothingGivenMeansTheGameWithDefaults) {
@@ -52,10 +80,13 @@ TEST(CommandLine, RejectsWhatItDoesNotUnderstand) {
 }
 
 TEST(CommandLine, WindowOptionsAndAudioBelongToTheirKindOfRun) {
-    const CommandLineResult window = ParseCommandLine({"--windowed", "--software"});
+    EXPECT_FALSE(ParseCommandLine({}).options.integerScale);
+    const CommandLineResult window =
+        ParseCommandLine({"--windowed", "--software", "--integer-scale"});
     ASSERT_TRUE(window.ok()) << window.error;
     EXPECT_TRUE(window.options.windowed);
     EXPECT_TRUE(window.options.software);
+    EXPECT_TRUE(window.options.integerScale);
     EXPECT_FALSE(window.options.audio);
     const CommandLineResult headless = ParseCommandLine({"--audio", "--headless"});
     ASSERT_TRUE(headless.ok()) << headless.error;
@@ -70,6 +101,8 @@ TEST(CommandLine, WindowOptionsAndAudioBelongToTheirKindOfRun) {
          "--windowed is for the game in a window (not with --headless)"},
         {{"--software", "--headless"},
          "--software is for the game in a window (not with --headless)"},
+        {{"--headless", "--integer-scale"},
+         "--integer-scale is for the game in a window (not with --headless)"},
         {{"--audio"}, "--audio is for --headless runs (the game in a window always plays sound)"},
         {{"--windowed", "--windowed"}, "--windowed is given twice"},
         {{"--windowed=yes"}, "unknown argument '--windowed=yes'"},
@@ -77,8 +110,8 @@ TEST(CommandLine, WindowOptionsAndAudioBelongToTheirKindOfRun) {
     for (const Case& c : cases)
         EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args.front();
 
-    for (const char* text : {"--windowed", "--software", "--audio", "F11", "Alt+Enter", "F12",
-                             "screenshots/screenshot-NNNN.png", "SIGTERM"}) {
+    for (const char* text : {"--windowed", "--software", "--integer-scale", "--audio", "F11",
+                             "Alt+Enter", "F12", "screenshots/screenshot-NNNN.png", "SIGTERM"}) {
         EXPECT_NE(HelpText().find(text), std::string::npos) << text;
     }
 }

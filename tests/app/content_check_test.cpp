@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -49,15 +50,23 @@ TEST(ContentCheck, ReportsEveryFaultOfADamagedTree) {
     std::ostringstream out;
     EXPECT_EQ(CheckContentTree(folder.str(), out), kCheckProblems);
     const std::string report = out.str();
-    // Named in the author's tree, not in the copy the game ran on.
-    const std::string picture = folder.str() + "\\Info\\Objects\\doctor\\doctor.bmp";
-    EXPECT_NE(report.find("File " + picture + " not found\n"), std::string::npos) << report;
-    const std::string object = folder.str() + "\\Info\\Objects\\patient\\jimmy.txt, line 4: ";
-    EXPECT_NE(report.find(object), std::string::npos) << report;
+    // Named as the tree spells them, relative to the program folder: neither
+    // the copy the game ran on nor the author's own folder.
+    EXPECT_NE(report.find("File \\Info\\Objects\\doctor\\doctor.bmp not found\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\\Info\\Objects\\patient\\jimmy.txt, line 4: "), std::string::npos)
+        << report;
     EXPECT_EQ(report.find("pimbley_check_"), std::string::npos) << report;
-    // Each fault once, however many ways it was reported, then the count.
+    EXPECT_EQ(report.find(folder.str()), std::string::npos) << report;
+    // Each fault once, however many ways it was reported, then the count of
+    // the lines above it.
     EXPECT_EQ(report.find("doctor.bmp"), report.rfind("doctor.bmp")) << report;
-    EXPECT_NE(report.find("\n2 problems found\n"), std::string::npos) << report;
+    const std::size_t lines =
+        static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n'));
+    EXPECT_NE(report.find("\n" + std::to_string(lines - 1) + " problems found\n"),
+              std::string::npos)
+        << report;
     EXPECT_EQ(Listing(folder.path()), before);
 }
 

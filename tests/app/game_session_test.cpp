@@ -287,10 +287,14 @@ TEST_F(SessionTest, ADisplayThatCannotDrawEndsTheStartUp) {
     GameSession session(game_.str(), std::move(broken), std::move(window));
     session.StartGame();
     EXPECT_TRUE(session.Ended());
+    EXPECT_TRUE(session.EndedFatally());
     EXPECT_EQ(session.Layer(), nullptr);
-    EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
+    // Not a clean end: the next start offers safe mode.
+    EXPECT_EQ(game_.File("GameRunning.txt"), "On\r\n");
+    EXPECT_EQ(files_->Writes("GameRunning.txt"), 1);
     EXPECT_TRUE(program_->registries().globalObjects.Empty());
     EXPECT_FALSE(game_.Has("userdata.txt"));
+    EXPECT_FALSE(game_.Has("HelpSys.txt"));
 }
 
 // A frame record whose horizontal placement is 'stable+0': content that ends the game.
@@ -308,9 +312,10 @@ TEST_F(SessionTest, FatalContentWhileLoadingEndsTheStartUpAndKeepsTheSavedGame) 
     session->StartGame();
 
     EXPECT_TRUE(session->Ended());
+    EXPECT_TRUE(session->EndedFatally());
     EXPECT_EQ(session->Layer(), nullptr);
     EXPECT_TRUE(Traced("0 messagebox Error: Cannot have the line 'stable+0'"));
-    EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
+    EXPECT_EQ(game_.File("GameRunning.txt"), "On\r\n");
     // Nothing was loaded worth saving: the player's files stay as they were.
     EXPECT_EQ(game_.File("userdata.txt"), saved);
     EXPECT_EQ(game_.File("HelpSys.txt"), help);
@@ -319,7 +324,7 @@ TEST_F(SessionTest, FatalContentWhileLoadingEndsTheStartUpAndKeepsTheSavedGame) 
     EXPECT_EQ(Clock().ActiveTimers(), 0u);
 }
 
-TEST_F(SessionTest, FatalContentMetDuringPlayEndsTheGameInsideTheClick) {
+TEST_F(SessionTest, FatalContentMetDuringPlayEndsTheGameInsideTheClickAsACrashDoes) {
     game_.Write("Info/Objects/patient/patientframes.txt", kFatalFrame);
     std::unique_ptr<GameSession> session = NewSession();
     session->StartGame();
@@ -328,11 +333,12 @@ TEST_F(SessionTest, FatalContentMetDuringPlayEndsTheGameInsideTheClick) {
     session->MouseDown(120, 220);  // the patient room is built: its patient cannot be shown
 
     EXPECT_TRUE(session->Ended());
+    EXPECT_TRUE(session->EndedFatally());
     EXPECT_EQ(session->Layer(), nullptr);
-    EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
-    EXPECT_NE(game_.File("userdata.txt").find("floor1hall2"), std::string::npos)
-        << "saved at the end";
-    EXPECT_EQ(files_->Writes("userdata.txt"), 1);
+    EXPECT_EQ(game_.File("GameRunning.txt"), "On\r\n");
+    // The half-built room is not saved over the player's game.
+    EXPECT_EQ(files_->Writes("userdata.txt"), 0);
+    EXPECT_EQ(files_->Writes("HelpSys.txt"), 0);
     EXPECT_TRUE(program_->registries().globalObjects.Empty());
     EXPECT_EQ(Clock().ActiveTimers(), 0u);
     session->AdvanceClock(1000);

@@ -21,9 +21,10 @@ TEST(HeadlessScript, ReadsEveryCommand) {
         "activate\n"
         "message   toscreen_tools_inctoolcounter  \n"
         "screenshot hall-1_a.png\n"
-        "close");
+        "close\n"
+        "Tree");
     ASSERT_TRUE(script.errors.empty()) << script.errors.front().text;
-    ASSERT_EQ(script.commands.size(), 9u);
+    ASSERT_EQ(script.commands.size(), 10u);
     const HeadlessCommand& wait = script.commands[0];
     EXPECT_EQ(wait.kind, Kind::kWait);
     EXPECT_EQ(wait.ms, 250);
@@ -43,6 +44,18 @@ TEST(HeadlessScript, ReadsEveryCommand) {
     EXPECT_EQ(script.commands[7].text, "hall-1_a.png");
     EXPECT_EQ(script.commands[8].kind, Kind::kClose);
     EXPECT_EQ(script.commands[8].line, 11);
+    EXPECT_EQ(script.commands[9].kind, Kind::kTree);
+}
+
+TEST(HeadlessScript, ScreenshotWithTheLookInside) {
+    const HeadlessScript script =
+        ParseHeadlessScript("screenshot a.png overlay\nscreenshot b.png\nscreenshot c.png extra\n");
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_TRUE(script.commands[0].overlay);
+    EXPECT_EQ(script.commands[0].text, "a.png");
+    EXPECT_FALSE(script.commands[1].overlay);
+    ASSERT_EQ(script.errors.size(), 1u);
+    EXPECT_EQ(script.errors[0].line, 3);
 }
 
 TEST(HeadlessScript, ReportsEveryBadLineWithItsNumber) {
@@ -65,6 +78,7 @@ TEST(HeadlessScript, ReportsEveryBadLineWithItsNumber) {
         {"message # only a comment", "message needs a text"},
         {"close now", "close takes no arguments"},
         {"activate 1", "activate takes no arguments"},
+        {"tree all", "tree takes no arguments"},
         {"screenshot", "screenshot needs one plain file name"},
         {"screenshot ../up.png", "screenshot needs one plain file name"},
         {"screenshot /tmp/x.png", "screenshot needs one plain file name"},

@@ -2,6 +2,7 @@
 // input scripts, judged by its trace, its exit status and the files it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -365,18 +366,90 @@ TEST(HeadlessGame, TheProgramFolderIsTheFolderOfTheProgram) {
 TEST(HeadlessGame, HelpDescribesTheRunner) {
     const ProgramRun run = RunProgram({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* text : {"--headless",      "--program-folder DIR",
-                             "--input FILE",    "--trace FILE",
-                             "--output DIR",    "wait MS",
-                             "move X Y",        "click X Y",
-                             "key escape",      "deactivate",
-                             "activate",        "message TEXT",
-                             "screenshot NAME", "close",
-                             "T screen NAME",   "T sound PATH",
-                             "T progress P",    "T messagebox TEXT",
-                             "T beep",          "Exit status"}) {
+    for (const char* text : {"--headless",
+                             "--program-folder DIR",
+                             "--input FILE",
+                             "--trace FILE",
+                             "--output DIR",
+                             "wait MS",
+                             "move X Y",
+                             "click X Y",
+                             "key escape",
+                             "deactivate",
+                             "activate",
+                             "message TEXT",
+                             "screenshot NAME",
+                             "close",
+                             "T screen NAME",
+                             "T sound PATH",
+                             "T progress P",
+                             "T messagebox TEXT",
+                             "T beep",
+                             "Exit status",
+                             "tree",
+                             "T object PATH KIND X Y WIDTH HEIGHT VISIBLE STATE",
+                             "--seed N",
+                             "Random numbers"}) {
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
     }
+}
+
+TEST(HeadlessGame, VersionNamesTheReleaseAndRunsNothing) {
+    testing::TempFolder work;
+    const ProgramRun run = RunProgram({"--version", "--program-folder", work.str()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // "pimbley MAJOR.MINOR.PATCH" and a line end.
+    ASSERT_TRUE(run.out.starts_with("pimbley ") && run.out.ends_with("\n")) << run.out;
+    const std::string version = run.out.substr(8, run.out.size() - 9);
+    EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+    EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+    EXPECT_TRUE(std::filesystem::is_empty(work.path())) << "the game did not start";
+}
+
+TEST(HeadlessGame, TreeWritesTheCurrentScreensObjectsDepthFirst) {
+    GameFolder game;
+    const ProgramRun run =
+        PlayHeadless(game, Script({"wait 100", "tree", Click(kIntroDoor), "wait 100", "tree"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> objects;
+    for (const std::string& line : LinesWith(run.trace, " object ")) {
+        objects.push_back(line.substr(line.find(" object ") + 8));
+    }
+    // The intro screen (no picture: 800 x 600) with its door; then the hall,
+    // its doors, the doctor and the quit hot spot, in children order.
+    ASSERT_GE(objects.size(), 2u);
+    EXPECT_EQ(objects[0], "introscreen hall 0 0 800 600 True default");
+    EXPECT_EQ(objects[1], "introscreen/floor1hall1 button 380 280 40 40 True default");
+    std::vector<std::string> hall(objects.begin() + 2, objects.end());
+    ASSERT_GE(hall.size(), 5u);
+    EXPECT_TRUE(hall[0].starts_with("floor1hall1 hall 0 0 800 600 True")) << hall[0];
+    EXPECT_TRUE(hall[1].starts_with("floor1hall1/floor1emptyroom button 100 200 ")) << hall[1];
+    EXPECT_TRUE(hall[2].starts_with("floor1hall1/floor1hall2 button 300 200 ")) << hall[2];
+    EXPECT_TRUE(hall[3].starts_with("floor1hall1/doctor ")) << hall[3];
+    EXPECT_TRUE(hall[4].starts_with("floor1hall1/quit1 ")) << hall[4];
+    // Every line has its nine fields.
+    for (const std::string& line : objects) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 7) << line;
+    }
+}
+
+TEST(HeadlessGame, TheSameSeedGivesTheSameRun) {
+    // The fixture's reminder screens are chosen by one draw each.
+    std::vector<std::string> script = {"wait 100"};
+    for (int i = 0; i < 6; ++i) script.insert(script.end(), {"message valuescreen", "wait 60"});
+    std::vector<std::vector<std::string>> screens;
+    for (const char* seed : {"7", "7", "1"}) {
+        GameFolder game;
+        const ProgramRun run = PlayHeadless(game, Script(script), {"--seed", seed});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        screens.push_back(LinesWith(run.trace, " message cs_reminderscreen"));
+        ASSERT_EQ(screens.back().size(), 6u);
+    }
+    EXPECT_EQ(screens[0], screens[1]);
+    EXPECT_NE(screens[0], screens[2]);
+    // Seed 7's first draw (0.076) gives the third screen, seed 1's (0.417) the first.
+    EXPECT_NE(screens[0][0].find("reminderscreen3"), std::string::npos);
+    EXPECT_NE(screens[2][0].find("reminderscreen1"), std::string::npos);
 }
 
 }  // namespace

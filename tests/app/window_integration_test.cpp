@@ -45,9 +45,13 @@ bool InsideXServer() {
 // What the inner run needs around it: the game, its log, xdotool.
 class WindowPlay {
   public:
-    WindowPlay()
+    explicit WindowPlay(bool launcher = false)
         : log_(work_.path() / "game.log"),
-          game_({PIMBLEY_BINARY, "--program-folder", folder_.str(), "--windowed"},
+          figure_(CopyFigure(folder_, launcher)),
+          game_(launcher ? std::vector<std::string>{PIMBLEY_BINARY, "--program-folder",
+                                                    folder_.str(), "--windowed"}
+                         : std::vector<std::string>{PIMBLEY_BINARY, "--program-folder",
+                                                    folder_.str(), "--windowed", "--skip-launcher"},
                 {// The X server, not the dummy driver the other tests use.
                  {"SDL_VIDEODRIVER", std::nullopt},
                  {"SDL_AUDIODRIVER", "dummy"},
@@ -93,9 +97,48 @@ class WindowPlay {
 
     std::string Log() const { return FileText(log_); }
 
+    // The demo's figure beside the launcher.
+    static bool CopyFigure(const ::pimbley::testing::GameFolder& folder, bool launcher) {
+        if (!launcher) return false;
+        fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / "rolemodel",
+                 folder.path() / "Info" / "rolemodel");
+        fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / "launcher", folder.path() / "Info" / "launcher");
+        return true;
+    }
+
+    // The first visible window named exactly `name` whose geometry shows
+    // `size` ("411x556"); empty when none appears in time.
+    std::string FindWindow(const std::string& name, const std::string& size) {
+        std::string window;
+        WaitUntil(
+            [&] {
+                const std::optional<std::string> found =
+                    Xdotool({"search", "--onlyvisible", "--name", "^" + name + "$"});
+                if (!found || found->empty()) return false;
+                std::istringstream ids(*found);
+                for (std::string id; std::getline(ids, id);) {
+                    const std::optional<std::string> geometry = Xdotool({"getwindowgeometry", id});
+                    if (geometry && geometry->find(size) != std::string::npos) {
+                        window = id;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            20s);
+        return window;
+    }
+
+    bool ClickIn(const std::string& window, int x, int y) {
+        return Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                        "click", "1"})
+            .has_value();
+    }
+
     ::pimbley::testing::TempFolder work_;
     fs::path log_;
     ::pimbley::testing::GameFolder folder_;
+    bool figure_;
     ChildProcess game_;
     int runs_ = 0;
     int screenshots_ = 0;
@@ -154,6 +197,70 @@ void PlayInTheXServer() {
     EXPECT_EQ(*status, 0) << play.Log();
     EXPECT_EQ(play.folder_.File("GameRunning.txt"), "Off\r\n");
     EXPECT_NE(play.folder_.File("userdata.txt").find("floor1hall1"), std::string::npos);
+}
+
+void LauncherInTheXServer() {
+    ASSERT_TRUE(testing::OnPath("xdotool"));
+    WindowPlay play(true);
+    ASSERT_TRUE(play.game_.Started());
+
+    // The launcher, 411 x 556, beside the figure; Play first.
+    const std::string launcher = play.FindWindow("Quillon", "411x556");
+    ASSERT_FALSE(launcher.empty()) << "no launcher window\n" << play.Log();
+    EXPECT_EQ(play.folder_.File("GameMode.txt"), "Normal\r\n");
+    ASSERT_TRUE(play.ClickIn(launcher, 205, 138));
+
+    // The age question (first run): "8+ Years Old", then OK.
+    const std::string age = play.FindWindow("Options Menu -- Pimbley", "411x465");
+    ASSERT_FALSE(age.empty()) << "no age-group window\n" << play.Log();
+    ASSERT_TRUE(play.ClickIn(age, 50, 278));
+    ASSERT_TRUE(play.ClickIn(age, 205, 390));
+
+    // Through the loading window to the game window; the intro screen's door.
+    const std::string game = play.FindWindow("Quillon 1\\.0", "800x600");
+    ASSERT_FALSE(game.empty()) << "no game window\n" << play.Log();
+    EXPECT_EQ(play.folder_.File("DialogMode.txt"), "On\r\n");
+    EXPECT_EQ(play.folder_.File("DifficultyLevel.txt"), "Hard\r\n");
+    EXPECT_EQ(play.folder_.File("GameRunning.txt"), "On\r\n");
+    ASSERT_TRUE(play.Xdotool({"windowfocus", game}));
+    std::unique_ptr<platform::Surface> intro =
+        play.ScreenshotUntil([](const platform::Surface& s) { return Lit(s, 383, 283); });
+    ASSERT_NE(intro, nullptr) << play.Log();
+    EXPECT_TRUE(Lit(*intro, 383, 283)) << play.Log();
+
+    std::string problem;
+    ASSERT_TRUE(testing::RequestWindowClose(std::stoul(game), problem)) << problem;
+    const std::optional<int> status = play.game_.Wait(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end\n" << play.Log();
+    EXPECT_EQ(*status, 0) << play.Log();
+    EXPECT_EQ(play.folder_.File("GameRunning.txt"), "Off\r\n");
+}
+
+// Runs `test` again inside xvfb-run, where `inside` plays it.
+void RunInXServer(const std::function<void()>& inside) {
+    if (InsideXServer()) {
+        inside();
+        return;
+    }
+    if (!testing::OnPath("xvfb-run")) {
+        GTEST_SKIP() << "xvfb-run is not installed (tools/install-deps.sh installs it)";
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter =
+        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    ::pimbley::testing::TempFolder work;
+    const fs::path log = work.path() / "inner.log";
+    const std::optional<int> status =
+        RunToEnd({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24",
+                  fs::read_symlink("/proc/self/exe").string(), filter},
+                 {{kInsideXServer, "1"}}, log, 90s);
+    ASSERT_TRUE(status.has_value()) << "not done after 90 s\n" << FileText(log);
+    EXPECT_EQ(*status, 0) << FileText(log);
+    EXPECT_NE(FileText(log).find("[  PASSED  ] 1 test"), std::string::npos) << FileText(log);
+}
+
+TEST(WindowIntegration, LauncherLeadsThroughTheAgeQuestionToTheGame) {
+    RunInXServer(LauncherInTheXServer);
 }
 
 TEST(WindowIntegration, PlaysClicksAndClosesInARealWindow) {

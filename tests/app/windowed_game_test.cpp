@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "platform/png_writer.h"
 #include "platform/sdl_events.h"
 #include "platform/services.h"
+#include "platform/surface.h"
 #include "platform/virtual_timer_service.h"
 #include "screens/game_logic_layer.h"
 #include "support/fake_display.h"
@@ -129,6 +131,19 @@ TEST_F(GameWindowEventsTest, TheGamesInputReachesItAndCloseEndsItCleanly) {
     }
     EXPECT_EQ(trace_.size(), traced);
     EXPECT_FALSE(game_.Has("screenshots/screenshot-0001.png"));
+}
+
+TEST_F(GameWindowEventsTest, F1TurnsTheLookInsideOnAndOffWithoutTouchingTheFrame) {
+    Wait(100);
+    const platform::Surface& frame = *session_->Layer()->BackBuffer;
+    const std::vector<std::uint8_t> before(frame.Row(0), frame.Row(0) + frame.SizeInBytes());
+    events_->Dispatch(Event(Kind::kToggleOverlay));
+    EXPECT_TRUE(session_->Display().OverlayShown());
+    // Shown at once, over the picture: the frame itself is as it was.
+    EXPECT_EQ(std::vector<std::uint8_t>(frame.Row(0), frame.Row(0) + frame.SizeInBytes()), before);
+    Wait(100);
+    events_->Dispatch(Event(Kind::kToggleOverlay));
+    EXPECT_FALSE(session_->Display().OverlayShown());
 }
 
 TEST_F(GameWindowEventsTest, ScreenshotsTakeTheNextFreeNumberAndHoldTheLastFrame) {
@@ -247,11 +262,12 @@ TEST(RunWindowedTest, ATerminationSignalEndsTheGameCleanly) {
         SCOPED_TRACE(signal);
         GameFolder game;
         const fs::path log = game.path() / "run.log";
-        testing::ChildProcess child({PIMBLEY_BINARY, "--program-folder", game.str(), "--windowed"},
-                                    {{"SDL_VIDEODRIVER", "dummy"},
-                                     {"SDL_AUDIODRIVER", "dummy"},
-                                     {"SDL_RENDER_DRIVER", "software"}},
-                                    log);
+        testing::ChildProcess child(
+            {PIMBLEY_BINARY, "--program-folder", game.str(), "--windowed", "--skip-launcher"},
+            {{"SDL_VIDEODRIVER", "dummy"},
+             {"SDL_AUDIODRIVER", "dummy"},
+             {"SDL_RENDER_DRIVER", "software"}},
+            log);
         ASSERT_TRUE(child.Started());
         // The marker is written once the signals are the game's.
         testing::WaitUntil(

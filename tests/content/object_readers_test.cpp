@@ -256,18 +256,27 @@ TEST_F(ObjectReadersTest, PlacementForms) {
     }
 }
 
-TEST_F(ObjectReadersTest, StableZeroAsHorizontalPlacementEndsTheGameInOrder) {
+TEST_F(ObjectReadersTest, StableZeroAsHorizontalPlacementEndsTheGameAsAFatalError) {
     int shutdowns = 0;
     program->shutDownGame = [&shutdowns] { ++shutdowns; };
+    std::vector<std::string> logged;
+    program->diagnostics.logEvent = [&logged](const std::string& line) { logged.push_back(line); };
     LoadAnimation(
         Join({Frame("a", "10", "10"), Frame("b", "stable+0", "10"), Frame("c", "10", "10")}),
         {"walk", "100", "loop", "nothing", "a", "statedone"});
 
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "Error: Cannot have the line 'stable+0'");
+    // The box keeps its exact words; the log names the file and line.
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("frames.txt, line 12: expected a horizontal placement other than "
+                             "'stable+0'"),
+              std::string::npos)
+        << logged[0];
     EXPECT_EQ(Boxes()[0].title, "Pimbley");
     EXPECT_EQ(shutdowns, 1);
     EXPECT_TRUE(program->shutdownRequested);
+    EXPECT_TRUE(program->fatalEnd);
     // Loading stops where the line stood.
     EXPECT_EQ(Keys(core.Frames()), (std::vector<std::string>{"a"}));
     EXPECT_TRUE(core.AnimationStates().Empty());
@@ -374,6 +383,16 @@ TEST_F(ObjectReadersTest, FaultyRecordsAreReportedOnceAndSkipped) {
          kStates,
          Join({okState, {"OK", "s", "a", "x", "-", "-"}, {"z", "-", "-", "-", "-", "-"}}),
          7,
+         {"ok", "z"}},
+        {"blank line where a state starts: reported there, the rest still lines up",
+         kStates,
+         Join({okState, {""}, {"two", "s", "a", "x", "-", "-"}}),
+         7,
+         {"ok", "two"}},
+        {"blank animation line inside a state",
+         kStates,
+         Join({okState, {"bad", "s", "", "x", "-", "-"}, {"z", "s", "a", "x", "-", "-"}}),
+         9,
          {"ok", "z"}},
         {"frame cut short",
          kFrames,

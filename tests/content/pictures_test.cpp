@@ -73,6 +73,29 @@ TEST_F(PicturesTest, AnObjectsPictureFollowsTheFormatOfItsDrawingSurface) {
     EXPECT_EQ(object.PictureHandle()->GetPixel(1, 0), 52825u);
 }
 
+TEST_F(PicturesTest, ObjectsShowingOneFileShareOnePictureUntilTheFileChanges) {
+    CoreGameObject other;
+    ASSERT_TRUE(LoadObjectPicture(object, "\\pics\\a.bmp", "anim.txt"));
+    ASSERT_TRUE(LoadObjectPicture(other, "\\Pics\\A.BMP", "anim.txt"));
+    ASSERT_NE(object.PictureHandle(), nullptr);
+    EXPECT_EQ(other.PictureHandle(), object.PictureHandle()) << "held once";
+
+    // Another drawing format is another picture.
+    CoreGameObject deep;
+    deep.SetDrawingSurface(
+        std::make_shared<platform::Surface>(8, 6, platform::PixelFormat::RGB565));
+    ASSERT_TRUE(LoadObjectPicture(deep, "\\pics\\a.bmp", "anim.txt"));
+    EXPECT_NE(deep.PictureHandle(), object.PictureHandle());
+
+    // A file changed on disk is loaded afresh.
+    folder.Write("pics/a.bmp", testing::Bmp24Bytes(testing::BmpPixels{3, 1, {0xFF0000, 0, 0}}));
+    CoreGameObject later;
+    ASSERT_TRUE(LoadObjectPicture(later, "\\pics\\a.bmp", "anim.txt"));
+    ASSERT_NE(later.PictureHandle(), nullptr);
+    EXPECT_EQ(later.PictureHandle()->Width(), 3);
+    EXPECT_EQ(object.PictureHandle()->Width(), 2) << "the first objects keep theirs";
+}
+
 TEST_F(PicturesTest, NothingMeansNoPictureAndEndsTheReading) {
     EXPECT_FALSE(LoadObjectPicture(object, "NOTHING", "anim.txt"));
     EXPECT_TRUE(object.NoPicture());

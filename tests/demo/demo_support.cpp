@@ -74,15 +74,22 @@ const SavedObject* FindIn(const SavedObject& parent, std::string_view name) {
 
 DemoFolder::DemoFolder() {
     fs::copy(fs::path(PIMBLEY_DEMO) / "Info", path() / "Info", fs::copy_options::recursive);
+    // The easier twins of the puzzle boards.
+    if (fs::exists(fs::path(PIMBLEY_DEMO) / "InfoEasy")) {
+        fs::copy(fs::path(PIMBLEY_DEMO) / "InfoEasy", path() / "InfoEasy",
+                 fs::copy_options::recursive);
+    }
 }
 
-DemoRun PlayDemo(const TempFolder& folder, const fs::path& input, const fs::path& output) {
+DemoRun PlayDemo(const TempFolder& folder, const fs::path& input, const fs::path& output,
+                 std::uint32_t seed) {
     TempFolder work;
     const fs::path trace = work.path() / "trace.txt";
     const fs::path err = work.path() / "err.txt";
-    const std::vector<std::string> args = {"--headless",   "--program-folder", folder.str(),
-                                           "--input",      input.string(),     "--trace",
-                                           trace.string(), "--output",         output.string()};
+    const std::vector<std::string> args = {"--headless",   "--program-folder",  folder.str(),
+                                           "--input",      input.string(),      "--trace",
+                                           trace.string(), "--output",          output.string(),
+                                           "--seed",       std::to_string(seed)};
     std::string command = Quoted(PIMBLEY_BINARY);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " </dev/null >/dev/null 2>" + Quoted(err.string());
@@ -94,10 +101,10 @@ DemoRun PlayDemo(const TempFolder& folder, const fs::path& input, const fs::path
     return run;
 }
 
-DemoRun PlayDemoScript(const TempFolder& folder, const std::string& script,
-                       const fs::path& output) {
+DemoRun PlayDemoScript(const TempFolder& folder, const std::string& script, const fs::path& output,
+                       std::uint32_t seed) {
     TempFolder work;
-    return PlayDemo(folder, work.Write("input.txt", script), output);
+    return PlayDemo(folder, work.Write("input.txt", script), output, seed);
 }
 
 std::vector<std::string> TraceTexts(const std::vector<std::string>& trace, std::string_view kind) {

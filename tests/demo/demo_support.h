@@ -2,6 +2,7 @@
 // The demo game (demo/) for the demo tests: a fresh copy of its content tree
 // per run, the built program played on it headless, and what the run left
 // behind (trace, saved game, screenshots) read back.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,13 +28,17 @@ struct DemoRun {
     std::vector<std::string> trace;  // the trace file's lines
 };
 
+// The seed the demo runs use, so that they repeat: its first draw chooses the
+// third reminder screen.
+inline constexpr std::uint32_t kDemoSeed = 7;
+
 // Runs the built program headless on the program folder `folder` with the input script file
-// `input`, a trace, and `output` as the screenshot folder.
+// `input`, a trace, `output` as the screenshot folder and `--seed seed`.
 DemoRun PlayDemo(const TempFolder& folder, const std::filesystem::path& input,
-                 const std::filesystem::path& output);
+                 const std::filesystem::path& output, std::uint32_t seed = kDemoSeed);
 // The same with the input script given as text.
 DemoRun PlayDemoScript(const TempFolder& folder, const std::string& script,
-                       const std::filesystem::path& output);
+                       const std::filesystem::path& output, std::uint32_t seed = kDemoSeed);
 
 // The texts of the trace lines of one kind ("screen", "message", ...), in
 // order, without their time: "1500 screen elevator" gives "elevator".

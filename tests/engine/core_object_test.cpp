@@ -181,6 +181,30 @@ TEST_F(CoreObjectTest, SizeComesFromTheFirstLoadedFrame) {
     }
 }
 
+TEST_F(CoreObjectTest, AnObjectNeverBecomesAChildInsideItsOwnTree) {
+    auto parent = MakeObject("parent");
+    auto child = MakeObject("child");
+    auto grandchild = MakeObject("grandchild");
+    parent->AddChildObject(child);
+    child->AddChildObject(grandchild);
+
+    parent->AddChildObject(parent);      // itself
+    grandchild->AddChildObject(parent);  // its own grandparent
+    EXPECT_EQ(parent->Children().Size(), 1u);
+    EXPECT_TRUE(grandchild->Children().Empty());
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 2u);
+    EXPECT_NE(program->diagnostics.contentErrors[1].find(
+                  "'parent' cannot become a child of 'grandchild'"),
+              std::string::npos)
+        << program->diagnostics.contentErrors[1];
+
+    // Every walk over the tree still ends.
+    parent->TurnOn();
+    EXPECT_TRUE(grandchild->ObjectOn());
+    parent->UpdateGameObject(-1, -1, "mouseclickhand");
+    parent->Release(false);
+}
+
 TEST_F(CoreObjectTest, AddAndRemoveChildren) {
     auto parent = MakeObject("parent");
     auto door = MakeObject("door");

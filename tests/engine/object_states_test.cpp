@@ -11,6 +11,7 @@
 #include "engine/animated_object_support.h"
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
+#include "engine/obj_state.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
 
@@ -195,6 +196,21 @@ TEST_F(ObjectStatesTest, FaultyStatesAreReportedNotFatal) {
     EXPECT_EQ(object->TimerID(), 0);
     EXPECT_EQ(program->diagnostics.contentErrors.size(), 3u)
         << program->diagnostics.contentErrors.back();
+}
+
+TEST_F(ObjectStatesTest, FaultyNamesOfALoadedStateAreReportedAtTheirLines) {
+    AddState(core(), "broken", "nosuchsound", "nosuchanimation");
+    ObjState& broken = **core().ObjStates().Find("broken");
+    broken.SourceFile = "\\Info\\Objects\\box\\states.txt";
+    broken.SourceLine = 7;
+    core().SetObjectOn(true);
+    object->ProcessState("broken");
+    EXPECT_EQ(program->diagnostics.contentErrors,
+              (std::vector<std::string>{
+                  "\\Info\\Objects\\box\\states.txt, line 8: expected a sound named "
+                  "'nosuchsound'",
+                  "\\Info\\Objects\\box\\states.txt, line 9: expected an animation state "
+                  "named 'nosuchanimation'"}));
 }
 
 TEST(StateNamesTest, IncrementAndBaseStateName) {

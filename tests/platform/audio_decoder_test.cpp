@@ -20,8 +20,8 @@ double MeasuredFrequency(const DecodedAudio& audio, int channel) {
     const std::int64_t to = audio.Frames() * 3 / 4;
     int crossings = 0;
     for (std::int64_t i = from + 1; i < to; ++i) {
-        const float a = audio.samples[(i - 1) * 2 + channel];
-        const float b = audio.samples[i * 2 + channel];
+        const float a = audio.At(static_cast<std::size_t>((i - 1) * 2 + channel));
+        const float b = audio.At(static_cast<std::size_t>(i * 2 + channel));
         if ((a < 0) != (b < 0)) ++crossings;
     }
     return crossings / 2.0 / (static_cast<double>(to - from) / DecodedAudio::kRate);
@@ -29,7 +29,8 @@ double MeasuredFrequency(const DecodedAudio& audio, int channel) {
 
 float Peak(const DecodedAudio& audio) {
     float peak = 0;
-    for (float s : audio.samples) peak = std::max(peak, std::abs(s));
+    for (std::size_t i = 0; i < audio.samples.size(); ++i)
+        peak = std::max(peak, std::abs(audio.At(i)));
     return peak;
 }
 
@@ -71,7 +72,8 @@ TEST(AudioDecoderTest, DecodesWmaToExactLengthAndPitch) {
         // Both output channels carry the tone in step (mono spread, stereo kept apart).
         const std::int64_t mid = audio->Frames() / 2;
         for (std::int64_t i = mid; i < mid + 100; ++i) {
-            EXPECT_NEAR(audio->samples[i * 2], audio->samples[i * 2 + 1], 0.05f);
+            EXPECT_NEAR(audio->At(static_cast<std::size_t>(i * 2)),
+                        audio->At(static_cast<std::size_t>(i * 2 + 1)), 0.05f);
         }
     }
 }

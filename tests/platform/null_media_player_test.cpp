@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "content/program_state.h"
 #include "platform/audio_decoder.h"
+#include "platform/temp_folder_support.h"
 #include "platform/virtual_timer_service.h"
 
 namespace pimbley::platform {
@@ -97,7 +99,7 @@ TEST_F(NullMediaPlayerTest, RateScalesTheClock) {
     const Case cases[] = {{2.0, -1}, {0.5, -1}, {0.1, -1}, {2.0, 100}, {0.25, 300}};
     const double exact = ExactMs("tone_500ms.wma");
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "rate " << c.rate << " from " << c.changedAt);
+        SCOPED_TRACE(::testing::Message() << "rate " << c.rate << " from " << c.changedAt);
         NullMediaPlayer p = MakePlayer();
         ASSERT_TRUE(p.RenderFile(kSounds + "tone_500ms.wma"));
         const double before = c.changedAt < 0 ? 0 : c.changedAt;
@@ -136,6 +138,44 @@ TEST_F(NullMediaPlayerTest, AFileThatCannotPlayIsAnEmptySound) {
     EXPECT_FALSE(player.IsComplete());
     player.Run();
     EXPECT_TRUE(player.IsPlaying());
+}
+
+TEST_F(NullMediaPlayerTest, DecodesOnlyWhenTheLengthMattersAndKeepsNoSamples) {
+    (*Program().services.decodeCache).Clear();
+    // Loaded, started, re-rated and stopped in one instant: no length needed.
+    ASSERT_TRUE(player.RenderFile(kSounds + "tone_2s.wma")) << player.LastError();
+    player.SetPositionMs(0);
+    player.Run();
+    player.SetRate(1.0);
+    player.Stop();
+    EXPECT_EQ((*Program().services.decodeCache).Size(), 0u);
+    EXPECT_EQ((*Program().services.decodeCache).KnownFrames(kSounds + "tone_2s.wma"), std::nullopt);
+
+    // Once time passes while it runs, the length is learnt, exactly.
+    player.SetPositionMs(0);
+    player.Run();
+    Advance(1000);
+    EXPECT_TRUE(player.IsPlaying());
+    const std::optional<std::int64_t> frames =
+        (*Program().services.decodeCache).KnownFrames(kSounds + "tone_2s.wma");
+    ASSERT_TRUE(frames.has_value());
+    EXPECT_EQ(player.DurationMs(), FramesToMs(*frames));
+    Advance(player.DurationMs());
+    EXPECT_TRUE(player.IsComplete());
+
+    // Only the length was kept: asking for the samples decodes them now.
+    std::string error;
+    auto audio = (*Program().services.decodeCache).Load(kSounds + "tone_2s.wma", error);
+    ASSERT_TRUE(audio) << error;
+    EXPECT_EQ(audio->Frames(), *frames);
+}
+
+TEST_F(NullMediaPlayerTest, AFileThatIsNoSoundIsRefusedAtLoading) {
+    testing::TempFolder folder;
+    const std::string text = folder.Write("notes.wma", "not a sound at all").string();
+    EXPECT_FALSE(player.RenderFile(text));
+    EXPECT_FALSE(player.LastError().empty());
+    EXPECT_EQ(player.DurationMs(), 0);
 }
 
 TEST_F(NullMediaPlayerTest, EachFileIsDecodedOnce) {

@@ -127,28 +127,39 @@ TEST_F(SdlDisplayTest, SoftwareDisplayDrawsIntoAWindow) {
 }
 
 // Full screen on the desktop: the window surface is the desktop's size, so
-// the picture is scaled into it with bars, and mouse points map back.
+// the picture is scaled into it (as large as it fits, or by whole multiples
+// only when asked) with bars, and mouse points map back.
 TEST_F(SdlDisplayTest, SoftwareDisplayScalesIntoAFullScreenWindow) {
-    SoftwareDisplay d(SoftwareDisplay::Options{true});
-    if (!d.Create()) GTEST_SKIP() << "the SDL video driver here cannot create a window";
-    BringUp(d, 16);
-    d.BackBuffer()->Fill(d.BackBuffer()->KeyColour());
-    EXPECT_EQ(d.Present(), PresentResult::kPresented);
-    // The dummy driver's desktop is 1024 x 768: the picture sits at 1x with
-    // bars of 112 and 84 pixels.
-    const PicturePoint bar = d.WindowToPicture(0, 0);
-    EXPECT_FALSE(bar.inside);
-    const PicturePoint first = d.WindowToPicture(112, 84);
-    EXPECT_TRUE(first.inside);
-    EXPECT_EQ(first.x, 0);
-    EXPECT_EQ(first.y, 0);
-    const PicturePoint last = d.WindowToPicture(911, 683);
-    EXPECT_TRUE(last.inside);
-    EXPECT_EQ(last.x, 799);
-    EXPECT_EQ(last.y, 599);
-    d.RestoreMode();
-    EXPECT_EQ(d.Present(), PresentResult::kPresented) << "back in an 800 x 600 window";
-    EXPECT_TRUE(d.WindowToPicture(0, 0).inside);
+    for (bool integerScale : {false, true}) {
+        SCOPED_TRACE(integerScale ? "whole multiples" : "as large as it fits");
+        SoftwareDisplay d(SoftwareDisplay::Options{true, integerScale});
+        if (!d.Create()) GTEST_SKIP() << "the SDL video driver here cannot create a window";
+        BringUp(d, 16);
+        d.BackBuffer()->Fill(d.BackBuffer()->KeyColour());
+        EXPECT_EQ(d.Present(), PresentResult::kPresented);
+        // The dummy driver's desktop is 1024 x 768: the picture fills it at
+        // 1.28x, or sits at 1x with bars of 112 and 84 pixels.
+        const int barX = integerScale ? 112 : 0;
+        const int barY = integerScale ? 84 : 0;
+        if (integerScale) {
+            EXPECT_FALSE(d.WindowToPicture(0, 0).inside);
+        }
+        const PicturePoint first = d.WindowToPicture(barX, barY);
+        EXPECT_TRUE(first.inside);
+        EXPECT_EQ(first.x, 0);
+        EXPECT_EQ(first.y, 0);
+        const PicturePoint last = d.WindowToPicture(1023 - barX, 767 - barY);
+        EXPECT_TRUE(last.inside);
+        EXPECT_EQ(last.x, 799);
+        EXPECT_EQ(last.y, 599);
+        const PicturePoint middle = d.WindowToPicture(512, 384);
+        EXPECT_EQ(middle.x, 400);
+        EXPECT_EQ(middle.y, 300);
+        d.RestoreMode();
+        EXPECT_EQ(d.Present(), PresentResult::kPresented) << "back in an 800 x 600 window";
+        EXPECT_TRUE(d.WindowToPicture(0, 0).inside);
+        d.Close();
+    }
 }
 
 TEST_F(SdlDisplayTest, AcceleratedDisplayPresentsAndRecoversFromAReset) {

@@ -1,5 +1,6 @@
 #include "platform/sdl_events.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -83,6 +84,8 @@ TEST(SdlEventsTest, TranslatesWhatTheGameWindowAnswers) {
         {"F11 held", KeyDown(Key::kF11, false, true), std::nullopt},
         {"Alt+Enter", KeyDown(Key::kEnter, true), Event(Kind::kToggleFullScreen)},
         {"Enter alone", KeyDown(Key::kEnter), std::nullopt},
+        {"F1", KeyDown(Key::kF1), Event(Kind::kToggleOverlay)},
+        {"F1 held", KeyDown(Key::kF1, false, true), std::nullopt},
         {"F12", KeyDown(Key::kF12), Event(Kind::kScreenshot)},
         {"F12 held", KeyDown(Key::kF12, false, true), std::nullopt},
         {"another key", KeyDown(Key::kOther), std::nullopt},
@@ -187,6 +190,43 @@ TEST(SdlEventsTest, ThePumpWaitsForTheTimeGiven) {
     EXPECT_TRUE(events.empty());
     EXPECT_GE(waited, std::chrono::milliseconds(50));
     EXPECT_LT(waited, std::chrono::seconds(5));
+}
+
+TEST(SdlEventsTest, GameInputWaitingInTheQueueIsDroppedAndTheWindowsOwnEventsKept) {
+    ScopedEnvironment environment;
+    environment.Set("SDL_VIDEODRIVER", "dummy");
+    SdlEventPump pump;
+    std::string problem;
+    ASSERT_TRUE(pump.Open(problem)) << problem;
+    pump.Wait(0, nullptr);  // whatever start-up queued
+
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.x = 400;
+    press.button.y = 300;
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 10;
+    move.motion.y = 10;
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_Event screenshot{};
+    screenshot.type = SDL_KEYDOWN;
+    screenshot.key.keysym.sym = SDLK_F12;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    const std::vector<SDL_Event*> queued{&press, &move, &escape, &screenshot, &quit};
+    for (SDL_Event* event : queued) ASSERT_EQ(SDL_PushEvent(event), 1);
+    // Without the drop the queue holds all five, in order.
+    ASSERT_EQ(pump.Wait(0, nullptr).size(), 5u);
+
+    for (SDL_Event* event : queued) ASSERT_EQ(SDL_PushEvent(event), 1);
+    pump.DropInput();
+    const std::vector<WindowEvent> left = pump.Wait(0, nullptr);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].kind, WindowEvent::Kind::kScreenshot);
+    EXPECT_EQ(left[1].kind, WindowEvent::Kind::kClose);
 }
 
 }  // namespace

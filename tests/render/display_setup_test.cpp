@@ -256,6 +256,7 @@ TEST_F(DisplaySetupTest, EveryFallBackPath) {
         if (c.result == DisplaySetupResult::kNoDisplay) {
             EXPECT_EQ(caseShutdowns, 1);
             EXPECT_TRUE(state->shutdownRequested);
+            EXPECT_TRUE(state->fatalEnd);
             EXPECT_EQ(d.Device(), nullptr);
             EXPECT_EQ(d.BackBuffer(), nullptr);
             EXPECT_FALSE(d.Conversion().Known());
@@ -263,6 +264,7 @@ TEST_F(DisplaySetupTest, EveryFallBackPath) {
         }
         EXPECT_EQ(caseShutdowns, 0);
         EXPECT_FALSE(state->shutdownRequested);
+        EXPECT_FALSE(state->fatalEnd);
         ASSERT_NE(d.BackBuffer(), nullptr);
         EXPECT_EQ(d.Device(),
                   fullScreenRuns ? static_cast<platform::DisplayDevice*>(fullScreen) : windowed);

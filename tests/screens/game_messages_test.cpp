@@ -6,8 +6,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/random_source.h"
 #include "content/program_state.h"
 #include "engine/global_objects.h"
 #include "engine/memento.h"
@@ -425,17 +427,29 @@ TEST_F(GameMessagesTest, MusicAndExitGame) {
     EXPECT_EQ(shutdowns, 1);
 }
 
-TEST_F(GameMessagesTest, ReminderScreenIsChosenFromTheClockAndEvenly) {
-    auto& clock = static_cast<platform::VirtualTimerService&>(*program->services.timers);
-    layer.TurnOff();  // no frames while the clock runs on
+TEST_F(GameMessagesTest, ReminderScreenIsOneDrawOfTheRandomSourceAndEven) {
+    layer.TurnOff();  // no frames
+    // Seed -> first draw u -> round(u * 3): 1: 0.417 -> 1; 10: 0.771 -> 2;
+    // 7: 0.076 -> 0 and 4: 0.967 -> 3 both give the third screen.
+    const std::pair<std::uint32_t, const char*> cases[] = {{1, "reminderscreen1"},
+                                                           {10, "reminderscreen2"},
+                                                           {7, "reminderscreen3"},
+                                                           {4, "reminderscreen3"}};
+    for (const auto& [seed, screen] : cases) {
+        program->random.Reseed(seed);
+        game.Send("valuescreen");
+        EXPECT_EQ(Current(), screen) << seed;
+        // Exactly one draw was taken.
+        RandomSource reference(seed);
+        reference.Draw();
+        EXPECT_EQ(program->random.Draw(), reference.Draw()) << seed;
+    }
+
+    program->random.Reseed(2026);
     std::map<std::string, int> chosen;
     for (int i = 0; i < 300; ++i) {
-        clock.Advance(7);
-        game.Send("valuescreen");
+        game.Send("showvaluescreen");
         ++chosen[Current()];
-        const std::string first = Current();
-        game.Send("showvaluescreen");  // the same clock picks the same screen
-        EXPECT_EQ(Current(), first);
     }
     ASSERT_EQ(chosen.size(), 3u);
     for (const auto& [name, count] : chosen) {

@@ -1,5 +1,6 @@
 #include "art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <tuple>
@@ -493,6 +494,38 @@ Image OkButton(bool lit) {
     return c.Resolve();
 }
 
+Image LauncherFace(const std::string& face, bool lit) {
+    const bool small = face == "minimize" || face == "beep" || face == "close";
+    if (small) {
+        Canvas c(33, 33);
+        c.ORoundRect(3, 3, 27, 27, 8, lit ? Rgb{255, 235, 120} : Rgb{255, 200, 60}, kInk, 2);
+        if (face == "minimize") {
+            c.Line(10, 22, 23, 22, 4, kInk);
+        } else if (face == "beep") {
+            c.Line(16.5, 9, 16.5, 18, 4, kInk);
+            c.Circle(16.5, 24, 2.3, kInk);
+        } else {
+            c.Line(11, 11, 22, 22, 4, kInk);
+            c.Line(22, 11, 11, 22, 4, kInk);
+        }
+        return c.Resolve();
+    }
+    const char* label = face == "play"          ? "PLAY"
+                        : face == "options"     ? "OPTIONS"
+                        : face == "website"     ? "WEB SITE"
+                        : face == "productpage" ? "MORE GAMES"
+                                                : "OK";
+    Canvas c(265, 97);
+    if (lit) c.RoundRect(0, 0, 265, 97, 46, Rgb{255, 245, 160});
+    const Rgb fill = face == "play" || face == "ok"
+                         ? (lit ? Rgb{140, 235, 120} : kGreen)
+                         : (lit ? Rgb{130, 190, 255} : Rgb{80, 140, 230});
+    c.ORoundRect(8, 8, 249, 81, 38, fill, kInk, 3);
+    const double cell = std::min(5.0, 200.0 / TextWidth(label, 1.0));
+    DrawTextCentered(c, label, 132.5, 48.5 - 3.5 * cell, cell, kWhite, kInk, 2.5);
+    return c.Resolve();
+}
+
 Image ScrollButton(bool right, bool lit) {
     Canvas c(40, 80);
     c.ORoundRect(3, 3, 34, 74, 12, lit ? Rgb{255, 235, 120} : Rgb{255, 200, 60}, kInk, 2);
@@ -862,6 +895,19 @@ Image ReminderScene(int n) {
         Eyes(c, 580, 600, 290, Face::kBase, 4);
         c.Arc(590, 305, 8, 6, 20, 160, 2.5, kInk);
     }
+    return c.Resolve();
+}
+
+Image AppIcon() {
+    Canvas c(128, 128);
+    c.ORoundRect(4, 4, 120, 120, 26, kSky, kInk, 3);
+    // The bag's handle, then the bag with its clasp band and a white cross.
+    c.Arc(64, 42, 22, 18, 180, 360, 8, kInk);
+    c.ORoundRect(18, 40, 92, 66, 14, kRed, kInk, 3);
+    c.Rect(18, 56, 92, 6, Mix(kRed, kInk, 0.35));
+    c.ORoundRect(55, 64, 18, 36, 3, kWhite, kInk, 0);
+    c.ORoundRect(46, 73, 36, 18, 3, kWhite, kInk, 0);
+    c.Circle(64, 59, 5, kGold);
     return c.Resolve();
 }
 

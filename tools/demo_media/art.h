@@ -44,6 +44,12 @@ Image ScrollButton(bool right, bool lit);  // 40 x 80
 Image QuitDialog();                        // 400 x 240
 Image ToolTray();                          // 800 x 110
 
+// The launcher's and its dialogs' picture buttons: "play", "options",
+// "website", "productpage" and "ok" are 265 x 97; "minimize", "beep" and
+// "close" 33 x 33. The key colour around them lets the window's own colour
+// show through.
+Image LauncherFace(const std::string& face, bool lit);
+
 // --- screen backgrounds (800 x 600) ---
 Image IntroScene();
 Image HallScene(int floor);
@@ -51,5 +57,8 @@ Image PatientRoomScene(int patient);  // 1 Pip, 2 Lulu
 Image ToolRoomScene();
 Image ElevatorScene();
 Image ReminderScene(int n);  // 1 hands, 2 teeth, 3 fruit
+
+// --- the program's icon (128 x 128): the doctor's bag on a sky-blue tile ---
+Image AppIcon();
 
 }  // namespace demo::art

@@ -16,8 +16,10 @@
 
 #include "art.h"
 #include "audio.h"
+#include "cell_games.h"
 #include "content.h"
 #include "shell/illness_script_names.h"
+#include "subgames.h"
 
 namespace demo {
 namespace {
@@ -81,12 +83,16 @@ const std::vector<Line> kDoctorLines = {
      "stethoscope."},
     {"better1pip", "Pip's heart sounds strong! Now put the ice pack on his sore arm."},
     {"better2pip", "The swelling is going down. Now wrap Pip's arm with a bandage."},
-    {"curedpip", "Pip feels all better. Great job, doctor!"},
+    {"curedpip",
+     "Pip feels all better. Great job, doctor! Click on Pip with your hand, and you can play a "
+     "game together."},
     {"defaultlulu", "Lulu feels hot and tired. Check her head with the thermometer."},
     {"better1lulu",
      "Lulu has a fever, and her tummy hurts. Listen to her tummy with the stethoscope."},
     {"better2lulu", "Now give Lulu some medicine. Click the medicine on her head."},
-    {"curedlulu", "Lulu feels all better. Great job, doctor!"},
+    {"curedlulu",
+     "Lulu feels all better. Great job, doctor! Click on Lulu with your hand, and you can play "
+     "a game together."},
 };
 
 // One treatment step: the right tool on the right region moves the patient on.
@@ -197,10 +203,12 @@ class Writer {
     }
 
     void All() {
+        subgames_ = WriteSubgames(t_);
         Globals();
         Doctor();
         IntroDoctor();
         RoleModel();
+        LauncherFaces();
         for (const Patient& p : Patients()) PatientObject(p);
         Tools();
         Doors();
@@ -293,7 +301,9 @@ class Writer {
                       {"wave", 220, true, {{"wave1", "wave2"}}}}));
         std::vector<StateRec> states{{"default", "nothing", "idle", "doctor"}};
         std::vector<SoundRec> sounds;
-        for (const Line& l : kDoctorLines) {
+        std::vector<Line> lines = kDoctorLines;
+        for (const auto& [state, text] : subgames_.doctorLines) lines.push_back({state, text});
+        for (const Line& l : lines) {
             const bool cheer = l.state == "hello" || l.state == "floordone";
             states.push_back({l.state, l.state, cheer ? "wave" : "talk", "nothing", l.text});
             sounds.push_back({l.state, Cur("sounds\\" + l.state + ".wav")});
@@ -348,6 +358,16 @@ class Writer {
                 ObjectFile("button", "introdoctor", Cur("data.txt"), "nothing", ""));
     }
 
+    // The picture buttons of the launcher and its dialogs.
+    void LauncherFaces() {
+        const std::string dir = kInfo + "launcher\\";
+        for (const char* face :
+             {"play", "productpage", "website", "options", "minimize", "beep", "close", "ok"}) {
+            t_.Picture(dir + face + ".bmp", art::LauncherFace(face, false));
+            t_.Picture(dir + face + "_hover.bmp", art::LauncherFace(face, true));
+        }
+    }
+
     // The figure beside the launcher.
     void RoleModel() {
         const std::string dir = kInfo + "rolemodel\\";
@@ -399,6 +419,29 @@ class Writer {
                 "if action = not*",
                 "elseif action = *mouseclickhand",
                 "runstate <currentstate>talk",
+                "elseif action = *mouseclickmedicalbook",
+                "mtp toobj_doctor_runstate_<currentstate><objectname>",
+                "endif",
+                "end"};
+    }
+
+    // A cured patient plays: the hand on the head starts one game, on an arm
+    // another (Pip: the Bobbler and the Breaker; Lulu: the Shooter and the
+    // Bobbler); anywhere else the patient talks. Back from a game, a win is
+    // celebrated and a loss gets a kind word.
+    static Lines CuredScript(const std::string& headGame, const std::string& armGame) {
+        return {"begin",
+                "if action = not*",
+                "elseif action = headmouseclickhand",
+                "mtp subgame_" + headGame,
+                "elseif action = armmouseclickhand",
+                "mtp subgame_" + armGame,
+                "elseif action = *mouseclickhand",
+                "runstate <currentstate>talk",
+                "elseif action = gamewon",
+                "runstate curedyay",
+                "elseif action = gamelost",
+                "runstate curedtalk",
                 "elseif action = *mouseclickmedicalbook",
                 "mtp toobj_doctor_runstate_<currentstate><objectname>",
                 "endif",
@@ -480,7 +523,8 @@ class Writer {
                 {p.name + kStages[st], "<GlobalDirectory>\\scripts\\" + step.script + ".txt"});
             usedIllness_[step.script] = {step, st == 2};
         }
-        Script(dir + "cured.txt", CalmScript());
+        Script(dir + "cured.txt", p.number == 1 ? CuredScript("bobblergame", "breakergame")
+                                                : CuredScript("shootergame", "bobblergame"));
         scripts.push_back({p.name + "cured", Cur("cured.txt")});
         t_.Text(dir + "scripts.txt", ScriptList(scripts));
         t_.Text(dir + "data.txt", DataFile(Cur("states.txt"), Cur("anim.txt"), Cur("sounds.txt"),
@@ -616,7 +660,7 @@ class Writer {
         t_.Text(dir + "data.txt",
                 DataFile(Cur("states.txt"), Cur("anim.txt"), "nothing", Cur("scripts.txt")));
         for (const char* target : {"floor1door1room", "floor1emptyroom", "floor2door1room",
-                                   "floor1hall1", "floor2hall1"}) {
+                                   "floor1hall1", "floor2hall1", "puzzlescreen1"}) {
             t_.Text(dir + target + ".txt",
                     ObjectFile("button", target, Cur("data.txt"), "nothing", ""));
         }
@@ -865,6 +909,7 @@ class Writer {
                 "hall",
                 "arrive",
                 {doors + "floor2door1room.txt xpos_200 ypos_265",
+                 doors + "puzzlescreen1.txt xpos_340 ypos_265",
                  "GlobalObject_elevatordoor xpos_610 ypos_255",
                  kObjects + "valuestar\\valuestarobj.txt xpos_479 ypos_244",
                  doctor + " xpos_20 ypos_278"}},
@@ -898,6 +943,9 @@ class Writer {
                  kObjects + "floorbuttons\\floor1hall1.txt xpos_500 ypos_320",
                  doctor + " xpos_220 ypos_300"}},
                art::ElevatorScene());
+        for (const SubgameScreen& s : subgames_.screens) {
+            Screen({s.name, s.kind, s.arrive, s.children}, s.picture);
+        }
         const char* tips[] = {"tiphands", "tipteeth", "tipfruit"};
         for (int n = 1; n <= 3; ++n) {
             Screen({"reminderscreen" + std::to_string(n),
@@ -907,6 +955,9 @@ class Writer {
                      kObjects + "okbutton\\okbuttonobj.txt xpos_640 ypos_480"}},
                    art::ReminderScene(n));
         }
+
+        // The three cell games, started by cured patients.
+        for (const std::string& screen : WriteCellGames(t_)) screenList_.push_back(screen);
 
         // The tool bar: the bag is a second sub-animation at an absolute
         // position, so the screen itself stays at (0, 0) and the tools that
@@ -942,6 +993,8 @@ class Writer {
     // -------------------------------------------------------- lists
     void Lists() {
         t_.Text(kInfo + "screens.txt", screenList_);
+        globalObjects_.insert(globalObjects_.end(), subgames_.globalObjects.begin(),
+                              subgames_.globalObjects.end());
         t_.Text(kInfo + "globalgameobjects.txt", globalObjects_);
         t_.Text(kInfo + "globalHotspotobjects.txt", hotspotObjects_);
         t_.Text(kInfo + "globalpictures.txt",
@@ -977,14 +1030,22 @@ class Writer {
     std::vector<std::pair<std::string, std::string>> globalSounds_, globalScripts_;
     Lines globalObjects_, hotspotObjects_, screenList_;
     std::map<std::string, std::pair<Step, bool>> usedIllness_;
+    SubgameContent subgames_;
 };
 
 }  // namespace
 }  // namespace demo
 
 int main(int argc, char** argv) {
+    // The program's icon, drawn in the demo's style; the build installs it.
+    if (argc == 3 && std::string_view(argv[1]) == "--icon") {
+        if (demo::WritePng(argv[2], demo::art::AppIcon())) return 0;
+        std::cerr << "pimbley_demo_media: cannot write " << argv[2] << "\n";
+        return 1;
+    }
     if (argc != 3) {
-        std::cerr << "usage: pimbley_demo_media <demo folder> <work folder>\n";
+        std::cerr << "usage: pimbley_demo_media <demo folder> <work folder>\n"
+                     "       pimbley_demo_media --icon FILE.png\n";
         return 2;
     }
     demo::ContentTree tree(argv[1], argv[2]);

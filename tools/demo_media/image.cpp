@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fstream>
 #include <numbers>
+#include <string>
+#include <string_view>
 
 namespace demo {
 
@@ -72,6 +74,77 @@ bool WriteBmp(const std::filesystem::path& file, const Image& image) {
     }
     std::ofstream f(file, std::ios::binary | std::ios::trunc);
     f.write(out.data(), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(f);
+}
+
+namespace {
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xffffffffu;
+    for (const char ch : bytes) {
+        crc ^= static_cast<unsigned char>(ch);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBig32(std::string& s, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s.push_back(static_cast<char>((v >> shift) & 0xff));
+}
+
+void Chunk(std::string& png, const char* type, const std::string& data) {
+    PutBig32(png, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    png += typed;
+    PutBig32(png, Crc32(typed));
+}
+
+}  // namespace
+
+bool WritePng(const std::filesystem::path& file, const Image& image) {
+    const std::uint32_t w = static_cast<std::uint32_t>(image.width());
+    const std::uint32_t h = static_cast<std::uint32_t>(image.height());
+    // Rows of filter byte 0 and RGBA pixels.
+    std::string raw;
+    raw.reserve((w * 4 + 1) * h);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        raw.push_back(0);
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const Rgb c = image.at(static_cast<int>(x), static_cast<int>(y));
+            const bool key = c == kKey;
+            raw.push_back(static_cast<char>(key ? 0 : c.r));
+            raw.push_back(static_cast<char>(key ? 0 : c.g));
+            raw.push_back(static_cast<char>(key ? 0 : c.b));
+            raw.push_back(static_cast<char>(key ? 0 : 255));
+        }
+    }
+    // A zlib stream of stored deflate blocks (at most 65535 bytes each).
+    std::string z = "\x78\x01";
+    std::uint32_t a = 1, b = 0;
+    for (const char ch : raw) {
+        a = (a + static_cast<unsigned char>(ch)) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (std::size_t at = 0; at < raw.size(); at += 65535) {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+        z.push_back(static_cast<char>(at + n >= raw.size() ? 1 : 0));
+        Put16(z, static_cast<std::uint32_t>(n));
+        Put16(z, static_cast<std::uint32_t>(~n & 0xffff));
+        z.append(raw, at, n);
+    }
+    PutBig32(z, (b << 16) | a);
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    PutBig32(header, w);
+    PutBig32(header, h);
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, no interlace
+    Chunk(png, "IHDR", header);
+    Chunk(png, "IDAT", z);
+    Chunk(png, "IEND", "");
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    f.write(png.data(), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(f);
 }
 

@@ -45,6 +45,10 @@ class Image {
 // Writes an uncompressed bottom-up 24-bit BMP. Returns false on an I/O error.
 bool WriteBmp(const std::filesystem::path& file, const Image& image);
 
+// Writes an 8-bit RGBA PNG (stored, not compressed) in which key pixels are
+// fully transparent: the form desktops take icons in. False on an I/O error.
+bool WritePng(const std::filesystem::path& file, const Image& image);
+
 // Draws at `kSuper` x `kSuper` samples per pixel. A pixel is painted when at
 // least half its samples are; its colour is then the mean of the painted
 // samples. Edges inside a figure come out smooth while the outer edge stays a

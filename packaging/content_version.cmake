@@ -1,0 +1,22 @@
+# Writes the version of a content tree: the program's version and a digest of
+# every file of its Info folder (names and bytes), so that any change of the
+# installed content makes the game restage the player's copy.
+#   cmake -DROOT=<content tree> -DVERSION=<program version> -DOUT=<file> -P content_version.cmake
+file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/Info/*")
+list(SORT files)
+set(listing "")
+foreach(file IN LISTS files)
+  file(SHA256 "${ROOT}/${file}" digest)
+  string(APPEND listing "${file} ${digest}\n")
+endforeach()
+string(SHA256 total "${listing}")
+string(SUBSTRING "${total}" 0 16 short)
+set(text "${VERSION}-${short}\n")
+# Leave the file alone when nothing changed, so nothing depending on it rebuilds.
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+  if(old STREQUAL text)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}" "${text}")

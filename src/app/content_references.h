@@ -1,0 +1,65 @@
+#pragma once
+// Reference resolution for the content checker. Loading a tree finds what is
+// wrong inside one file; this walk finds what is wrong between files: every
+// name that content uses (a state's sound, animation and script, a script's
+// "change", "runstate", "runsound" and the messages it sends, children, global
+// objects, pictures, sounds and scripts) is looked up where the game would
+// look it up, and each that leads nowhere is reported at the file and line
+// that uses it. It also reports the slips the game passes over in silence: an
+// object without a "default" state, two children of one parent with the same
+// name, a screen no script can reach, a script's stray "end" or unclosed block.
+//
+// The walk reads the files itself, through the game's file layer (names match
+// ignoring case), and never reports what the game's own readers report while
+// loading (a missing file, a record cut short, a number that is no number).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pimbley {
+
+// One problem: the file as the content tree spells it, relative to the program
+// folder ("\Info\Objects\pip\states.txt"), the line (0 when no line applies)
+// and what was expected there.
+struct ReferenceProblem {
+    std::string file;
+    std::int32_t line = 0;
+    std::string expected;
+};
+
+struct ReferenceReport {
+    // Faults: the tree does not work as written.
+    std::vector<ReferenceProblem> problems;
+    // Names that are only known while playing (a message built from the
+    // current region, say): listed so an author knows they were not checked.
+    std::vector<ReferenceProblem> unchecked;
+};
+
+// What a kind's own file check is handed: the object as its files describe it,
+// a way to read a content file, and the reporter.
+struct KindFileContext {
+    std::string objectFile;        // content path of the object file
+    std::string currentDirectory;  // the object's folder, "\Info\Objects\x\"
+    std::string name;
+    std::string kind;
+    // The lines of a content file ("\Info\...", macros already expanded), or
+    // false when it does not exist.
+    std::function<bool(const std::string& contentPath, std::vector<std::string>& lines)> readFile;
+    std::function<void(const std::string& contentPath, std::int32_t line,
+                       const std::string& expected)>
+        report;
+};
+using KindFileCheck = std::function<void(const KindFileContext&)>;
+
+// Further file formats belong to some kinds of object (the cell games' level
+// files, the puzzle's boards and pieces). Each registers the check of its
+// files under its kind name (case-insensitive); the walk calls it once for
+// every object file of that kind. Registering a kind again replaces its check.
+void RegisterKindFileCheck(const std::string& kind, KindFileCheck check);
+
+// Walks the content tree of the program folder named by the current program
+// state's AppPath, through its file layer. Reads only.
+ReferenceReport ResolveContentReferences();
+
+}  // namespace pimbley

@@ -1,0 +1,64 @@
+#pragma once
+// The launcher and its dialogs in real windows: each window model of the
+// shell gets a borderless SDL window that shows what the painter draws, and
+// the game's message boxes become dialogs of the same kind, during which
+// the timers (and with them the game's drawing) keep running.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/message_box.h"
+#include "platform/tool_windows.h"
+#include "shell/shell_painter.h"
+#include "shell/shell_window.h"
+
+namespace pimbley {
+
+class LauncherWindowHost {
+  public:
+    LauncherWindowHost(platform::ToolWindows& windows, ShellPainter& painter)
+        : windows_(windows), painter_(painter) {}
+
+    // Brings the window of `form` in line with the model: made on first use,
+    // shown, hidden or minimized, drawn again. `figure` is RoleModel's picture.
+    void Sync(ShellWindow& form, const platform::Surface* figure = nullptr);
+    // The model shown in the window with this handle, or null.
+    ShellWindow* FormOf(int window);
+    // The window handle of a model, or 0.
+    int WindowOf(const std::string& name) const;
+    platform::ToolWindows& Windows() { return windows_; }
+
+  private:
+    struct Shown {
+        int window = 0;
+        ShellWindow* form = nullptr;
+        bool visible = false;
+        bool minimized = false;
+    };
+    platform::ToolWindows& windows_;
+    ShellPainter& painter_;
+    std::map<std::string, Shown> shown_;
+};
+
+// Message boxes as the game's own modal dialogs: a "Pimbley" dialog with the
+// text and an OK button, in the launcher's chrome. While it is up, `runTimers`
+// is called as the loop goes round, so timers and drawing go on behind it;
+// other windows take no input. Each message is also printed to stderr.
+class ModalMessageBoxService : public platform::MessageBoxService {
+  public:
+    ModalMessageBoxService(platform::ToolWindows& windows, ShellPainter& painter)
+        : windows_(windows), painter_(painter) {}
+    void Show(const std::string& text, const std::string& title) override;
+    void Beep() override;
+
+    std::function<void()> runTimers;
+    // How long the loop waits at most before going round again.
+    std::function<int()> waitBudgetMs;
+
+  private:
+    platform::ToolWindows& windows_;
+    ShellPainter& painter_;
+};
+
+}  // namespace pimbley

@@ -1,0 +1,64 @@
+#pragma once
+// Where an installed game runs. The installed content tree (<prefix>/share/
+// pimbley) is read only and shared by every user, but the game writes into its
+// program folder: settings files, the saved game, the help flags, the crash
+// marker, the event log and the illness-script variants copied over their base
+// files in Info. So an installed game runs on a program folder of the player's
+// own, $XDG_DATA_HOME/pimbley (~/.local/share/pimbley by default), whose Info
+// is a copy of the installed one. The copy is made at the first start and made
+// again whenever the installed content's version changes; the player's files
+// beside Info are never touched by it.
+#include <optional>
+#include <string>
+
+namespace pimbley {
+
+// The file in an installed content tree that names its version (one line).
+inline constexpr const char* kContentVersionFile = "content-version.txt";
+// The file in the player's folder that names the version its Info was copied from.
+inline constexpr const char* kStagedVersionFile = "staged-content-version.txt";
+
+// The installed content tree for a program in `executableFolder`
+// (<prefix>/bin): <prefix>/share/pimbley when it holds Info/screens.txt.
+std::optional<std::string> InstalledContentFolder(const std::string& executableFolder);
+
+// The player's program folder: "$XDG_DATA_HOME/pimbley" when XDG_DATA_HOME is
+// an absolute path (a relative one is ignored, as the base-directory rules
+// say), else "$HOME/.local/share/pimbley"; none when neither is usable. The
+// arguments are the variables' values (null when unset).
+std::optional<std::string> PlayerDataFolder(const char* xdgDataHome, const char* home);
+
+// The version of an installed content tree: the first line of its
+// content-version.txt, or, when that is missing, a fingerprint of its files'
+// names, sizes and modification times (so a hand-made tree still restages when
+// it changes).
+std::string InstalledContentVersion(const std::string& installedFolder);
+
+struct StageResult {
+    bool ok = false;
+    bool copied = false;  // Info was (re)copied on this start
+    std::string error;    // what went wrong, for the player
+};
+
+// Makes `playerFolder` a program folder for the content in `installedFolder`:
+// creates it when missing and, unless its staged version already equals the
+// installed one, replaces its Info with a fresh copy of the installed Info. The
+// new copy is built beside the old one and swapped in, so an interrupted start
+// leaves a whole Info (old or new) and restages next time. Nothing outside
+// Info is written except the staged-version file.
+StageResult StagePlayerFolder(const std::string& installedFolder, const std::string& playerFolder);
+
+struct DefaultFolder {
+    std::string folder;  // the program folder to run on; empty on error
+    std::string error;
+};
+
+// The program folder when --program-folder is not given, for a program in
+// `executableFolder`: that folder itself when it holds a content tree (a build
+// tree or a folder made by hand, as before); else, for an installed program,
+// the player's folder staged from the installed content; else the program's
+// folder (whose missing content is reported as usual).
+DefaultFolder ChooseDefaultProgramFolder(const std::string& executableFolder,
+                                         const char* xdgDataHome, const char* home);
+
+}  // namespace pimbley

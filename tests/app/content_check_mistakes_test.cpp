@@ -1,0 +1,228 @@
+// The mistakes a new author makes, each in its own copy of the demo tree: the
+// checker must name each with the author's file (relative to the program
+// folder) and the line to mend, and the clean demo must stay clean.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/content_check.h"
+#include "app/content_references.h"
+#include "platform/temp_folder_support.h"
+
+namespace pimbley {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) out << line << "\r\n";
+}
+
+// Edits one file of the tree, lines numbered from 1 as an author counts them.
+void Edit(const fs::path& info, const std::string& file,
+          const std::function<void(std::vector<std::string>&)>& change) {
+    std::vector<std::string> lines = ReadLines(info / file);
+    ASSERT_FALSE(lines.empty()) << file;
+    change(lines);
+    WriteLines(info / file, lines);
+}
+
+void SetLine(std::vector<std::string>& lines, std::size_t number, const std::string& text) {
+    ASSERT_GE(lines.size(), number);
+    ASSERT_FALSE(lines[number - 1].empty());
+    lines[number - 1] = text;
+}
+
+struct Mistake {
+    const char* what;
+    std::function<void(const fs::path& info)> make;
+    // A line of the report that must be there, from its beginning.
+    const char* expected;
+};
+
+// The demo's patient pip: states.txt starts "default / nothing / defaultidle /
+// pipdefault / nothing / nothing", then "defaulttalk / defaulttalk /
+// defaulttalking ..." from line 7.
+const std::vector<Mistake>& Mistakes() {
+    static const std::vector<Mistake> mistakes = {
+        {"misspelt animation in a state",
+         [](const fs::path& info) {
+             Edit(info, "Objects/pip/states.txt",
+                  [](auto& lines) { SetLine(lines, 3, "defaultidel"); });
+         },
+         "\\Info\\Objects\\pip\\states.txt, line 3: expected an animation state named "
+         "'defaultidel'"},
+        {"misspelt script in a state",
+         [](const fs::path& info) {
+             Edit(info, "Objects/pip/states.txt",
+                  [](auto& lines) { SetLine(lines, 4, "pipdefualt"); });
+         },
+         "\\Info\\Objects\\pip\\states.txt, line 4: expected a script named 'pipdefualt'"},
+        {"misspelt sound in a state",
+         [](const fs::path& info) {
+             Edit(info, "Objects/pip/states.txt",
+                  [](auto& lines) { SetLine(lines, 8, "defaultalk"); });
+         },
+         "\\Info\\Objects\\pip\\states.txt, line 8: expected a sound named 'defaultalk'"},
+        {"no default state",
+         [](const fs::path& info) {
+             Edit(info, "Objects/pip/states.txt",
+                  [](auto& lines) { SetLine(lines, 1, "standing"); });
+         },
+         "\\Info\\Objects\\pip\\states.txt, line 1: expected a state named 'default'"},
+        {"two children with one name",
+         [](const fs::path& info) {
+             Edit(info, "Screens/floor1door1room/children.txt", [](auto& lines) {
+                 lines.push_back("\\Info\\Objects\\doors\\floor1hall1.txt xpos_100 ypos_265");
+             });
+         },
+         "\\Info\\Screens\\floor1door1room\\children.txt, line 4: expected a child name not "
+         "used before among the children of 'floor1door1room', not 'floor1hall1' again"},
+        {"room missing from the screen list",
+         [](const fs::path& info) {
+             Edit(info, "screens.txt", [](auto& lines) {
+                 ASSERT_EQ(lines[3], "\\Info\\Screens\\floor1door1room\\floor1door1room.txt");
+                 lines.erase(lines.begin() + 3);
+             });
+         },
+         "\\Info\\GlobalReferences\\scripts\\door.txt, line 3: expected a screen of "
+         "\\Info\\screens.txt for the screen change, not 'floor1door1room'"},
+        {"stray end at the top level of a script",
+         [](const fs::path& info) {
+             Edit(info, "Objects/pip/cured.txt", [](auto& lines) { lines.push_back("end"); });
+         },
+         "\\Info\\Objects\\pip\\cured.txt, line 9: expected nothing after the script's closing "
+         "'end', not a stray 'end'"},
+        {"unclosed block",
+         [](const fs::path& info) {
+             Edit(info, "Objects/pip/cured.txt", [](auto& lines) {
+                 ASSERT_EQ(lines.back(), "end");
+                 lines.pop_back();
+             });
+         },
+         "\\Info\\Objects\\pip\\cured.txt, line 1: expected 'end' to close this 'begin', but "
+         "the script ends"},
+        {"missing doctor state for a hint",
+         [](const fs::path& info) {
+             Edit(info, "Objects/doctor/states.txt", [](auto& lines) {
+                 ASSERT_EQ(lines[120], "better1pip");
+                 lines.erase(lines.begin() + 120, lines.begin() + 126);
+             });
+         },
+         "expected a state of object 'doctor', not 'better1pip' (message "
+         "'toobj_doctor_runstate_better1pip')"},
+        {"blank line that shifts the records",
+         [](const fs::path& info) {
+             Edit(info, "Objects/pip/states.txt",
+                  [](auto& lines) { lines.insert(lines.begin() + 6, ""); });
+         },
+         "\\Info\\Objects\\pip\\states.txt, line 7: expected a state name, not a blank line"},
+        {"state word of a children file naming no state",
+         [](const fs::path& info) {
+             Edit(info, "Screens/floor1door1room/children.txt", [](auto& lines) {
+                 SetLine(lines, 1, "\\Info\\Objects\\pip\\pipobj.txt xpos_408 ypos_206 state_sad");
+             });
+         },
+         "\\Info\\Screens\\floor1door1room\\children.txt, line 1: expected a state of object "
+         "'pip', not 'sad'"},
+    };
+    return mistakes;
+}
+
+class ContentCheckMistakes : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ContentCheckMistakes, NamedWithFileAndLine) {
+    const Mistake& mistake = Mistakes()[GetParam()];
+    TempFolder folder;
+    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "Info", fs::copy_options::recursive);
+    mistake.make(folder.path() / "Info");
+    if (::testing::Test::HasFatalFailure()) return;
+
+    std::ostringstream out;
+    EXPECT_EQ(CheckContentTree(folder.str(), out), kCheckProblems) << mistake.what;
+    const std::string report = out.str();
+    EXPECT_NE(report.find(mistake.expected), std::string::npos) << mistake.what << "\n" << report;
+    // Only the author's tree is named, never the copy the game ran on.
+    EXPECT_EQ(report.find("pimbley_check_"), std::string::npos) << report;
+    EXPECT_EQ(report.find(folder.str()), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ContentCheckMistakes,
+                         ::testing::Range<std::size_t>(0, Mistakes().size()));
+
+TEST(ContentCheckOutput, JsonListsEachProblemWithFileAndLine) {
+    TempFolder folder;
+    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "Info", fs::copy_options::recursive);
+    Edit(folder.path() / "Info", "Objects/pip/states.txt",
+         [](auto& lines) { SetLine(lines, 3, "defaultidel"); });
+    std::ostringstream out;
+    CheckOptions options;
+    options.format = CheckFormat::kJson;
+    EXPECT_EQ(CheckContentTree(folder.str(), out, options), kCheckProblems);
+    const std::string json = out.str();
+    EXPECT_NE(json.find("{\"file\": \"\\\\Info\\\\Objects\\\\pip\\\\states.txt\", \"line\": 3, "
+                        "\"message\": \"expected an animation state named 'defaultidel'\"}"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"count\": 1\n}"), std::string::npos) << json;
+    EXPECT_EQ(json.front(), '{');
+}
+
+TEST(ContentCheckOutput, CleanDemoInJsonHasNoProblems) {
+    std::ostringstream out;
+    CheckOptions options;
+    options.format = CheckFormat::kJson;
+    EXPECT_EQ(CheckContentTree(PIMBLEY_DEMO, out, options), kCheckClean) << out.str();
+    EXPECT_NE(out.str().find("\"problems\": [],"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\"count\": 0"), std::string::npos) << out.str();
+}
+
+TEST(ContentCheckOutput, FindsTheTreeIgnoringCase) {
+    TempFolder folder;
+    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "info", fs::copy_options::recursive);
+    std::ostringstream out;
+    EXPECT_EQ(CheckContentTree(folder.str(), out), kCheckClean) << out.str();
+}
+
+// The hook for kinds with files of their own: the check runs once per object
+// file of its kind, reads through the game's file layer and reports like the
+// rest.
+TEST(ContentCheckOutput, KindFileChecksReportThroughTheChecker) {
+    int calls = 0;
+    RegisterKindFileCheck("Patient", [&calls](const KindFileContext& object) {
+        ++calls;
+        std::vector<std::string> lines;
+        if (!object.readFile(object.objectFile, lines) || lines.size() < 2) return;
+        if (lines[1] == "pip") object.report(object.objectFile, 2, "a level file for " + lines[1]);
+    });
+    std::ostringstream out;
+    const int status = CheckContentTree(PIMBLEY_DEMO, out);
+    RegisterKindFileCheck("patient", nullptr);
+    EXPECT_EQ(status, kCheckProblems);
+    EXPECT_EQ(calls, 3);  // pip, lulu and the figure beside the launcher
+    EXPECT_NE(out.str().find("\\Info\\Objects\\pip\\pipobj.txt, line 2: expected a level "
+                             "file for pip\n"),
+              std::string::npos)
+        << out.str();
+}
+
+}  // namespace
+}  // namespace pimbley

@@ -1,0 +1,173 @@
+// The player's program folder of an installed game: where it is, when its copy
+// of the installed content is made again, and that the player's own files
+// survive every restaging.
+#include "app/player_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/temp_folder_support.h"
+
+namespace pimbley {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+TEST(PlayerFolder, FollowsTheBaseDirectoryRules) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"/data", "/home/kid", "/data/pimbley"},
+        {"/data/", "/home/kid", "/data/pimbley"},
+        {nullptr, "/home/kid", "/home/kid/.local/share/pimbley"},
+        {"", "/home/kid", "/home/kid/.local/share/pimbley"},
+        {"relative/data", "/home/kid", "/home/kid/.local/share/pimbley"},  // must be absolute
+        {nullptr, nullptr, std::nullopt},
+        {"relative", "also-relative", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlayerDataFolder(c.xdg, c.home), c.expected)
+            << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+    }
+}
+
+// An installed prefix (bin/ and share/pimbley/Info) and a player's data folder.
+class Installed : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(prefix.path() / "bin");
+        Content("Info/screens.txt", "intro\r\n");
+        Content("Info/Objects/pip/pip.txt", "patient\r\n");
+        Content("content-version.txt", "1.0-aaaa\n");
+    }
+    void Content(const std::string& relative, const std::string& bytes) {
+        prefix.Write("share/pimbley/" + relative, bytes);
+    }
+    std::string InstalledTree() const { return (prefix.path() / "share/pimbley").string(); }
+    std::string Player() const { return (home.path() / "pimbley").string(); }
+    std::string PlayerFile(const std::string& relative) const {
+        return home.Read("pimbley/" + relative);
+    }
+
+    TempFolder prefix;
+    TempFolder home;
+};
+
+TEST_F(Installed, FirstStartCopiesTheContentAndLaterStartsKeepTheCopy) {
+    StageResult first = StagePlayerFolder(InstalledTree(), Player());
+    ASSERT_TRUE(first.ok) << first.error;
+    EXPECT_TRUE(first.copied);
+    EXPECT_EQ(PlayerFile("Info/Objects/pip/pip.txt"), "patient\r\n");
+    EXPECT_EQ(PlayerFile(kStagedVersionFile), "1.0-aaaa\n");
+
+    // The game changes its copy (script variants); the same version keeps it.
+    home.Write("pimbley/Info/Objects/pip/pip.txt", "variant\r\n");
+    StageResult second = StagePlayerFolder(InstalledTree(), Player());
+    ASSERT_TRUE(second.ok) << second.error;
+    EXPECT_FALSE(second.copied);
+    EXPECT_EQ(PlayerFile("Info/Objects/pip/pip.txt"), "variant\r\n");
+}
+
+TEST_F(Installed, ANewContentVersionReplacesInfoAndKeepsThePlayersFiles) {
+    ASSERT_TRUE(StagePlayerFolder(InstalledTree(), Player()).ok);
+    const char* playerFiles[] = {"userdata.txt",      "HelpSys.txt",  "DifficultyLevel.txt",
+                                 "GameRunning.txt",   "general.txt",  "Personalize.txt",
+                                 "screenshots/a.png", "GameMode.txt", "GraphicsMode.txt"};
+    for (const char* file : playerFiles) home.Write(std::string("pimbley/") + file, file);
+    home.Write("pimbley/Info/Objects/pip/pip.txt", "variant\r\n");
+
+    // A new release: one file changed, one gone, one added.
+    Content("Info/screens.txt", "intro\r\nhall\r\n");
+    fs::remove(prefix.path() / "share/pimbley/Info/Objects/pip/pip.txt");
+    Content("Info/Objects/lulu/lulu.txt", "patient\r\n");
+    Content("content-version.txt", "1.1-bbbb\n");
+
+    StageResult staged = StagePlayerFolder(InstalledTree(), Player());
+    ASSERT_TRUE(staged.ok) << staged.error;
+    EXPECT_TRUE(staged.copied);
+    EXPECT_EQ(PlayerFile("Info/screens.txt"), "intro\r\nhall\r\n");
+    EXPECT_EQ(PlayerFile("Info/Objects/pip/pip.txt"), "<missing>");
+    EXPECT_EQ(PlayerFile("Info/Objects/lulu/lulu.txt"), "patient\r\n");
+    EXPECT_EQ(PlayerFile(kStagedVersionFile), "1.1-bbbb\n");
+    for (const char* file : playerFiles) EXPECT_EQ(PlayerFile(file), file) << file;
+    EXPECT_FALSE(fs::exists(home.path() / "pimbley/Info.staging"));
+    EXPECT_FALSE(fs::exists(home.path() / "pimbley/Info.old"));
+}
+
+TEST_F(Installed, ReadOnlyInstalledFilesGiveAWritableCopy) {
+    const fs::path file = prefix.path() / "share/pimbley/Info/screens.txt";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_TRUE(StagePlayerFolder(InstalledTree(), Player()).ok);
+    const fs::perms copied = fs::status(home.path() / "pimbley/Info/screens.txt").permissions();
+    EXPECT_NE(copied & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(Installed, AnInterruptedStagingIsFinishedAtTheNextStart) {
+    // A start that died after copying but before recording the version.
+    home.Write("pimbley/Info.staging/half.txt", "half");
+    home.Write("pimbley/Info/screens.txt", "old\r\n");
+    home.Write("pimbley/userdata.txt", "saved");
+    StageResult staged = StagePlayerFolder(InstalledTree(), Player());
+    ASSERT_TRUE(staged.ok) << staged.error;
+    EXPECT_TRUE(staged.copied);
+    EXPECT_EQ(PlayerFile("Info/screens.txt"), "intro\r\n");
+    EXPECT_FALSE(fs::exists(home.path() / "pimbley/Info.staging"));
+    EXPECT_EQ(PlayerFile("userdata.txt"), "saved");
+}
+
+TEST_F(Installed, WithoutAVersionFileAChangedFileStillRestages) {
+    fs::remove(prefix.path() / "share/pimbley/content-version.txt");
+    const std::string before = InstalledContentVersion(InstalledTree());
+    ASSERT_TRUE(StagePlayerFolder(InstalledTree(), Player()).ok);
+    EXPECT_FALSE(StagePlayerFolder(InstalledTree(), Player()).copied);
+
+    Content("Info/screens.txt", "intro\r\nelevator\r\n");
+    EXPECT_NE(InstalledContentVersion(InstalledTree()), before);
+    StageResult staged = StagePlayerFolder(InstalledTree(), Player());
+    EXPECT_TRUE(staged.copied);
+    EXPECT_EQ(PlayerFile("Info/screens.txt"), "intro\r\nelevator\r\n");
+}
+
+TEST_F(Installed, TheDefaultFolderDependsOnWhereTheProgramLies) {
+    const std::string bin = (prefix.path() / "bin").string();
+    const std::string xdg = home.str();
+
+    // Installed: the player's folder, staged.
+    DefaultFolder installed = ChooseDefaultProgramFolder(bin, xdg.c_str(), "/nonexistent");
+    EXPECT_EQ(installed.error, "");
+    EXPECT_EQ(installed.folder, Player());
+    EXPECT_EQ(PlayerFile("Info/screens.txt"), "intro\r\n");
+
+    // No usable home: an error, and nothing is written anywhere.
+    DefaultFolder homeless = ChooseDefaultProgramFolder(bin, "relative", nullptr);
+    EXPECT_EQ(homeless.folder, "");
+    EXPECT_NE(homeless.error.find("XDG_DATA_HOME"), std::string::npos);
+
+    // A program folder with its own content (the build tree): used as it is.
+    prefix.Write("bin/Info/screens.txt", "own\r\n");
+    DefaultFolder own = ChooseDefaultProgramFolder(bin, "relative", nullptr);
+    EXPECT_EQ(own.error, "");
+    EXPECT_EQ(own.folder, bin);
+
+    // Neither: the program's folder, whose missing content is reported later.
+    TempFolder bare;
+    EXPECT_EQ(ChooseDefaultProgramFolder(bare.str(), xdg.c_str(), nullptr).folder, bare.str());
+}
+
+TEST_F(Installed, AFolderThatCannotBeCreatedIsReported) {
+    home.Write("blocked", "a file where the folder should be");
+    StageResult staged =
+        StagePlayerFolder(InstalledTree(), (home.path() / "blocked/pimbley").string());
+    EXPECT_FALSE(staged.ok);
+    EXPECT_NE(staged.error.find("blocked"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pimbley

@@ -1,0 +1,216 @@
+// The demo's three cell games, each played for one round by the built
+// program, headless with a fixed seed: Pip is cured (the first part of the
+// demo's playthrough), then a cured patient clicked with the hand starts the
+// game. Where the cells are comes from the runner's "tree" dump of a first
+// run; a second run with the same seed and input sees them in the same places,
+// which is what makes a recorded session replay.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo/demo_support.h"
+
+namespace pimbley {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ContainsInOrder;
+using testing::DemoFolder;
+using testing::DemoRun;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::TraceTexts;
+
+// The demo's playthrough up to Pip cured (its line "screenshot 06pipcured.png").
+std::string UntilPipIsCured() {
+    const std::string all = ReadBytes(fs::path(PIMBLEY_DEMO) / "playthrough.txt").value_or("");
+    const std::size_t at = all.find("screenshot 06pipcured.png");
+    return at == std::string::npos ? std::string() : all.substr(0, at);
+}
+
+// The hand from the bag (scrolled to its start: the newest tools show), then
+// the hand on Pip's head or arm.
+constexpr const char* kHand = "click 35 540\nwait 300\nclick 100 540\nwait 300\n";
+constexpr const char* kPipHead = "click 479 263\n";
+constexpr const char* kPipArm = "click 525 335\n";
+// The PLAY button of the Bobbler and the Shooter; the Breaker's PLAY and
+// AGAIN buttons share a place lower down.
+constexpr const char* kPlay = "click 400 300\n";
+constexpr const char* kAgain = "click 400 465\n";
+
+DemoRun Play(const std::string& script) {
+    DemoFolder folder;
+    TempFolder shots;
+    return testing::PlayDemoScript(folder, script, shots.path());
+}
+
+struct TreeObject {
+    std::string path, kind, state;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool visible = false;
+};
+
+// The objects of the last "tree" in a trace.
+std::vector<TreeObject> LastTree(const std::vector<std::string>& trace) {
+    std::vector<TreeObject> objects;
+    std::string time;
+    for (const std::string& line : trace) {
+        std::istringstream in(line);
+        std::string t, word, visible;
+        TreeObject o;
+        if (!(in >> t >> word) || word != "object") continue;
+        if (t != time) objects.clear();
+        time = t;
+        in >> o.path >> o.kind >> o.x >> o.y >> o.w >> o.h >> visible >> o.state;
+        o.visible = visible == "True";
+        objects.push_back(o);
+    }
+    return objects;
+}
+
+bool Inside(const TreeObject& o, int x, int y) {
+    return x > o.x && x < o.x + o.w && y > o.y && y < o.y + o.h;
+}
+
+void CheckBackWithPip(const DemoRun& run, const std::string& game, const std::string& result) {
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    std::string why;
+    EXPECT_TRUE(ContainsInOrder(TraceTexts(run.trace, "screen"), {game, "floor1door1room"}, why))
+        << why;
+    EXPECT_TRUE(ContainsInOrder(TraceTexts(run.trace, "message"),
+                                {"subgame_" + game, "subgame_" + result, "subgamedone"}, why))
+        << why;
+}
+
+TEST(DemoCellGames, PipsBobblerRoundIsWonByCatchingEveryGerm) {
+    const std::string start = UntilPipIsCured();
+    ASSERT_FALSE(start.empty());
+    const std::string intoGame =
+        start + kHand + kPipHead + "wait 3000\n" + kPlay + "wait 2000\ntree\n";
+    const DemoRun first = Play(intoGame);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::vector<TreeObject> tree = LastTree(first.trace);
+    std::vector<TreeObject> good, bad;
+    for (const TreeObject& o : tree) {
+        if (o.path.rfind("bobblergame/playarea/cell", 0) != 0 || !o.visible) continue;
+        (o.kind == "bad" ? bad : good).push_back(o);
+    }
+    ASSERT_EQ(good.size(), 15u);
+    ASSERT_EQ(bad.size(), 15u);
+
+    // Each germ at a point of its round middle that no other cell's box holds
+    // (a click on two germs would catch both, and the second click would then
+    // cost a life); failing that, one that no friendly cell holds, and the
+    // germs under it count as caught.
+    std::vector<const TreeObject*> cells;
+    for (const TreeObject& o : good) cells.push_back(&o);
+    for (const TreeObject& o : bad) cells.push_back(&o);
+    std::vector<bool> caught(bad.size(), false);
+    std::string clicks;
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        if (caught[i]) continue;
+        const TreeObject& germ = bad[i];
+        bool found = false;
+        for (int pass = 0; pass < 2 && !found; ++pass) {
+            for (int dy = -12; dy <= 12 && !found; dy += 4) {
+                for (int dx = -12; dx <= 12 && !found; dx += 4) {
+                    const int x = germ.x + germ.w / 2 + dx, y = germ.y + germ.h / 2 + dy;
+                    if (x <= 0 || x >= 800 || y <= 0 || y >= 600) continue;
+                    const bool covered = std::any_of(cells.begin(), cells.end(), [&](auto* c) {
+                        return c != &germ && (pass == 0 || c->kind == "good") && Inside(*c, x, y);
+                    });
+                    if (covered) continue;
+                    clicks += "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+                    for (std::size_t j = 0; j < bad.size(); ++j) {
+                        if (Inside(bad[j], x, y)) caught[j] = true;
+                    }
+                    found = true;
+                }
+            }
+        }
+        ASSERT_TRUE(found) << germ.path << " is under friendly cells";
+    }
+    const DemoRun run = Play(intoGame + clicks + "wait 500\ntree\nwait 3000\n");
+    CheckBackWithPip(run, "bobblergame", "won");
+    // Up to its "tree" the second run repeats the first line for line, and its
+    // "tree" shows the cells where the first one did.
+    const std::string& last = first.trace.back();
+    const long treeTime = std::stol(last.substr(0, last.find(' ')));
+    std::vector<std::string> before, dump;
+    for (const std::string& line : first.trace) {
+        const long time = std::stol(line.substr(0, line.find(' ')));
+        if (time < treeTime) before.push_back(line);
+        if (time == treeTime && line.find(" object ") != std::string::npos) dump.push_back(line);
+    }
+    ASSERT_GT(before.size(), 30u);
+    ASSERT_GE(run.trace.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), run.trace.begin()));
+    std::string why;
+    EXPECT_TRUE(ContainsInOrder(run.trace, dump, why)) << why;
+    // Every germ was caught and Pip cheers.
+    const std::vector<std::string> sounds = TraceTexts(run.trace, "sound");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "\\Info\\cellgames\\hit.wma"), 15);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "\\Info\\cellgames\\owww.wma"), 0);
+    EXPECT_NE(
+        std::find(sounds.begin(), sounds.end(), "\\Info\\GlobalReferences\\sounds\\fanfare.wma"),
+        sounds.end());
+}
+
+TEST(DemoCellGames, PipsBreakerRoundIsLostWithThreeBubbles) {
+    const std::string start = UntilPipIsCured();
+    ASSERT_FALSE(start.empty());
+    // The paddle waits at the far left; the bubble falls past it three times.
+    std::string script = start + kHand + kPipArm + "wait 3000\n" + kAgain + "move 0 550\n";
+    for (int ball = 0; ball < 3; ++ball) {
+        script += "wait 40000\ntree\n";
+        if (ball < 2) script += kAgain + std::string("move 0 550\n");
+    }
+    script += "wait 3000\n";
+    const DemoRun run = Play(script);
+    CheckBackWithPip(run, "breakergame", "lost");
+    const std::vector<std::string> messages = TraceTexts(run.trace, "message");
+    std::string why;
+    // Two lost bubbles: AGAIN each time (it hides itself); the third ends it.
+    EXPECT_TRUE(
+        ContainsInOrder(messages, {"hideobj_replay", "hideobj_replay", "subgame_lost"}, why))
+        << why;
+}
+
+TEST(DemoCellGames, LulusShooterRoundIsWonAndRepeatsWithTheSameSeed) {
+    // Lulu cured: the rest of the demo's playthrough up to her cure.
+    const std::string all = ReadBytes(fs::path(PIMBLEY_DEMO) / "playthrough.txt").value_or("");
+    const std::size_t at = all.find("screenshot 12lulucured.png");
+    ASSERT_NE(at, std::string::npos);
+    // The hand on Lulu's head; the bottle at the far right, out of the germs'
+    // reach; bubbles sent up along the whole row, one every 300 ms.
+    std::string script =
+        all.substr(0, at) + kHand + "click 480 260\nwait 3000\n" + kPlay + "move 760 560\n";
+    // (A bubble starts from the cannon line whatever the height of the click;
+    // y = 150 is clear of Lulu once the game is over.)
+    for (int i = 0; i < 200; ++i) {
+        script += "click " + std::to_string(60 + (i * 37) % 620) + " 150\nwait 300\n";
+    }
+    script += "tree\n";
+    const DemoRun run = Play(script);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    std::string why;
+    EXPECT_TRUE(
+        ContainsInOrder(TraceTexts(run.trace, "screen"), {"shootergame", "floor2door1room"}, why))
+        << why;
+    EXPECT_TRUE(ContainsInOrder(TraceTexts(run.trace, "message"),
+                                {"subgame_shootergame", "subgame_won", "subgamedone"}, why))
+        << why;
+    // Byte for byte the same run again.
+    const DemoRun again = Play(script);
+    EXPECT_EQ(again.trace, run.trace);
+}
+
+}  // namespace
+}  // namespace pimbley

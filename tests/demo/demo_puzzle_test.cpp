@@ -1,0 +1,83 @@
+// The demo's light lab solved by the built program, headless, on the virtual
+// clock: the two mirrors dragged from their corner onto the board, GO, the
+// light reaches the goal, the invention appears and earns a point.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo/demo_support.h"
+
+namespace pimbley {
+namespace {
+
+using testing::ContainsInOrder;
+using testing::DemoFolder;
+using testing::DemoRun;
+using testing::TempFolder;
+using testing::TraceTexts;
+
+// Cells are 48 pixels from (123, 90): the mirrors wait on cells (10, 0) and
+// (11, 0) and belong on (4, 2) and (4, 6).
+constexpr const char* kSolveLightLab =
+    "wait 1000\n"
+    "message cs_puzzlescreen1\n"
+    "wait 2000\n"
+    // A screen changed by a message, not by a click, lets the next click pass by.
+    "click 60 40\n"
+    "click 620 110\n"
+    "move 330 200\n"
+    "click 330 200\n"
+    "click 670 110\n"
+    "move 330 390\n"
+    "click 330 390\n"
+    "click 750 125\n"
+    "wait 6000\n"
+    "tree\n"
+    "click 752 286\n"
+    "wait 2000\n";
+
+TEST(DemoPuzzleTest, TheLightLabIsSolvedByMovingTwoMirrors) {
+    DemoFolder folder;
+    TempFolder output;
+    const DemoRun run = PlayDemoScript(folder, kSolveLightLab, output.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(TraceTexts(run.trace, "messagebox").empty()) << run.err;
+
+    // The light turned at both mirrors, then reached the goal: a beep for the
+    // stop, the highlight for the success, and the GO button hidden.
+    std::string why;
+    const std::vector<std::string> sounds = TraceTexts(run.trace, "sound");
+    const std::string highlight = "\\Info\\Objects\\puzzle\\sounds\\highlight2.wma";
+    EXPECT_TRUE(ContainsInOrder(sounds, {highlight, highlight, highlight}, why)) << why;
+    EXPECT_EQ(TraceTexts(run.trace, "beep").size(), 1u);
+    EXPECT_TRUE(ContainsInOrder(TraceTexts(run.trace, "message"), {"hideobj_start"}, why)) << why;
+
+    // The board has hidden itself and its pieces; the invention shows.
+    const std::vector<std::string> objects = TraceTexts(run.trace, "object");
+    const auto visibility = [&objects](const std::string& path) {
+        for (const std::string& line : objects) {
+            if (line.rfind(path + " ", 0) != 0) continue;
+            std::istringstream in(line);
+            std::vector<std::string> words{std::istream_iterator<std::string>(in),
+                                           std::istream_iterator<std::string>()};
+            return words.size() >= 7 ? words[6] : std::string("?");
+        }
+        return std::string("missing");
+    };
+    EXPECT_EQ(visibility("puzzlescreen1/Puzzle1"), "False");
+    EXPECT_EQ(visibility("puzzlescreen1/start"), "False");
+    EXPECT_EQ(visibility("puzzlescreen1/invention1"), "True");
+    EXPECT_EQ(visibility("puzzlescreen1/reset"), "True");
+
+    // The invention is worth a point and leads to the next lab.
+    EXPECT_EQ(TraceTexts(run.trace, "points"), std::vector<std::string>{"inventions 1"});
+    EXPECT_TRUE(
+        ContainsInOrder(TraceTexts(run.trace, "screen"), {"puzzlescreen1", "puzzlescreen2"}, why))
+        << why;
+}
+
+}  // namespace
+}  // namespace pimbley

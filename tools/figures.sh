@@ -1,0 +1,150 @@
+#!/bin/sh
+# Measures the figures of the README's table on this machine, with the release
+# build: every benchmark (each beside its own baseline, measured in the same
+# run), the start-up time of the demo against a raw read of its files, and the
+# peak memory of the demo headless and in a window (under Xvfb).
+#   tools/figures.sh            prints the table
+#   tools/figures.sh --readme   also writes it into README.md, between its markers
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+write_readme=no
+case "${1:-}" in
+    --readme) write_readme=yes ;;
+    "") ;;
+    *) echo "usage: tools/figures.sh [--readme]" >&2; exit 2 ;;
+esac
+
+build="$root/build/release"
+[ -f "$build/CMakeCache.txt" ] || cmake --preset release >/dev/null
+cmake --build --preset release -j 2 >/dev/null
+game="$build/pimbley"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+runs=7
+printf 'close\n' >"$work/close.txt"
+
+now_us() { echo $(($(date +%s%N) / 1000)); }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# A fresh program folder holding the demo, as at a first start.
+fresh_demo() {
+    rm -rf "$work/program"
+    mkdir -p "$work/program"
+    cp -R demo/Info "$work/program/"
+}
+
+# --- start-up: process start to the first frame of the intro screen and out
+# again (headless, "close" as the only input), against reading every file of
+# the demo once: a first start on a fresh copy (it writes every settings file)
+# and a later one (saved game and settings in place). The median of several
+# runs of each, taken in turn.
+: >"$work/read.txt"
+: >"$work/first.txt"
+: >"$work/later.txt"
+i=0
+while [ $i -lt $runs ]; do
+    fresh_demo
+    t0=$(now_us)
+    find "$work/program" -type f -exec cat {} + >/dev/null
+    t1=$(now_us)
+    "$game" --headless --program-folder "$work/program" --input "$work/close.txt" >/dev/null
+    t2=$(now_us)
+    "$game" --headless --program-folder "$work/program" --input "$work/close.txt" >/dev/null
+    t3=$(now_us)
+    echo $((t1 - t0)) >>"$work/read.txt"
+    echo $((t2 - t1)) >>"$work/first.txt"
+    echo $((t3 - t2)) >>"$work/later.txt"
+    i=$((i + 1))
+done
+read_us=$(median <"$work/read.txt")
+first_us=$(median <"$work/first.txt")
+later_us=$(median <"$work/later.txt")
+ms() { awk -v v="$1" 'BEGIN { printf "%.0f", v / 1000 }'; }
+ratio_of() { awk -v s="$1" -v r="$read_us" 'BEGIN { printf "%.1f", s / r }'; }
+
+# --- peak memory, headless, "close" alone.
+fresh_demo
+/usr/bin/time -f %M -o "$work/rss-headless.txt" \
+    "$game" --headless --program-folder "$work/program" --input "$work/close.txt" >/dev/null
+headless_mb=$(awk '{ printf "%.0f", $1 / 1024 }' "$work/rss-headless.txt")
+
+# --- peak memory in a window under Xvfb (default renderer, SDL's dummy audio
+# device so the real mixer and its decoded sounds are in): the intro, the first
+# hall, the tool room with every tool picked up, the hall again and Pip's room,
+# then SIGTERM ends the game through its orderly shutdown.
+window_mb="n/a (no xvfb-run or xdotool)"
+if command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
+    fresh_demo
+    cat >"$work/window.sh" <<'EOF'
+set -u
+SDL_AUDIODRIVER=dummy /usr/bin/time -f %M -o "$1/rss-window.txt" \
+    "$2" --windowed --program-folder "$1/program" >/dev/null 2>&1 &
+timer=$!
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Quillon 1\.0$' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
+if [ -n "$window" ]; then
+    sleep 7
+    click 400 520 14
+    click 395 360 6
+    click 240 175 7
+    click 240 175 4
+    for x in 310:325 520:175 380:175 450:325; do click "${x%:*}" "${x#*:}" 1; done
+    click 725 360 2
+    click 225 360 11
+fi
+kill -TERM "$(pgrep -P "$timer")" 2>/dev/null
+wait "$timer"
+EOF
+    xvfb-run -a -s "-screen 0 1024x768x24" sh "$work/window.sh" "$work" "$game" || true
+    if [ -s "$work/rss-window.txt" ]; then
+        window_mb=$(awk '/^[0-9]+$/ { printf "%.0f MB", $1 / 1024 }' "$work/rss-window.txt")
+    fi
+fi
+
+# --- the benchmarks: each program's result lines (name, real time, CPU time,
+# then its own counters, such as the ratio to its baseline); of repeated runs
+# only the median.
+: >"$work/bench.md"
+for bench in "$build"/bench/*_bench; do
+    # Some benchmarks find their fixtures relative to the build folder.
+    (cd "$build" && "$bench" --benchmark_color=false 2>/dev/null) |
+        awk '/^BM_/ && NF >= 6 && ($1 !~ /repeats:/ || $1 ~ /_median$/) {
+                extra = ""
+                for (i = 7; i <= NF; i++) extra = extra (extra == "" ? "" : " ") $i
+                printf "| `%s` | %s %s | %s %s | %s |\n", $1, $2, $3, $4, $5, extra
+            }' >>"$work/bench.md"
+done
+
+{
+    echo "<!-- figures: written by tools/figures.sh -->"
+    echo "| Figure | Measured | Target |"
+    echo "|---|---|---|"
+    printf '| Raw read of every file of the demo (`cat`), the baseline | %s ms | |\n' \
+        "$(awk -v v="$read_us" 'BEGIN { printf "%.1f", v / 1000 }')"
+    printf '| Start-up, first start: process start to the first frame and out (headless demo, `close`) | %s ms = %s x the raw read | at most 5 x |\n' \
+        "$(ms "$first_us")" "$(ratio_of "$first_us")"
+    printf '| Start-up, a later start (saved game and settings in place) | %s ms = %s x the raw read | at most 5 x |\n' \
+        "$(ms "$later_us")" "$(ratio_of "$later_us")"
+    printf '| Peak resident memory, headless demo, `close` | %s MB | at most 60 MB |\n' "$headless_mb"
+    printf '| Peak resident memory, the demo played in a window (Xvfb) | %s | at most 100 MB |\n' "$window_mb"
+    echo
+    echo "| Benchmark | Real time | CPU time | Counters |"
+    echo "|---|---|---|---|"
+    cat "$work/bench.md"
+    echo "<!-- /figures -->"
+} >"$work/table.md"
+cat "$work/table.md"
+
+if [ "$write_readme" = yes ]; then
+    awk -v table="$work/table.md" '
+        /^<!-- figures/ { while ((getline line < table) > 0) print line; skip = 1; next }
+        /^<!-- \/figures -->/ { skip = 0; next }
+        !skip { print }' README.md >"$work/README.md"
+    cp "$work/README.md" README.md
+fi
