@@ -138,8 +138,8 @@ class CellTree {
 
 struct World {
     World() {
-        program->AppPath = tree.str();
-        program->DifficultyLevel = "Hard";
+        program->settings.AppPath = tree.str();
+        program->settings.DifficultyLevel = "Hard";
         program->random.Reseed(1);
     }
     template <class Area>

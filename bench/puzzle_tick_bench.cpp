@@ -146,7 +146,7 @@ struct Board {
     std::shared_ptr<PuzzleObject> puzzle = std::make_shared<PuzzleObject>();
 
     Board() {
-        program->AppPath = tree.Root();
+        program->settings.AppPath = tree.Root();
         std::int16_t width = 0, height = 0;
         puzzle->LoadObject("puzzle", "Puzzle1", tree.Root() + "\\Info\\Board\\data.txt", 0, nullptr,
                            width, height, "nothing", puzzle.get(), "", nullptr);
@@ -190,7 +190,7 @@ std::string error_;
 
 void BM_Puzzle_TickFullBoard(benchmark::State& state) {
     Board board;
-    if (board.puzzle->Pieces().size() != 96 || !board.program->contentErrors.empty()) {
+    if (board.puzzle->Pieces().size() != 96 || !board.program->diagnostics.contentErrors.empty()) {
         state.SkipWithError("the bench board did not load whole");
         return;
     }

@@ -260,7 +260,7 @@ TEST_F(ObjectReadersTest, StableZeroAsHorizontalPlacementEndsTheGameAsAFatalErro
     int shutdowns = 0;
     program->shutDownGame = [&shutdowns] { ++shutdowns; };
     std::vector<std::string> logged;
-    program->logEvent = [&logged](const std::string& line) { logged.push_back(line); };
+    program->diagnostics.logEvent = [&logged](const std::string& line) { logged.push_back(line); };
     LoadAnimation(
         Join({Frame("a", "10", "10"), Frame("b", "stable+0", "10"), Frame("c", "10", "10")}),
         {"walk", "100", "loop", "nothing", "a", "statedone"});

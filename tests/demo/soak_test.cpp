@@ -30,6 +30,7 @@
 #include "demo/demo_support.h"
 #include "engine/forwarding_object.h"
 #include "engine/object_timers.h"
+#include "engine/registries.h"
 #include "platform/memory_display.h"
 #include "platform/message_box.h"
 #include "platform/services.h"
@@ -124,7 +125,7 @@ void PlayTheSoak() {
     platform::Services services = platform::Services::Headless();
     services.messageBoxes = std::make_unique<platform::RecordingMessageBoxService>(false);
     ScopedProgramState program(std::move(services));
-    program->AppPath = demo.str();
+    program->settings.AppPath = demo.str();
     auto& clock = static_cast<platform::VirtualTimerService&>(*program->services.timers);
 
     std::mt19937 random(20261213);

@@ -192,10 +192,10 @@ TEST_F(CoreObjectTest, AnObjectNeverBecomesAChildInsideItsOwnTree) {
     grandchild->AddChildObject(parent);  // its own grandparent
     EXPECT_EQ(parent->Children().Size(), 1u);
     EXPECT_TRUE(grandchild->Children().Empty());
-    ASSERT_EQ(program->contentErrors.size(), 2u);
-    EXPECT_NE(program->contentErrors[1].find("'parent' cannot become a child of 'grandchild'"),
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 2u);
+    EXPECT_NE(program->diagnostics.contentErrors[1].find("'parent' cannot become a child of 'grandchild'"),
               std::string::npos)
-        << program->contentErrors[1];
+        << program->diagnostics.contentErrors[1];
 
     // Every walk over the tree still ends.
     parent->TurnOn();

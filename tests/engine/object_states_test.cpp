@@ -205,7 +205,7 @@ TEST_F(ObjectStatesTest, FaultyNamesOfALoadedStateAreReportedAtTheirLines) {
     broken.SourceLine = 7;
     core().m_bObjectOn = true;
     object->ProcessState("broken");
-    EXPECT_EQ(program->contentErrors,
+    EXPECT_EQ(program->diagnostics.contentErrors,
               (std::vector<std::string>{
                   "\\Info\\Objects\\box\\states.txt, line 8: expected a sound named "
                   "'nosuchsound'",

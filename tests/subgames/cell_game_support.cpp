@@ -80,15 +80,15 @@ void WriteCellGameContent(const TempFolder& folder, const CellGameContent& conte
 CellGameWorld::CellGameWorld(const CellGameContent& content, std::uint32_t seed)
     : screen(std::make_shared<RecordingScreen>(content.screen)) {
     WriteCellGameContent(folder, content);
-    program->AppPath = folder.str();
+    program->settings.AppPath = folder.str();
     program->random.Reseed(seed);
-    program->trace = [this](const std::string& kind, const std::string& text) {
+    program->diagnostics.trace = [this](const std::string& kind, const std::string& text) {
         traced.emplace_back(kind, text);
     };
 }
 
 CellGameWorld::~CellGameWorld() {
-    program->trace = nullptr;
+    program->diagnostics.trace = nullptr;
 }
 
 void CellGameWorld::Load(GameObject& area) {

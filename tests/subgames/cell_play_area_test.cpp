@@ -92,7 +92,7 @@ TEST(CellPlayArea, TickIntervalFollowsTheDifficultyAndOnlyTheCurrentAreaTicks) {
 
     // On "Hard" the Bobbler ticks every 75 ms.
     CellGameWorld world;
-    world.program->DifficultyLevel = "Hard";
+    world.program->settings.DifficultyLevel = "Hard";
     auto older = world.Make<PlayAreaObject_Bob>();
     older->TurnOn();
     older->HandleMessage("startgame", nullptr, false, false);
@@ -164,7 +164,7 @@ TEST(CellPlayArea, SettingsFlagIsOnlyTheDigitOneAndShortFilesAreReported) {
         world.folder.Write("Info/cellgame/settings.txt", c.settings);
         auto area = world.Make<PlayAreaObject_Bob>();
         EXPECT_EQ(area->SettingsFlag(), c.flag) << c.settings;
-        const auto& errors = world.program->contentErrors;
+        const auto& errors = world.program->diagnostics.contentErrors;
         if (*c.error == '\0') {
             EXPECT_TRUE(errors.empty()) << c.settings << errors.front();
         } else {

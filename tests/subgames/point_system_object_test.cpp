@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/program_state.h"
+#include "engine/registries.h"
 
 namespace pimbley {
 namespace {
@@ -37,7 +38,7 @@ TEST_P(PointSystemTest, KeepsOneTotalPerClass) {
     for (const std::string& message : c.messages)
         points.HandleMessage(message, nullptr, false, false);
     EXPECT_EQ(TotalsOf(points), c.totals);
-    EXPECT_EQ(program->contentErrors.size(), c.errors);
+    EXPECT_EQ(program->diagnostics.contentErrors.size(), c.errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PointSystemTest, OtherMessagesGoToTheObjectItself) {
     ScopedProgramState program;
-    program->lastReportedX = 7;
-    program->lastReportedY = 9;
+    program->registries().lastReportedX = 7;
+    program->registries().lastReportedY = 9;
     PointSystemObject points;
     points.HandleMessage("getcoords", nullptr, false, false);
     EXPECT_EQ(points.xpos(), 7);
@@ -86,14 +87,14 @@ TEST(PointSystemTest, OtherMessagesGoToTheObjectItself) {
 TEST(PointSystemTest, TracesEachNewTotal) {
     ScopedProgramState program;
     std::vector<std::string> lines;
-    program->trace = [&lines](const std::string& kind, const std::string& text) {
+    program->diagnostics.trace = [&lines](const std::string& kind, const std::string& text) {
         lines.push_back(kind + " " + text);
     };
     PointSystemObject points;
     points.HandleMessage("addpoints_light_1_matter_2", nullptr, false, false);
     EXPECT_EQ(lines, (std::vector<std::string>{"points light 1", "points matter 2"}));
     EXPECT_EQ(points.Points("LIGHT"), 1);
-    program->trace = nullptr;
+    program->diagnostics.trace = nullptr;
 }
 
 }  // namespace

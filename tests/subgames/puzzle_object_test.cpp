@@ -6,6 +6,7 @@
 
 #include "content/text_file.h"
 #include "engine/puzzle_piece_memento.h"
+#include "engine/registries.h"
 #include "platform/surface.h"
 #include "subgames/puzzle/puzzle_file.h"
 #include "subgames/puzzle/puzzle_objects.h"
@@ -146,7 +147,7 @@ TEST(PuzzleFileTest, ReadsHeaderRecordsAndRoundsPositionsAfterAddingTheOrigin) {
     EXPECT_EQ(r.m_nAngle, 0);
     EXPECT_EQ(r.m_strTag, "tag");
     EXPECT_EQ(LayerNames(r), (std::vector<std::string>{"salt", "water"}));
-    EXPECT_TRUE(program->contentErrors.empty());
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
 struct BadFileCase {
@@ -175,11 +176,11 @@ TEST_P(PuzzleBadFileTest, ReportsOnceWithFileAndLineAndKeepsWhatWasRead) {
     TextStream file("board.txt", TextStream::kRead, text);
     const PuzzleFileContents contents = ReadPuzzleFile(file, 75, 90);
     EXPECT_EQ(contents.pieces.size(), c.piecesKept);
-    ASSERT_EQ(program->contentErrors.size(), 1u);
-    EXPECT_NE(program->contentErrors[0].find("board.txt, line "), std::string::npos)
-        << program->contentErrors[0];
-    EXPECT_NE(program->contentErrors[0].find(c.errorPart), std::string::npos)
-        << program->contentErrors[0];
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u);
+    EXPECT_NE(program->diagnostics.contentErrors[0].find("board.txt, line "), std::string::npos)
+        << program->diagnostics.contentErrors[0];
+    EXPECT_NE(program->diagnostics.contentErrors[0].find(c.errorPart), std::string::npos)
+        << program->diagnostics.contentErrors[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,17 +201,20 @@ TEST(PuzzleFileTest, AMissingFileIsReportedOnceAgainstTheDataFileAndLeavesAnEmpt
     auto puzzle = world.Load("Puzzle1", "\\Info\\Boards\\none.txt");
     EXPECT_TRUE(puzzle->Pieces().empty());
     EXPECT_EQ(puzzle->Regions().size(), 96u);
-    ASSERT_EQ(world.program->contentErrors.size(), 1u);
-    EXPECT_NE(world.program->contentErrors[0].find("data.txt, line 6"), std::string::npos);
-    EXPECT_NE(world.program->contentErrors[0].find("none.txt not found"), std::string::npos);
+    ASSERT_EQ(world.program->diagnostics.contentErrors.size(), 1u);
+    EXPECT_NE(world.program->diagnostics.contentErrors[0].find("data.txt, line 6"),
+              std::string::npos);
+    EXPECT_NE(world.program->diagnostics.contentErrors[0].find("none.txt not found"),
+              std::string::npos);
 }
 
 TEST(PuzzleFileTest, AMissingDataFileIsShownOnce) {
     PuzzleWorld world;
     auto puzzle = std::make_shared<PuzzleObject>();
     std::int16_t width = 0, height = 0;
-    puzzle->LoadObject("puzzle", "Puzzle1", world.program->AppPath + "\\Info\\none\\data.txt", 0,
-                       &world.parent, width, height, "nothing", puzzle.get(), "", nullptr);
+    puzzle->LoadObject("puzzle", "Puzzle1",
+                       world.program->settings.AppPath + "\\Info\\none\\data.txt", 0, &world.parent,
+                       width, height, "nothing", puzzle.get(), "", nullptr);
     int boxes = 0;
     for (const auto& [kind, text] : world.trace) boxes += kind == "messagebox";
     EXPECT_EQ(boxes, 1);
@@ -225,7 +229,8 @@ TEST(PuzzleLoadTest, PlacesPiecesOnTheirCellsAndKeepsTheirRecords) {
         world.LoadBoard({PieceSpec{"light", 0, 0, 10, 0, false, "blue", {"salt"}},
                          PieceSpec{"goal", 11, 7, 0, 0, false, "nothing", {}, "ordered"}});
     ASSERT_EQ(puzzle->Pieces().size(), 2u);
-    EXPECT_TRUE(world.program->contentErrors.empty()) << world.program->contentErrors[0];
+    EXPECT_TRUE(world.program->diagnostics.contentErrors.empty())
+        << world.program->diagnostics.contentErrors[0];
     EXPECT_EQ(puzzle->OriginX(), 75);
     EXPECT_EQ(puzzle->OriginY(), 90);
     const GameObjectRef& light = puzzle->Pieces()[0];
@@ -267,7 +272,7 @@ TEST(PuzzleLoadTest, NothingOnTheSixthLineLoadsNoBoardAndBuildsRegionsFromZero) 
     ASSERT_EQ(puzzle->Regions().size(), 96u);
     EXPECT_EQ(puzzle->Regions()[0].X1, 48);
     EXPECT_EQ(puzzle->Regions()[0].Y1, 0);
-    EXPECT_TRUE(world.program->contentErrors.empty());
+    EXPECT_TRUE(world.program->diagnostics.contentErrors.empty());
 }
 
 TEST(PuzzleLoadTest, AFiveLineDataFileLoadsNoBoardAndIsNoFault) {
@@ -277,24 +282,25 @@ TEST(PuzzleLoadTest, AFiveLineDataFileLoadsNoBoardAndIsNoFault) {
     auto puzzle = std::make_shared<PuzzleObject>();
     std::int16_t width = 0, height = 0;
     puzzle->LoadObject("puzzle", "Puzzle1",
-                       world.program->AppPath + "\\Info\\Objects\\board\\five.txt", 0,
+                       world.program->settings.AppPath + "\\Info\\Objects\\board\\five.txt", 0,
                        &world.parent, width, height, "nothing", puzzle.get(), "", nullptr);
     EXPECT_TRUE(puzzle->Pieces().empty());
     EXPECT_EQ(puzzle->OriginX(), 0);
-    EXPECT_TRUE(world.program->contentErrors.empty()) << world.program->contentErrors[0];
+    EXPECT_TRUE(world.program->diagnostics.contentErrors.empty())
+        << world.program->diagnostics.contentErrors[0];
 }
 
 TEST(PuzzleLoadTest, EasyReadsTheFirstInfoFolderAsInfoEasy) {
     PuzzleWorld world;
-    world.program->DifficultyLevel = "easy";
+    world.program->settings.DifficultyLevel = "easy";
     world.Write("Info/Boards/Infoboard.txt", testing::BoardText({PieceSpec{"goal", 1, 1}}));
     world.Write("InfoEasy/Boards/Infoboard.txt",
                 testing::BoardText({PieceSpec{"goal", 1, 1}, PieceSpec{"lpipe", 2, 1}}));
     auto puzzle = world.Load("Puzzle1", "\\Info\\Boards\\Infoboard.txt");
     EXPECT_EQ(puzzle->Pieces().size(), 2u);
-    EXPECT_TRUE(world.program->contentErrors.empty());
+    EXPECT_TRUE(world.program->diagnostics.contentErrors.empty());
 
-    world.program->DifficultyLevel = "normal";
+    world.program->settings.DifficultyLevel = "normal";
     EXPECT_EQ(world.Load("Puzzle1", "\\Info\\Boards\\Infoboard.txt")->Pieces().size(), 1u);
 }
 
@@ -324,7 +330,8 @@ TEST_P(PuzzleRowTest, AppliesTheFirstMatchingRow) {
     PuzzleWorld world;
     auto puzzle = world.LoadBoard(
         {PieceSpec{c.traveller, 0, 0, 10, 0, false, c.state, c.layers}, PieceSpec{c.piece, 1, 0}});
-    ASSERT_TRUE(world.program->contentErrors.empty()) << world.program->contentErrors[0];
+    ASSERT_TRUE(world.program->diagnostics.contentErrors.empty())
+        << world.program->diagnostics.contentErrors[0];
     puzzle->HandleMessage("startpuzzle", nullptr, false, false);
     world.Clock().Advance(100 * c.ticks);
 
@@ -618,14 +625,14 @@ TEST(PuzzleMouseTest, DragAndDropSnapToTheLastCellThePointerWasOver) {
 TEST(PuzzleMouseTest, TheMedicalBookAsksTheDoctorAboutEachPieceUnderThePointer) {
     PuzzleWorld world;
     auto doctor = std::make_shared<RecordingDoctor>();
-    world.program->globalObjects.Set("doctor", doctor);
+    world.program->registries().globalObjects.Set("doctor", doctor);
     auto puzzle = world.LoadBoard({PieceSpec{"saltfactory", 2, 1}});
     puzzle->UpdateGameObject(230, 150, "mouseclickmedicalbook");  // case b
     EXPECT_EQ(world.parent.messages, std::vector<std::string>{"cursor_hand"});
     EXPECT_EQ(doctor->messages, std::vector<std::string>{"runstate_infosaltfactory"});
     EXPECT_FALSE(puzzle->Dragging());
     EXPECT_FALSE(puzzle->Placing());
-    world.program->globalObjects.Remove("doctor");
+    world.program->registries().globalObjects.Remove("doctor");
 }
 
 TEST(PuzzleMouseTest, APieceOnTheCursorIsPlacedOnTheCellUnderIt) {

@@ -89,8 +89,8 @@ std::string BoardText(const std::vector<PieceSpec>& pieces) {
 }
 
 PuzzleWorld::PuzzleWorld() {
-    program->AppPath = folder_.str();
-    program->trace = [this](const std::string& kind, const std::string& text) {
+    program->settings.AppPath = folder_.str();
+    program->diagnostics.trace = [this](const std::string& kind, const std::string& text) {
         trace.emplace_back(kind, text);
     };
 
@@ -124,7 +124,7 @@ PuzzleWorld::PuzzleWorld() {
 }
 
 PuzzleWorld::~PuzzleWorld() {
-    program->trace = nullptr;
+    program->diagnostics.trace = nullptr;
 }
 
 void PuzzleWorld::Write(const std::string& relative, const std::string& text) {
@@ -142,8 +142,9 @@ std::shared_ptr<PuzzleObject> PuzzleWorld::Load(const std::string& name,
                 sixthLine}));
     auto puzzle = std::make_shared<PuzzleObject>();
     std::int16_t width = 0, height = 0;
-    puzzle->LoadObject("puzzle", name, program->AppPath + "\\Info\\Objects\\board\\data.txt", 0,
-                       &parent, width, height, "nothing", puzzle.get(), "", nullptr);
+    puzzle->LoadObject("puzzle", name,
+                       program->settings.AppPath + "\\Info\\Objects\\board\\data.txt", 0, &parent,
+                       width, height, "nothing", puzzle.get(), "", nullptr);
     puzzle->TurnOn();
     return puzzle;
 }

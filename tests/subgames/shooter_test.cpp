@@ -219,8 +219,9 @@ TEST(Shooter, NoPointsInTheLevelFileIsReportedAndWonAtTheFirstTick) {
     auto area = world.Make<PlayAreaObject_Shtr>();
     area->TurnOn();
     EXPECT_TRUE(area->Enemies().empty());
-    ASSERT_EQ(world.program->contentErrors.size(), 1u);
-    EXPECT_NE(world.program->contentErrors[0].find("shooterdata.txt"), std::string::npos);
+    ASSERT_EQ(world.program->diagnostics.contentErrors.size(), 1u);
+    EXPECT_NE(world.program->diagnostics.contentErrors[0].find("shooterdata.txt"),
+              std::string::npos);
     area->HandleMessage("startgame", nullptr, false, false);
     world.Advance(60);
     EXPECT_EQ(world.screen->messages.back(), "subgame_won");

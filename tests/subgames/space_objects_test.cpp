@@ -63,7 +63,7 @@ TEST(ShootingStarTest, DriftsTwentyPixelsPerWindowDrawingOnly) {
     platform::Surface target(800, 600, platform::PixelFormat::XRGB8888);
     auto star = std::make_shared<shootingStar>();
     star->Setxpos(-100);
-    program->UseDirectX = false;
+    program->settings.UseDirectX = false;
     for (int i = 0; i < 60; ++i) star->Refresh(&target, 0, 0);
     EXPECT_EQ(star->xpos(), 1100);
     for (int i = 0; i < 60; ++i) star->RefreshDirectXDD(&target, 0, 0);
