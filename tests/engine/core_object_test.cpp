@@ -193,7 +193,8 @@ TEST_F(CoreObjectTest, AnObjectNeverBecomesAChildInsideItsOwnTree) {
     EXPECT_EQ(parent->Children().Size(), 1u);
     EXPECT_TRUE(grandchild->Children().Empty());
     ASSERT_EQ(program->diagnostics.contentErrors.size(), 2u);
-    EXPECT_NE(program->diagnostics.contentErrors[1].find("'parent' cannot become a child of 'grandchild'"),
+    EXPECT_NE(program->diagnostics.contentErrors[1].find(
+                  "'parent' cannot become a child of 'grandchild'"),
               std::string::npos)
         << program->diagnostics.contentErrors[1];
 
