@@ -15,13 +15,10 @@ namespace pimbley::fuzz {
 namespace {
 
 platform::Services MemoryServices(MemoryFiles*& files) {
-    platform::Services services;
     auto memory = std::make_unique<MemoryFiles>();
     files = memory.get();
-    services.files = std::move(memory);
+    platform::Services services = platform::Services::Headless(std::move(memory));
     services.messageBoxes = std::make_unique<platform::RecordingMessageBoxService>(false);
-    services.timers = std::make_unique<platform::VirtualTimerService>();
-    services.media = std::make_unique<platform::NullMediaPlayerFactory>();
     return services;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/global_objects.h"
 #include "engine/global_references.h"
+#include "engine/registries.h"
 #include "fuzz/object_tree.h"
 #include "platform/surface.h"
 
