@@ -109,7 +109,7 @@ const std::vector<Mistake>& Mistakes() {
          [](const fs::path& info) {
              Edit(info, "Objects/pip/cured.txt", [](auto& lines) { lines.push_back("end"); });
          },
-         "\\Info\\Objects\\pip\\cured.txt, line 9: expected nothing after the script's closing "
+         "\\Info\\Objects\\pip\\cured.txt, line 17: expected nothing after the script's closing "
          "'end', not a stray 'end'"},
         {"unclosed block",
          [](const fs::path& info) {
