@@ -153,7 +153,7 @@ TEST(FullScreen, OnABareXServerThePictureFillsTheScreenAndClicksHit) {
     ::pimbley::testing::GameFolder game;
     const fs::path log = work.path() / "game.log";
     ChildProcess play(
-        {PIMBLEY_BINARY, "--program-folder", game.str()},
+        {PIMBLEY_BINARY, "--program-folder", game.str(), "--skip-launcher"},
         {{"DISPLAY", display},
          {"SDL_VIDEODRIVER", std::nullopt},
          {"SDL_AUDIODRIVER", "dummy"},
