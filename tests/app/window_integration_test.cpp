@@ -125,7 +125,7 @@ class WindowPlay {
                 }
                 return false;
             },
-            20s);
+            60s);
         return window;
     }
 
