@@ -95,13 +95,21 @@ bool HasGraphicsDevice() {
 #endif
 }
 
-// Without a graphics device, SDL's software renderer, drawing into the
-// window's own framebuffer (not an OpenGL texture standing in for it).
+}  // namespace
+
+namespace sdl {
+
+// SDL's software renderer, drawing into the window's own framebuffer (not an
+// OpenGL texture standing in for it).
 void AvoidSoftwareOpenGl() {
     if (HasGraphicsDevice()) return;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
+
+}  // namespace sdl
+
+namespace {
 
 sdl::WindowPtr CreateGameWindow(bool centred) {
     const int position = centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
@@ -279,11 +287,8 @@ bool AcceleratedDisplay::SetCooperativeLevel() {
 
 bool AcceleratedDisplay::CreatePrimary() {
     if (!window_) return false;
-    // With no graphics device, OpenGL would be a software rasteriser that
-    // maps some 60 MB of LLVM into the game to copy one picture a frame;
-    // SDL's own software renderer does that with none of it. An explicit
-    // SDL_RENDER_DRIVER in the environment still wins over this hint.
-    if (!renderer_) AvoidSoftwareOpenGl();
+    // No software OpenGL where there is no graphics device.
+    if (!renderer_) sdl::AvoidSoftwareOpenGl();
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     return renderer_ != nullptr;
 }
@@ -435,7 +440,7 @@ bool SoftwareDisplay::SetCooperativeLevel() {
 
 bool SoftwareDisplay::CreatePrimary() {
     if (window_ == nullptr) return false;
-    AvoidSoftwareOpenGl();
+    sdl::AvoidSoftwareOpenGl();
     return SDL_GetWindowSurface(window_.get()) != nullptr;
 }
 

@@ -62,6 +62,13 @@ using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// Without a graphics device, OpenGL would be a software rasteriser that maps
+// some 60 MB of LLVM into the game to copy a picture; this steers every later
+// renderer and window surface to SDL's own software path instead. Call it
+// before a window's first renderer or surface. An explicit SDL_RENDER_DRIVER
+// in the environment still wins.
+void AvoidSoftwareOpenGl();
+
 // SDL's video subsystem, initialised for the owner's lifetime (SDL counts
 // initialisations, so several owners may hold it at once).
 class VideoSubsystem {

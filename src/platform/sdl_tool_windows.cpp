@@ -19,6 +19,9 @@ SdlToolWindows::~SdlToolWindows() {
 
 bool SdlToolWindows::Open() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The launcher's pictures go through window surfaces, which SDL would
+    // otherwise back with OpenGL, software-rasterised where there is no GPU.
+    sdl::AvoidSoftwareOpenGl();
     return video_.Acquire();
 }
 

@@ -131,24 +131,56 @@ int FreeDisplay() {
     }
 }
 
-TEST(FullScreen, OnABareXServerThePictureFillsTheScreenAndClicksHit) {
-    for (const char* program : {"Xvfb", "xdotool"}) {
-        if (!testing::OnPath(program))
-            GTEST_SKIP() << program << " is not installed (tools/install-deps.sh installs it)";
+// `folder`, made first.
+std::string Made(const fs::path& folder) {
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+// Xvfb at 1280 x 1024 with its frame buffer in a file, and no window manager.
+class BareXServer {
+  public:
+    explicit BareXServer(const fs::path& work)
+        : frames_(work / "frames"),
+          number_(FreeDisplay()),
+          server_({"Xvfb", Display(), "-screen", "0",
+                   std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+                   "-fbdir", Made(frames_), "-nolisten", "tcp"},
+                  {}, work / "xvfb.log") {}
+
+    // Whether the server runs and takes clients, within 20 s.
+    bool Ready() {
+        return server_.Started() &&
+               WaitUntil([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number_)); },
+                         20s);
     }
+    std::string Display() const { return ":" + std::to_string(number_); }
+    fs::path Screen() const { return frames_ / "Xvfb_screen0"; }
+
+  private:
+    fs::path frames_;
+    int number_;
+    ChildProcess server_;
+};
+
+bool ToolsInstalled(std::string& missing) {
+    for (const char* program : {"Xvfb", "xdotool"}) {
+        if (!testing::OnPath(program)) {
+            missing =
+                std::string(program) + " is not installed (tools/install-deps.sh installs it)";
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(FullScreen, OnABareXServerThePictureFillsTheScreenAndClicksHit) {
+    std::string missing;
+    if (!ToolsInstalled(missing)) GTEST_SKIP() << missing;
     ::pimbley::testing::TempFolder work;
-    const fs::path frames = work.path() / "frames";
-    fs::create_directories(frames);
-    const int number = FreeDisplay();
-    const std::string display = ":" + std::to_string(number);
-    ChildProcess server({"Xvfb", display, "-screen", "0",
-                         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
-                         "-fbdir", frames.string(), "-nolisten", "tcp"},
-                        {}, work.path() / "xvfb.log");
-    ASSERT_TRUE(server.Started());
-    ASSERT_TRUE(
-        WaitUntil([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); }, 20s))
-        << FileText(work.path() / "xvfb.log");
+    BareXServer server(work.path());
+    ASSERT_TRUE(server.Ready()) << FileText(work.path() / "xvfb.log");
+    const std::string display = server.Display();
 
     ::pimbley::testing::GameFolder game;
     const fs::path log = work.path() / "game.log";
@@ -165,7 +197,7 @@ TEST(FullScreen, OnABareXServerThePictureFillsTheScreenAndClicksHit) {
                               "/sanitizer/lsan_suppressions.txt"}},
         log);
     ASSERT_TRUE(play.Started());
-    const fs::path screen = frames / "Xvfb_screen0";
+    const fs::path screen = server.Screen();
 
     // 800 x 600 scaled by 1.6 to 1280 x 960, bars of 32 pixels above and
     // below. The intro screen's door, a blue square at (380, 280)-(420, 320)
@@ -212,6 +244,55 @@ TEST(FullScreen, OnABareXServerThePictureFillsTheScreenAndClicksHit) {
     ASSERT_TRUE(status.has_value()) << "the game did not end\n" << FileText(log);
     EXPECT_EQ(*status, 0) << FileText(log);
     EXPECT_EQ(game.File("GameRunning.txt"), "Off\r\n");
+}
+
+// Where the machine has no graphics device, OpenGL is a software rasteriser
+// that maps tens of megabytes of LLVM into the process. The game in a window,
+// the loading window before it included, draws without it, as long as nobody
+// asks for a renderer in the environment.
+TEST(FullScreen, WithoutAGraphicsDeviceNoSoftwareOpenGlIsLoaded) {
+    std::string missing;
+    if (!ToolsInstalled(missing)) GTEST_SKIP() << missing;
+    if (fs::exists("/dev/dri") || fs::exists("/dev/nvidia0"))
+        GTEST_SKIP() << "this machine has a graphics device";
+    ::pimbley::testing::TempFolder work;
+    BareXServer server(work.path());
+    ASSERT_TRUE(server.Ready()) << FileText(work.path() / "xvfb.log");
+
+    // The demo's figure, which the loading window shows.
+    ::pimbley::testing::GameFolder game;
+    for (const char* folder : {"rolemodel", "launcher"})
+        fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / folder, game.path() / "Info" / folder);
+    const fs::path log = work.path() / "game.log";
+    ChildProcess play(
+        {PIMBLEY_BINARY, "--program-folder", game.str(), "--windowed"},
+        {{"DISPLAY", server.Display()},
+         {"SDL_VIDEODRIVER", std::nullopt},
+         {"SDL_AUDIODRIVER", "dummy"},
+         {"SDL_RENDER_DRIVER", std::nullopt},
+         {"SDL_FRAMEBUFFER_ACCELERATION", std::nullopt},
+         {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" + std::string(PIMBLEY_FIXTURES) +
+                              "/sanitizer/lsan_suppressions.txt"}},
+        log);
+    ASSERT_TRUE(play.Started());
+    // The intro screen's blue door on the screen: loading is over and the
+    // game window has drawn.
+    const bool drawn = WaitUntil(
+        [&] {
+            const std::optional<FrameBuffer> fb = FrameBuffer::Read(server.Screen());
+            return fb && fb->Bounds(Blue, 0, 0, kScreenWidth, kScreenHeight).has_value();
+        },
+        60s);
+    ASSERT_TRUE(drawn) << "the game drew no intro screen\n" << FileText(log);
+    const std::string maps = FileText("/proc/" + std::to_string(play.Pid()) + "/maps");
+    ASSERT_NE(maps.find("libSDL2"), std::string::npos) << "no memory map of the game";
+    for (const char* library : {"libLLVM", "swrast_dri", "libGLX_mesa"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
+
+    play.Signal(SIGTERM);
+    const std::optional<int> status = play.Wait(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end\n" << FileText(log);
+    EXPECT_EQ(*status, 0) << FileText(log);
 }
 
 }  // namespace
