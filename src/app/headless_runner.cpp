@@ -27,7 +27,6 @@
 #include "platform/surface.h"
 #include "platform/text_renderer.h"
 #include "platform/timer_service.h"
-#include "platform/virtual_timer_service.h"
 #include "screens/game_logic_layer.h"
 #include "shell/launcher.h"
 #include "shell/progress_window.h"
@@ -367,7 +366,7 @@ int RunLauncherScript(HeadlessGame& game, const HeadlessScript& script, bool ano
     Launcher launcher(maker, hooks);
     launcher.Start();
 
-    auto* clock = dynamic_cast<platform::VirtualTimerService*>(p.services.timers.get());
+    platform::TimerService& clock = *p.services.timers;
     for (const HeadlessCommand& command : script.commands) {
         if (launcher.Ended()) break;
         if (launcher.HandedOver()) {
@@ -379,7 +378,7 @@ int RunLauncherScript(HeadlessGame& game, const HeadlessScript& script, bool ano
         ShellWindow* front = launcher.Front();
         switch (command.kind) {
             case HeadlessCommand::Kind::kWait:
-                if (clock != nullptr) clock->Advance(command.ms);
+                if (clock.CanAdvance()) clock.Advance(command.ms);
                 break;
             case HeadlessCommand::Kind::kPress:
             case HeadlessCommand::Kind::kHover: {
