@@ -69,17 +69,14 @@ class DataFileReader {
     DataFileReader(const DataFileReader&) = delete;
     DataFileReader& operator=(const DataFileReader&) = delete;
 
-    bool IsOpen() const { return file_ != nullptr; }
-    // The next of the four path lines; null after the fourth, or (reported)
-    // when the file ends first.
+    // The next of the four path lines; null (reported) when the file ends
+    // first. The call after the fourth line reads the fifth, which is not
+    // used but must be present (reported when it is not), and gives null.
     std::optional<DataFileLine> Next();
-    // After the four path lines: the fifth line is not used, but a file
-    // without it is reported.
-    void CheckUnusedLine();
 
   private:
     std::unique_ptr<TextStream> file_;
-    int next_ = 0;
+    int next_ = 0;  // the index of the next path line; past the fourth when done
 };
 
 // ---- children file: one child per line ----

@@ -113,7 +113,6 @@ struct FrameSetLine {
 class AnimationFileReader {
   public:
     explicit AnimationFileReader(const std::string& path);
-    bool IsOpen() const { return file_.has_value(); }
 
     // Lines 1 and 2; null (reported) when the file ends first, or when it
     // could not be opened (not reported again).
