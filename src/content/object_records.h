@@ -123,7 +123,8 @@ class AnimationFileReader {
     // (reported when the lines are cut short).
     std::optional<AnimationStateHeader> NextState();
     // The state's interval in milliseconds; null (reported) when it is no
-    // 16-bit number.
+    // 16-bit number. Apart from NextState, so that the object expands the
+    // directive line (which may report a path of its own) before this report.
     std::optional<std::int16_t> Interval(const AnimationStateHeader& state);
     // The state's next frame set line (a line without words is reported and
     // passed over); null at "statedone", or at the end of the file, which is
