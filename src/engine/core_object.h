@@ -152,7 +152,7 @@ class CoreGameObject : public GameObject {
     // object files (engine/object_files.cpp)
     void LoadDataFile(const std::string& path);
     void ApplySettings(const std::string& text, GameObject* target = nullptr);
-    // content readers (engine/object_readers.cpp); each takes a full path
+    // the object's files (engine/object_readers.cpp); each takes a full path
     void LoadStateFile(const std::string& path);
     void LoadAnimationFile(const std::string& path);
     void LoadSoundFile(const std::string& path);

@@ -2,10 +2,9 @@
 // the animation file with its picture, frame file and region files, and the
 // sound file. Each fills the collections of the object that reads it.
 //
-// Every reader takes a file as a sequence of fixed-length records. A faulty
-// record (cut short, a number that is no number, a name used twice) is
-// reported once and skipped; the rest of the file still loads.
-#include <cstddef>
+// The content readers hand out the files' records and report what cannot be
+// read; here they become the object's own, and a record whose name the object
+// already has is reported once and skipped.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,12 +14,11 @@
 
 #include "base/text_compare.h"
 #include "content/content_error.h"
-#include "content/content_number.h"
 #include "content/message_box.h"
+#include "content/object_records.h"
 #include "content/program_state.h"
 #include "content/shutdown.h"
 #include "content/string_functions.h"
-#include "content/text_file.h"
 #include "engine/animation_frame.h"
 #include "engine/animation_state.h"
 #include "engine/core_object.h"
@@ -39,75 +37,8 @@ bool IsWord(const std::string& text, const char* word) {
     return EqualsIgnoreCase(text, word);
 }
 
-bool IsBlank(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
-
-std::string TrimSpaces(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-// A whole file, read once, with a cursor. Line numbers are 1-based.
-class LineReader {
-  public:
-    static std::optional<LineReader> Open(const std::string& path) {
-        std::unique_ptr<TextStream> stream = OpenTextFile(path, TextStream::kRead, false);
-        if (!stream) return std::nullopt;
-        LineReader reader;
-        reader.path_ = path;
-        while (!stream->AtEndOfStream()) reader.lines_.push_back(stream->ReadLine());
-        stream->Close();
-        reader.contentEnd_ = reader.lines_.size();
-        while (reader.contentEnd_ > 0 && IsBlank(reader.lines_[reader.contentEnd_ - 1]))
-            --reader.contentEnd_;
-        return reader;
-    }
-
-    const std::string& Path() const { return path_; }
-    bool AtEnd() const { return next_ >= lines_.size(); }
-    // Nothing but blank lines is left: an editor's trailing empty lines end
-    // the file rather than start a record.
-    bool OnlyBlankLeft() const { return next_ >= contentEnd_; }
-    std::size_t Remaining() const { return lines_.size() - next_; }
-    // The number of the line the next Read returns.
-    std::int32_t NextLineNumber() const { return static_cast<std::int32_t>(next_ + 1); }
-    // The number of the line just after the file's last line.
-    std::int32_t EndLineNumber() const { return static_cast<std::int32_t>(lines_.size() + 1); }
-    const std::string& Read() { return lines_[next_++]; }
-
-  private:
-    std::string path_;
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
-    std::size_t contentEnd_ = 0;
-};
-
-// Reads `count` lines of one record into `record`. When the file ends first,
-// reports the record as cut short and returns false.
-bool ReadRecord(LineReader& file, std::size_t count, std::vector<std::string>& record,
-                const std::string& expected) {
-    record.clear();
-    if (file.Remaining() < count) {
-        ReportContentError(file.Path(), file.EndLineNumber(), expected + ", but the file ends");
-        return false;
-    }
-    for (std::size_t i = 0; i < count; ++i) record.push_back(file.Read());
-    return true;
-}
-
-std::optional<std::int32_t> Number(const std::string& text, NumberRange range) {
-    return ParseContentNumber(text, RoundMode::HalfEven, range);
-}
-
 std::string Quoted(const std::string& text) {
     return "'" + text + "'";
-}
-
-std::string NumberExpectation(const std::string& what, NumberRange range, const std::string& text) {
-    return what + " as " + ExpectedNumberText(range) + ", not " + Quoted(text);
 }
 
 // `kind` comes with its article: "a state", "an animation state".
@@ -116,208 +47,61 @@ std::string UsedTwiceExpectation(const char* kind, const std::string& name) {
            " again";
 }
 
-// ---- placement lines ----
-
-struct Placement {
-    std::int32_t value = 0;    // ScreenX or ScreenY
-    std::int32_t setSize = 0;  // FrameSetWidth or FrameSetHeight
-};
-
-enum class PlacementOutcome { kOk, kBad, kStableZero };
-
-PlacementOutcome ParsePlacement(const std::string& line, bool horizontal, Placement& out,
-                                std::string& problem) {
-    out = Placement{};
-    auto piece = [&problem, &line](const std::string& text, std::int32_t& into) {
-        std::optional<std::int32_t> n = Number(text, NumberRange::Int16);
-        if (!n) {
-            problem = "a placement whose pieces are " +
-                      std::string(ExpectedNumberText(NumberRange::Int16)) + ", not " + Quoted(line);
-            return false;
-        }
-        into = *n;
-        return true;
-    };
-    auto twoPieces = [&problem, &line](const char* separator, std::vector<std::string>& pieces) {
-        // The first space goes, so '120 \300' reads like '120\300'.
-        pieces = SplitTokens(SF_remove(line, " "), separator);
-        if (pieces.size() < 2) {
-            problem = std::string("a placement with a value on both sides of '") + separator +
-                      "', not " + Quoted(line);
-            return false;
-        }
-        return true;
-    };
-
-    std::vector<std::string> pieces;
-    if (line.find('\\') != std::string::npos) {
-        if (!twoPieces("\\", pieces)) return PlacementOutcome::kBad;
-        if (!piece(pieces[0], out.value) || !piece(pieces[1], out.setSize))
-            return PlacementOutcome::kBad;
-        return PlacementOutcome::kOk;
-    }
-    if (line.find('/') != std::string::npos) {
-        if (!twoPieces("/", pieces)) return PlacementOutcome::kBad;
-        if (ContainsIgnoreCase(pieces[0], "stable")) {
-            out.value = -1;
-        } else if (!piece(pieces[0], out.value)) {
-            return PlacementOutcome::kBad;
-        }
-        return piece(pieces[1], out.setSize) ? PlacementOutcome::kOk : PlacementOutcome::kBad;
-    }
-    if (line.find('+') != std::string::npos) {
-        if (!twoPieces("+", pieces)) return PlacementOutcome::kBad;
-        std::int32_t offset = 0;
-        if (!piece(pieces[1], offset)) return PlacementOutcome::kBad;
-        if (ContainsIgnoreCase(pieces[0], "stable")) {
-            // Beyond the object's position by the offset; 'stable+1' is the
-            // object's position itself, 'stable+0' the screen's edge.
-            if (offset == 0 && horizontal) return PlacementOutcome::kStableZero;
-            out.value = -offset;
-            return PlacementOutcome::kOk;
-        }
-        std::int32_t base = 0;
-        if (!piece(pieces[0], base)) return PlacementOutcome::kBad;
-        out.value = base + offset;
-        return PlacementOutcome::kOk;
-    }
-    if (ContainsIgnoreCase(line, "stable")) {
-        out.value = -1;
-        return PlacementOutcome::kOk;
-    }
-    std::optional<std::int32_t> n = Number(line, NumberRange::Int32);
-    if (!n) {
-        problem = "a placement (a number, 'stable', 'stable+N', 'A+B', 'A/B' or 'A\\B'), not " +
-                  Quoted(line);
-        return PlacementOutcome::kBad;
-    }
-    out.value = *n;
-    return PlacementOutcome::kOk;
-}
-
-// ---- region files ----
-
 std::vector<Region> LoadRegionFile(const std::string& path) {
     std::vector<Region> regions;
-    std::optional<LineReader> file = LineReader::Open(path);
-    if (!file || file->AtEnd()) return regions;
-    std::int32_t nameLine = file->NextLineNumber();
-    std::string name = file->Read();
-    if (IsWord(name, "nothing")) return regions;
-    std::vector<std::string> record;
-    // A name on the file's last line starts no region.
-    while (!file->AtEnd()) {
-        if (IsBlank(name) && file->OnlyBlankLeft()) break;
-        if (!ReadRecord(*file, 4, record, "the X1, Y1, X2 and Y2 lines of region " + Quoted(name)))
-            break;
-        static constexpr const char* kCorners[] = {"X1", "Y1", "X2", "Y2"};
-        std::int16_t corners[4] = {};
-        bool ok = true;
-        for (int i = 0; i < 4 && ok; ++i) {
-            std::optional<std::int32_t> n =
-                Number(record[static_cast<std::size_t>(i)], NumberRange::Int16);
-            if (!n) {
-                ReportContentError(
-                    path, nameLine + 1 + i,
-                    NumberExpectation(std::string(kCorners[i]) + " of region " + Quoted(name),
-                                      NumberRange::Int16, record[static_cast<std::size_t>(i)]));
-                ok = false;
-            } else {
-                corners[i] = static_cast<std::int16_t>(*n);
-            }
-        }
-        if (ok) {
-            Region region;
-            region.Name = name;
-            region.X1 = corners[0];
-            region.Y1 = corners[1];
-            region.X2 = corners[2];
-            region.Y2 = corners[3];
-            regions.push_back(std::move(region));
-        }
-        if (file->AtEnd()) break;
-        nameLine = file->NextLineNumber();
-        name = file->Read();
+    for (RegionRecord& record : ReadRegionFile(path)) {
+        Region region;
+        region.Name = std::move(record.name);
+        region.X1 = record.x1;
+        region.Y1 = record.y1;
+        region.X2 = record.x2;
+        region.Y2 = record.y2;
+        regions.push_back(std::move(region));
     }
     return regions;
 }
 
-// ---- frame files ----
-
 // Returns false when loading must stop (the game is ending).
 bool LoadFrameFile(CoreGameObject& object, const std::string& path) {
-    std::optional<LineReader> file = LineReader::Open(path);
-    if (!file) return true;
+    FrameFileReader file(path);
     const std::string& appPath = Program().settings.AppPath;
-    std::vector<std::string> record;
-    while (!file->AtEnd() && !file->OnlyBlankLeft()) {
-        const std::int32_t first = file->NextLineNumber();
-        if (!ReadRecord(*file, 9, record, "the nine lines of a frame")) break;
-        const std::string name = TrimSpaces(record[0]);
-
-        auto frame = std::make_shared<AnimationFrame>();
-        frame->Name = name;
-        std::string problem;
-        std::int32_t badLine = 0;
-
-        Placement x;
-        Placement y;
-        switch (ParsePlacement(record[2], true, x, problem)) {
-            case PlacementOutcome::kStableZero:
-                // Content that asks for this cannot be shown sensibly; the game
-                // ends as after a crash, so that a half-loaded screen is never
-                // saved over the player's game. The box keeps its exact words;
-                // the log gets the place.
-                if (Program().diagnostics.logEvent) {
-                    Program().diagnostics.logEvent(
-                        ContentErrorText(path, first + 2,
-                                         "a horizontal placement other than "
-                                         "'stable+0' (frame " +
-                                             Quoted(name) + ")"));
-                }
-                ShowMessageBox("Error: Cannot have the line 'stable+0'");
-                RequestFatalEnd();
-                return false;
-            case PlacementOutcome::kBad:
-                badLine = first + 2;
-                break;
-            case PlacementOutcome::kOk:
-                break;
-        }
-        if (badLine == 0 && ParsePlacement(record[3], false, y, problem) != PlacementOutcome::kOk) {
-            badLine = first + 3;
-        }
-        std::int32_t* const numbers[] = {&frame->textureX, &frame->textureY, &frame->width,
-                                         &frame->height};
-        static constexpr const char* kNumberNames[] = {"textureX", "textureY", "width", "height"};
-        for (std::size_t i = 0; i < 4 && badLine == 0; ++i) {
-            std::optional<std::int32_t> n = Number(record[4 + i], NumberRange::Int32);
-            if (!n) {
-                badLine = first + 4 + static_cast<std::int32_t>(i);
-                problem = NumberExpectation(std::string("the frame's ") + kNumberNames[i],
-                                            NumberRange::Int32, record[4 + i]);
-            } else {
-                *numbers[i] = *n;
+    while (std::optional<FrameRecord> record = file.Next()) {
+        const std::string& name = record->name;
+        if (record->horizontalStableZero) {
+            // Content that asks for this cannot be shown sensibly; the game
+            // ends as after a crash, so that a half-loaded screen is never
+            // saved over the player's game. The box keeps its exact words;
+            // the log gets the place.
+            if (Program().diagnostics.logEvent) {
+                Program().diagnostics.logEvent(ContentErrorText(path, record->line + 2,
+                                                                "a horizontal placement other than "
+                                                                "'stable+0' (frame " +
+                                                                    Quoted(name) + ")"));
             }
-        }
-        if (badLine != 0) {
-            ReportContentError(path, badLine, problem + " (frame " + Quoted(name) + ")");
-            continue;
+            ShowMessageBox("Error: Cannot have the line 'stable+0'");
+            RequestFatalEnd();
+            return false;
         }
         if (object.Frames().Contains(name)) {
-            ReportContentError(path, first, UsedTwiceExpectation("a frame", name));
+            ReportContentError(path, record->line, UsedTwiceExpectation("a frame", name));
             continue;
         }
-        frame->ScreenX = x.value;
-        frame->FrameSetWidth = x.setSize;
-        frame->ScreenY = y.value;
-        frame->FrameSetHeight = y.setSize;
+        auto frame = std::make_shared<AnimationFrame>();
+        frame->Name = name;
+        frame->textureX = record->textureX;
+        frame->textureY = record->textureY;
+        frame->width = record->width;
+        frame->height = record->height;
+        frame->ScreenX = record->x.value;
+        frame->FrameSetWidth = record->x.setSize;
+        frame->ScreenY = record->y.value;
+        frame->FrameSetHeight = record->y.setSize;
 
-        if (IsWord(record[1], "nothing")) {
+        if (IsWord(record->regionFile, "nothing")) {
             frame->RegionName = "nothing";
         } else {
             frame->RegionName = name;
-            const std::string regionPath = object.LoadCurrentDirectory(record[1]);
+            const std::string regionPath = object.LoadCurrentDirectory(record->regionFile);
             std::vector<Region> regions;
             // "nothing" here means the path's macro could not be expanded (reported).
             if (!IsWord(regionPath, "nothing")) regions = LoadRegionFile(appPath + regionPath);
@@ -336,52 +120,20 @@ bool LoadFrameFile(CoreGameObject& object, const std::string& path) {
 
 void CoreGameObject::LoadStateFile(const std::string& path) {
     if (Program().shutdownRequested) return;
-    std::optional<LineReader> file = LineReader::Open(path);
-    if (!file || file->AtEnd()) return;
-    std::int32_t nameLine = file->NextLineNumber();
-    std::string name = file->Read();
-    if (IsWord(name, "nothing")) return;
-    std::vector<std::string> record;
-    // A name on the file's last line starts no state.
-    while (!file->AtEnd()) {
-        if (IsBlank(name) && file->OnlyBlankLeft()) break;
-        if (IsBlank(name)) {
-            // A blank line would shift every record after it by one; it is
-            // reported where it stands and passed over.
-            ReportContentError(path, nameLine, "a state name, not a blank line");
-            nameLine = file->NextLineNumber();
-            name = file->Read();
+    StateFileReader file(path);
+    while (std::optional<StateRecord> record = file.Next()) {
+        if (m_cObjStates.Contains(record->name)) {
+            ReportContentError(path, record->line, UsedTwiceExpectation("a state", record->name));
             continue;
         }
-        if (!ReadRecord(*file, 5, record,
-                        "the sound, animation and script lines and two further lines of state " +
-                            Quoted(name))) {
-            break;
-        }
-        static constexpr const char* kValueNames[] = {"sound", "animation", "script"};
-        std::int32_t blank = 0;
-        for (std::int32_t i = 0; i < 3 && blank == 0; ++i) {
-            if (IsBlank(record[static_cast<std::size_t>(i)])) blank = i + 1;
-        }
-        if (blank != 0) {
-            ReportContentError(path, nameLine + blank,
-                               std::string("the ") + kValueNames[blank - 1] + " line of state " +
-                                   Quoted(name) + " (a name or \"nothing\"), not a blank line");
-        } else if (m_cObjStates.Contains(name)) {
-            ReportContentError(path, nameLine, UsedTwiceExpectation("a state", name));
-        } else {
-            auto state = std::make_shared<ObjState>();
-            state->Name = name;
-            state->SoundState = record[0];
-            state->AnimationState = record[1];
-            state->ScriptState = record[2];
-            state->SourceFile = path;
-            state->SourceLine = nameLine;
-            m_cObjStates.Add(name, std::move(state));
-        }
-        if (file->AtEnd()) break;
-        nameLine = file->NextLineNumber();
-        name = file->Read();
+        auto state = std::make_shared<ObjState>();
+        state->Name = record->name;
+        state->SoundState = record->sound;
+        state->AnimationState = record->animation;
+        state->ScriptState = record->script;
+        state->SourceFile = path;
+        state->SourceLine = record->line;
+        m_cObjStates.Add(record->name, std::move(state));
     }
 }
 
@@ -389,85 +141,47 @@ void CoreGameObject::LoadStateFile(const std::string& path) {
 
 void CoreGameObject::LoadAnimationFile(const std::string& path) {
     if (Program().shutdownRequested) return;
-    std::optional<LineReader> file = LineReader::Open(path);
-    if (!file) return;
-    if (file->AtEnd()) {
-        ReportContentError(path, 1, "the picture path or \"nothing\", but the file ends");
-        return;
-    }
+    AnimationFileReader file(path);
+    std::optional<std::string> pictureLine = file.PictureLine();
+    if (!pictureLine) return;
     const std::string pictureName =
-        SF_replace(LoadCurrentDirectory(file->Read()), "<rootobjectname>", RootObjectName());
+        SF_replace(LoadCurrentDirectory(*pictureLine), "<rootobjectname>", RootObjectName());
     if (!LoadObjectPicture(*this, pictureName, path, 1)) return;
 
-    if (file->AtEnd()) {
-        ReportContentError(path, 2, "the frame file path, but the file ends");
-        return;
-    }
-    const std::string frameFile = LoadCurrentDirectory(file->Read());
+    std::optional<std::string> frameFileLine = file.FrameFileLine();
+    if (!frameFileLine) return;
+    const std::string frameFile = LoadCurrentDirectory(*frameFileLine);
     if (!IsWord(frameFile, "nothing") &&
         !LoadFrameFile(*this, Program().settings.AppPath + frameFile))
         return;
 
-    std::vector<std::string> header;
-    while (!file->AtEnd() && !file->OnlyBlankLeft()) {
-        const std::int32_t nameLine = file->NextLineNumber();
-        const std::string name = file->Read();
-        if (!ReadRecord(
-                *file, 3, header,
-                "the interval, loop and directive lines of animation state " + Quoted(name))) {
-            return;
-        }
+    while (std::optional<AnimationStateHeader> header = file.NextState()) {
+        const std::string& name = header->name;
         // The directive line is expanded like any path and has no further effect.
-        LoadCurrentDirectory(header[2]);
+        LoadCurrentDirectory(header->directive);
 
         auto animation = std::make_shared<AnimationState>();
         animation->SetName(name);
-        bool keep = true;
-        if (std::optional<std::int32_t> interval = Number(header[0], NumberRange::Int16)) {
-            animation->SetInterval(static_cast<std::int16_t>(*interval));
-        } else {
-            ReportContentError(path, nameLine + 1,
-                               NumberExpectation("the interval of animation state " + Quoted(name) +
-                                                     " in milliseconds",
-                                                 NumberRange::Int16, header[0]));
-            keep = false;
-        }
+        const std::optional<std::int16_t> interval = file.Interval(*header);
+        if (interval) animation->SetInterval(*interval);
         // The loop flag first: each frame set takes it as it is added.
-        animation->SetLoopState(header[1]);
+        animation->SetLoopState(header->loop);
 
-        bool closed = false;
-        while (!file->AtEnd()) {
-            const std::int32_t lineNumber = file->NextLineNumber();
-            const std::string& line = file->Read();
-            if (IsWord(line, "statedone")) {
-                closed = true;
-                break;
-            }
-            std::vector<std::string> frameNames = SplitTokens(line, " ");
-            if (frameNames.empty()) {
-                ReportContentError(
-                    path, lineNumber,
-                    "frame names on each frame set line of animation state " + Quoted(name));
-                continue;
-            }
-            for (const std::string& frameName : frameNames) {
+        while (std::optional<FrameSetLine> frameSet = file.NextFrameSet(*header)) {
+            for (const std::string& frameName : frameSet->frames) {
                 if (!m_cFrames.Contains(frameName)) {
-                    ReportContentError(path, lineNumber,
+                    ReportContentError(path, frameSet->line,
                                        "a frame of the frame file, not " + Quoted(frameName) +
                                            " (animation state " + Quoted(name) + ")");
                 }
             }
-            animation->AddFrameSet(frameNames);
+            animation->AddFrameSet(frameSet->frames);
         }
-        if (!closed) {
-            ReportContentError(
-                path, file->EndLineNumber(),
-                "\"statedone\" to end animation state " + Quoted(name) + ", but the file ends");
-            return;
-        }
-        if (!keep) continue;
+        if (!file.StateClosed()) return;
+        if (!interval) continue;
         if (m_cAnimationStates.Contains(name)) {
-            ReportContentError(path, nameLine, UsedTwiceExpectation("an animation state", name));
+            ReportContentError(path, header->line,
+                               UsedTwiceExpectation("an animation state", name));
             continue;
         }
         AddAnimationState(std::move(animation), name);
@@ -480,15 +194,12 @@ void CoreGameObject::LoadSoundFile(const std::string& path) {
     if (Program().shutdownRequested) return;
     // All the object's own sounds play through this one player.
     m_ptrDShowObj = std::make_shared<DShowObj>();
-    std::optional<LineReader> file = LineReader::Open(path);
-    if (!file) return;
+    SoundFileReader file(path);
     ProgramState& program = Program();
-    std::vector<std::string> record;
-    while (!file->AtEnd() && !file->OnlyBlankLeft()) {
-        const std::int32_t first = file->NextLineNumber();
-        if (!ReadRecord(*file, 4, record, "the four lines of a sound")) break;
-        const std::string& name = record[0];
-        const std::string soundPath = SF_replace(record[1], "<objectname>", m_strObjectName);
+    while (std::optional<SoundRecord> record = file.Next()) {
+        const std::int32_t first = record->line;
+        const std::string& name = record->name;
+        const std::string soundPath = SF_replace(record->path, "<objectname>", m_strObjectName);
 
         // A global sound, named on line 1 (kept under its own name) or on line
         // 2 (an alias under line 1's name); lines 3 and 4 do not apply.
@@ -520,8 +231,8 @@ void CoreGameObject::LoadSoundFile(const std::string& path) {
         sound->SetParent(this);
         sound->SetSound(fullPath);
         sound->Initialize(fullPath, false);
-        sound->SetLoopState(record[2]);
-        for (const std::string& word : SplitTokens(record[3], " ")) {
+        sound->SetLoopState(record->loop);
+        for (const std::string& word : SplitTokens(record->directive, " ")) {
             const std::vector<std::string> pieces = SplitTokens(word, "_");
             if (!pieces.empty() && IsWord(pieces[0], "load")) sound->LoadSound();
         }

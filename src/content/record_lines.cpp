@@ -1,0 +1,47 @@
+#include "content/record_lines.h"
+
+#include <memory>
+#include <utility>
+
+#include "content/content_error.h"
+#include "content/text_file.h"
+
+namespace pimbley {
+
+bool IsBlankLine(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+std::string TrimSpaces(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+RecordLines::RecordLines(std::string path, std::vector<std::string> lines)
+    : path_(std::move(path)), lines_(std::move(lines)), contentEnd_(lines_.size()) {
+    while (contentEnd_ > 0 && IsBlankLine(lines_[contentEnd_ - 1])) --contentEnd_;
+}
+
+std::optional<RecordLines> RecordLines::Open(const std::string& path) {
+    std::unique_ptr<TextStream> stream = OpenTextFile(path, TextStream::kRead, false);
+    if (!stream) return std::nullopt;
+    std::vector<std::string> lines;
+    while (!stream->AtEndOfStream()) lines.push_back(stream->ReadLine());
+    stream->Close();
+    return RecordLines(path, std::move(lines));
+}
+
+bool RecordLines::ReadRecord(std::size_t count, std::vector<std::string>& record,
+                             const std::string& expected) {
+    record.clear();
+    if (Remaining() < count) {
+        ReportContentError(path_, EndLineNumber(), expected + ", but the file ends");
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) record.push_back(Read());
+    return true;
+}
+
+}  // namespace pimbley
