@@ -300,7 +300,7 @@ bool NativeFileSystem::WriteAtomically(std::string_view path, std::string_view b
     if (fd < 0) return false;
     bool ok = WriteFully(fd, bytes, limit);
     ok = ok && ::fchmod(fd, mode) == 0;
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (syncCall_ != nullptr ? syncCall_(fd) : ::fsync(fd)) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {

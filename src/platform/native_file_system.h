@@ -31,6 +31,11 @@ class NativeFileSystem : public FileSystem {
     // Test hook: the next WriteAtomically or Append stops after writing `n`
     // bytes, as if the disk filled up or the process died mid-write.
     void FailNextWriteAfterBytes(std::size_t n) { failAfter_ = n; }
+    // Test hook: what WriteAtomically calls to make the new file durable
+    // before it takes the old one's place (::fsync when unset). fsync cannot
+    // be made to fail on demand, so a test puts a failing one here.
+    using SyncCall = int (*)(int fd);
+    void SetSyncCall(SyncCall call) { syncCall_ = call; }
 
   private:
     struct DirListing {
@@ -45,6 +50,7 @@ class NativeFileSystem : public FileSystem {
 
     std::unordered_map<std::string, std::optional<DirListing>> listings_;
     std::optional<std::size_t> failAfter_;
+    SyncCall syncCall_ = nullptr;
 };
 
 }  // namespace pimbley::platform

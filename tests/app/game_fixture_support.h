@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/trace_support.h"
 #include "platform/file_system.h"
 #include "platform/native_file_system.h"
 #include "platform/temp_folder_support.h"
+#include "support/trace_support.h"
 
 namespace pimbley::testing {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "content/content_error.h"
 #include "content/program_state.h"
 #include "content/text_file.h"
 #include "platform/temp_folder_support.h"
@@ -89,8 +88,8 @@ TEST(ContentNumber, ReadingFromAStreamReportsBadAndMissingNumbers) {
 
     EXPECT_EQ(program->diagnostics.contentErrors,
               (std::vector<std::string>{
-                  ContentErrorText(path, 2, "a whole number from -32768 to 32767"),
-                  ContentErrorText(path, 3, "a number, but the file ends"),
+                  path + ", line 2: expected a whole number from -32768 to 32767",
+                  path + ", line 3: expected a number, but the file ends",
               }));
 }
 

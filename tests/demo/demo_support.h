@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/trace_support.h"
 #include "platform/temp_folder_support.h"
+#include "support/trace_support.h"
 
 namespace pimbley::testing {
 

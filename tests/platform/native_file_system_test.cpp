@@ -1,8 +1,11 @@
 #include "platform/native_file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,6 +126,90 @@ TEST_F(NativeFileSystemTest, AFailedWriteLeavesTheOldFileWhole) {
     // The hook fails one write only.
     EXPECT_TRUE(files.WriteAtomically(path, "next\r\n"));
     EXPECT_EQ(root.Read("info/screens.txt"), "next\r\n");
+}
+
+// Lowers the largest file the process may write to `bytes` until the end of
+// the scope. SIGXFSZ is ignored meanwhile, so a write past the limit fails
+// with EFBIG, as on a full disk, instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = old_;
+        lowered.rlim_cur = bytes;
+        set_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Set() const { return set_; }
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+    bool set_ = false;
+};
+
+// Stands in for fsync: notes how many bytes the file held when it was asked
+// to make them durable, then fails as a failing disk does.
+std::vector<long long> g_syncedSizes;
+int FailingSync(int fd) {
+    struct stat st {};
+    g_syncedSizes.push_back(::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1);
+    errno = EIO;
+    return -1;
+}
+
+struct FailedReplacementCase {
+    const char* name;
+    const char* contentPath;  // what the program writes
+    const char* folder;       // the folder on disk, under the root
+    std::vector<std::string> namesBefore;
+};
+
+const FailedReplacementCase kFailedReplacements[] = {
+    {"an existing file", "\\Info\\Screens.txt", "info", {"screens.txt"}},
+    {"a new file", "\\Info2\\userdata.txt", "Info2", {"Objects"}},
+};
+
+// A write or a sync that fails for real: the failure is reported, the old
+// file (or no file) is still there, and the temporary file is gone.
+TEST_F(NativeFileSystemTest, AWriteThatFailsLeavesTheOldFileAndNoTemporaryFile) {
+    const std::string replacement = "a replacement much longer than the old file\r\n";
+    for (const FailedReplacementCase& c : kFailedReplacements) {
+        SCOPED_TRACE(c.name);
+        bool written = true;
+        {
+            FileSizeLimit limit(4);
+            ASSERT_TRUE(limit.Set());
+            written = files.WriteAtomically(ContentPath(c.contentPath), replacement);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(Names(root.path() / c.folder), c.namesBefore);
+        EXPECT_EQ(root.Read("info/screens.txt"), "hall\r\n");
+    }
+}
+
+TEST_F(NativeFileSystemTest, ASyncThatFailsLeavesTheOldFileAndNoTemporaryFile) {
+    const std::string replacement = "a replacement\r\n";
+    files.SetSyncCall(FailingSync);
+    for (const FailedReplacementCase& c : kFailedReplacements) {
+        SCOPED_TRACE(c.name);
+        g_syncedSizes.clear();
+        EXPECT_FALSE(files.WriteAtomically(ContentPath(c.contentPath), replacement));
+        // Synced once, with every byte written, before it could replace anything.
+        EXPECT_EQ(g_syncedSizes,
+                  std::vector<long long>{static_cast<long long>(replacement.size())});
+        EXPECT_EQ(Names(root.path() / c.folder), c.namesBefore);
+        EXPECT_EQ(root.Read("info/screens.txt"), "hall\r\n");
+    }
+    files.SetSyncCall(nullptr);
+    EXPECT_TRUE(files.WriteAtomically(ContentPath("\\Info\\Screens.txt"), replacement));
+    EXPECT_EQ(root.Read("info/screens.txt"), replacement);
 }
 
 TEST_F(NativeFileSystemTest, AFolderInTheTargetsPlaceFailsTheRenameAndStaysAsItWas) {

@@ -1,8 +1,13 @@
 #include "platform/sdl_display.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 namespace pimbley::platform {
 namespace {
@@ -87,6 +92,86 @@ class SdlDisplayTest : public ::testing::Test {
     }
 };
 
+using Rgb = std::array<int, 3>;
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kRed{255, 0, 0};
+
+// The picture the devices present: blue with a red block. Pure colours, so
+// both pixel formats hold them exactly.
+constexpr Rect kBlock{100, 50, 200, 150};
+void DrawTestPicture(Surface& back) {
+    back.Fill(MapRGB(back.Format(), 0, 0, 255));
+    back.FillRect(kBlock, MapRGB(back.Format(), 255, 0, 0));
+}
+
+// Reads the colour at one point of what the window shows.
+using OutputReader = std::function<Rgb(int x, int y)>;
+
+// The window surface the software device blits into.
+OutputReader WindowSurfaceOf(SDL_Window* window) {
+    return [window](int x, int y) -> Rgb {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h) return {-1, -1, -1};
+        SDL_LockSurface(s);
+        const int bytes = s->format->BytesPerPixel;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bytes,
+                    static_cast<std::size_t>(bytes));
+        SDL_UnlockSurface(s);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(pixel, s->format, &r, &g, &b);
+        return {r, g, b};
+    };
+}
+
+// The output of the window's renderer (the accelerated device).
+OutputReader RendererOutputOf(SDL_Window* window) {
+    return [window](int x, int y) -> Rgb {
+        SDL_Renderer* renderer = SDL_GetRenderer(window);
+        Uint32 pixel = 0;
+        const SDL_Rect one{x, y, 1, 1};
+        if (renderer == nullptr ||
+            SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4) != 0) {
+            return {-1, -1, -1};
+        }
+        return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                static_cast<int>(pixel & 0xFF)};
+    };
+}
+
+// Checks that the test picture reached the output, placed at `placement`:
+// the block and its surroundings at the middle of their picture pixels, and
+// black bars beside the picture when it does not fill the output.
+void ExpectTestPictureShown(const OutputReader& shown, Rect placement) {
+    struct Probe {
+        int x, y;
+        Rgb colour;
+    };
+    const Probe probes[] = {
+        {150, 100, kRed}, {100, 50, kRed},   {299, 199, kRed}, {99, 100, kBlue},  {300, 100, kBlue},
+        {150, 49, kBlue}, {150, 200, kBlue}, {0, 0, kBlue},    {799, 599, kBlue},
+    };
+    for (const Probe& p : probes) {
+        const int x = placement.x + (2 * p.x + 1) * placement.w / (2 * 800);
+        const int y = placement.y + (2 * p.y + 1) * placement.h / (2 * 600);
+        EXPECT_EQ(shown(x, y), p.colour) << "picture point " << p.x << "," << p.y;
+    }
+    if (placement.x > 0) {
+        EXPECT_EQ(shown(placement.x - 1, placement.y), kBlack) << "left bar";
+    }
+    if (placement.y > 0) {
+        EXPECT_EQ(shown(placement.x, placement.y - 1), kBlack) << "top bar";
+    }
+}
+
+// Where the software device puts the picture in its window surface.
+Rect SoftwarePlacement(SDL_Window* window, bool integerScale) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (s == nullptr) return Rect{};
+    return FitPicture(s->w, s->h, integerScale);
+}
+
 // Runs the set-up steps in the full-screen order.
 void BringUp(DisplayDevice& d, int depth) {
     ASSERT_TRUE(d.SetMode(800, 600, depth));
@@ -113,8 +198,9 @@ TEST_F(SdlDisplayTest, SoftwareDisplayDrawsIntoAWindow) {
         EXPECT_EQ(masks.red, MasksOf(format).red);
         EXPECT_EQ(masks.green, MasksOf(format).green);
         EXPECT_EQ(masks.blue, MasksOf(format).blue);
-        d.BackBuffer()->Fill(d.BackBuffer()->KeyColour());
+        DrawTestPicture(*d.BackBuffer());
         EXPECT_EQ(d.Present(), PresentResult::kPresented);
+        ExpectTestPictureShown(WindowSurfaceOf(d.Window()), Rect{0, 0, 800, 600});
         const PicturePoint p = d.WindowToPicture(123, 456);
         EXPECT_EQ(p.x, 123);
         EXPECT_EQ(p.y, 456);
@@ -135,12 +221,14 @@ TEST_F(SdlDisplayTest, SoftwareDisplayScalesIntoAFullScreenWindow) {
         SoftwareDisplay d(SoftwareDisplay::Options{true, integerScale});
         if (!d.Create()) GTEST_SKIP() << "the SDL video driver here cannot create a window";
         BringUp(d, 16);
-        d.BackBuffer()->Fill(d.BackBuffer()->KeyColour());
+        DrawTestPicture(*d.BackBuffer());
         EXPECT_EQ(d.Present(), PresentResult::kPresented);
         // The dummy driver's desktop is 1024 x 768: the picture fills it at
         // 1.28x, or sits at 1x with bars of 112 and 84 pixels.
         const int barX = integerScale ? 112 : 0;
         const int barY = integerScale ? 84 : 0;
+        ExpectTestPictureShown(WindowSurfaceOf(d.Window()),
+                               integerScale ? Rect{112, 84, 800, 600} : Rect{0, 0, 1024, 768});
         if (integerScale) {
             EXPECT_FALSE(d.WindowToPicture(0, 0).inside);
         }
@@ -157,6 +245,8 @@ TEST_F(SdlDisplayTest, SoftwareDisplayScalesIntoAFullScreenWindow) {
         EXPECT_EQ(middle.y, 300);
         d.RestoreMode();
         EXPECT_EQ(d.Present(), PresentResult::kPresented) << "back in an 800 x 600 window";
+        ExpectTestPictureShown(WindowSurfaceOf(d.Window()),
+                               SoftwarePlacement(d.Window(), integerScale));
         EXPECT_TRUE(d.WindowToPicture(0, 0).inside);
         d.Close();
     }
@@ -173,8 +263,9 @@ TEST_F(SdlDisplayTest, AcceleratedDisplayPresentsAndRecoversFromAReset) {
         EXPECT_FALSE(d.SetMode(640, 480, 32));
         BringUp(d, 32);
         ASSERT_NE(d.BackBuffer(), nullptr);
-        d.BackBuffer()->Fill(0x00FF0000u);
+        DrawTestPicture(*d.BackBuffer());
         EXPECT_EQ(d.Present(), PresentResult::kPresented);
+        ExpectTestPictureShown(RendererOutputOf(d.Window()), d.Placement());
 
         d.ReportRenderReset();
         EXPECT_TRUE(d.IsLost());
@@ -182,8 +273,9 @@ TEST_F(SdlDisplayTest, AcceleratedDisplayPresentsAndRecoversFromAReset) {
         EXPECT_TRUE(d.RestoreBackBuffer());
         EXPECT_TRUE(d.RestorePrimary());
         EXPECT_FALSE(d.IsLost());
-        EXPECT_EQ(d.BackBuffer()->GetPixel(0, 0), 0x00FF0000u) << "the picture survives";
+        EXPECT_EQ(d.BackBuffer()->GetPixel(0, 0), 0x000000FFu) << "the picture survives";
         EXPECT_EQ(d.Present(), PresentResult::kPresented);
+        ExpectTestPictureShown(RendererOutputOf(d.Window()), d.Placement());
 
         // Switching the mode remakes the surfaces in the new format.
         ASSERT_TRUE(d.SetMode(800, 600, 16));

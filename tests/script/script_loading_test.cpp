@@ -19,8 +19,8 @@
 #include "platform/bmp_fixture_support.h"
 #include "platform/message_box.h"
 #include "platform/temp_folder_support.h"
-#include "script/object_support.h"
 #include "script/script_state.h"
+#include "support/object_support.h"
 
 namespace pimbley {
 namespace {

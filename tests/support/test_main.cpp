@@ -1,5 +1,6 @@
-// The main of every test program: the program's object kinds are installed as
-// the game does at start-up, then GoogleTest runs.
+// The main of the test programs that load objects from files: the program's
+// object kinds are installed as the game does at start-up, then GoogleTest
+// runs. The other programs use GoogleTest's own main.
 #include <gtest/gtest.h>
 
 #include "app/object_factory.h"

@@ -10,8 +10,8 @@
 #include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
-#include "script/object_support.h"
 #include "sound/sound_state.h"
+#include "support/object_support.h"
 
 namespace pimbley {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
 #include "engine/registries.h"
-#include "script/object_support.h"
+#include "support/object_support.h"
 
 namespace pimbley {
 namespace {

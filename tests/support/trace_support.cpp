@@ -1,4 +1,4 @@
-#include "common/trace_support.h"
+#include "support/trace_support.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "script/object_support.h"
+#include "support/object_support.h"
 
 #include "engine/obj_state.h"
 #include "script/script_state.h"
