@@ -12,7 +12,7 @@
 
 #include "app/content_check.h"
 #include "app/content_references.h"
-#include "platform/temp_folder_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/temp_folder_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/file_system.h"
 #include "platform/native_file_system.h"
-#include "platform/temp_folder_support.h"
+#include "support/temp_folder_support.h"
 #include "support/trace_support.h"
 
 namespace pimbley::testing {

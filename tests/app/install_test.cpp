@@ -13,7 +13,7 @@
 
 #include "app/child_process_support.h"
 #include "app/player_folder.h"
-#include "platform/temp_folder_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

@@ -9,12 +9,12 @@
 #include "content/program_state.h"
 #include "engine/object_kinds.h"
 #include "platform/message_box.h"
-#include "platform/temp_folder_support.h"
 #include "screens/screen_object.h"
 #include "subgames/cellgames/play_areas.h"
 #include "subgames/points/point_system_object.h"
 #include "subgames/puzzle/puzzle_objects.h"
 #include "subgames/space/space_objects.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/temp_folder_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

@@ -14,7 +14,7 @@
 #include "content/object_file_records.h"
 #include "content/program_state.h"
 #include "content/text_file.h"
-#include "platform/temp_folder_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

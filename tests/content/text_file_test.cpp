@@ -9,7 +9,7 @@
 #include "content/program_state.h"
 #include "platform/message_box.h"
 #include "platform/native_file_system.h"
-#include "platform/temp_folder_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/temp_folder_support.h"
+#include "support/temp_folder_support.h"
 #include "support/trace_support.h"
 
 namespace pimbley::testing {

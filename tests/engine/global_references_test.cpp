@@ -18,11 +18,11 @@
 #include "engine/object_factory.h"
 #include "engine/pictures.h"
 #include "engine/registries.h"
-#include "platform/bmp_fixture_support.h"
 #include "platform/message_box.h"
-#include "platform/temp_folder_support.h"
 #include "script/script_state.h"
 #include "sound/sound_state.h"
+#include "support/bmp_fixture_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

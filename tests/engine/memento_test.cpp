@@ -11,7 +11,7 @@
 #include "engine/obj_state.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
-#include "platform/temp_folder_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
 #include "platform/message_box.h"
-#include "platform/temp_folder_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

@@ -17,9 +17,9 @@
 #include "engine/region.h"
 #include "engine/registries.h"
 #include "platform/message_box.h"
-#include "platform/temp_folder_support.h"
 #include "script/script_state.h"
 #include "sound/sound_state.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

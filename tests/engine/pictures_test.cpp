@@ -7,9 +7,9 @@
 #include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/registries.h"
-#include "platform/bmp_fixture_support.h"
 #include "platform/message_box.h"
-#include "platform/temp_folder_support.h"
+#include "support/bmp_fixture_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

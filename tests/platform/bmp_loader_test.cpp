@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "platform/bmp_fixture_support.h"
 #include "platform/file_system.h"
+#include "support/bmp_fixture_support.h"
 
 namespace pimbley::platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/temp_folder_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley::platform {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "content/program_state.h"
 #include "platform/audio_decoder.h"
-#include "platform/temp_folder_support.h"
 #include "platform/virtual_timer_service.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley::platform {
 namespace {

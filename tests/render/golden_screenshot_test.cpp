@@ -26,9 +26,9 @@
 #include "platform/png_writer.h"
 #include "platform/services.h"
 #include "platform/surface.h"
-#include "platform/temp_folder_support.h"
 #include "screens/game_logic_layer.h"
 #include "support/fake_display.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "content/program_state.h"
 #include "engine/forwarding_object.h"
-#include "platform/temp_folder_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 class GameLogicLayer;

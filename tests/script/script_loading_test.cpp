@@ -16,11 +16,11 @@
 #include "engine/global_references.h"
 #include "engine/object_factory.h"
 #include "engine/registries.h"
-#include "platform/bmp_fixture_support.h"
 #include "platform/message_box.h"
-#include "platform/temp_folder_support.h"
 #include "script/script_state.h"
+#include "support/bmp_fixture_support.h"
 #include "support/object_support.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

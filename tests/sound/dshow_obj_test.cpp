@@ -5,8 +5,8 @@
 #include "content/program_state.h"
 #include "platform/message_box.h"
 #include "platform/null_media_player.h"
-#include "platform/temp_folder_support.h"
 #include "platform/virtual_timer_service.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {

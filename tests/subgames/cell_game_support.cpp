@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "base/text_compare.h"
-#include "platform/bmp_fixture_support.h"
+#include "support/bmp_fixture_support.h"
 
 namespace pimbley::testing {
 

@@ -10,9 +10,9 @@
 
 #include "content/program_state.h"
 #include "engine/forwarding_object.h"
-#include "platform/temp_folder_support.h"
 #include "platform/virtual_timer_service.h"
 #include "subgames/cellgames/play_areas.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley::testing {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/temp_folder_support.h"
 #include "platform/virtual_timer_service.h"
 #include "subgames/puzzle/puzzle_objects.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley::testing {
 

@@ -14,8 +14,8 @@
 #include "engine/core_object.h"
 #include "engine/registries.h"
 #include "platform/message_box.h"
-#include "platform/temp_folder_support.h"
 #include "sound/sound_state.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {
