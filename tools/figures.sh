@@ -70,9 +70,11 @@ fresh_demo
 headless_mb=$(awk '{ printf "%.0f", $1 / 1024 }' "$work/rss-headless.txt")
 
 # --- peak memory in a window under Xvfb (default renderer, SDL's dummy audio
-# device so the real mixer and its decoded sounds are in): the intro, the first
-# hall, the tool room with every tool picked up, the hall again and Pip's room,
-# then SIGTERM ends the game through its orderly shutdown.
+# device so the real mixer and its decoded sounds are in), played as a player
+# starts it: the launcher's Play, the age question of a first start, then the
+# intro, the first hall, the tool room with every tool picked up, the hall
+# again and Pip's room; SIGTERM then ends the game through its orderly
+# shutdown. A game window that never shows leaves the figure unmeasured.
 window_mb="n/a (no xvfb-run or xdotool)"
 if command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
     fresh_demo
@@ -81,27 +83,43 @@ set -u
 SDL_AUDIODRIVER=dummy /usr/bin/time -f %M -o "$1/rss-window.txt" \
     "$2" --windowed --program-folder "$1/program" >/dev/null 2>&1 &
 timer=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Quillon 1\.0$' 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
+# The first visible window named exactly $1, or nothing after 60 s.
+find_window() {
+    for _ in $(seq 600); do
+        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        [ -n "$found" ] && { echo "$found"; return; }
+        sleep 0.1
+    done
+}
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep "$4"; }
+played=no
+launcher=$(find_window 'Quillon')
+if [ -n "$launcher" ]; then
+    click "$launcher" 205 138 1
+    age=$(find_window 'Options Menu -- Pimbley')
+    if [ -n "$age" ]; then
+        click "$age" 50 278 0.5
+        click "$age" 205 390 0
+    fi
+fi
+window=$(find_window 'Quillon 1\.0')
 if [ -n "$window" ]; then
     sleep 7
-    click 400 520 14
-    click 395 360 6
-    click 240 175 7
-    click 240 175 4
-    for x in 310:325 520:175 380:175 450:325; do click "${x%:*}" "${x#*:}" 1; done
-    click 725 360 2
-    click 225 360 11
+    click "$window" 400 520 14
+    click "$window" 395 360 6
+    click "$window" 240 175 7
+    click "$window" 240 175 4
+    for x in 310:325 520:175 380:175 450:325; do click "$window" "${x%:*}" "${x#*:}" 1; done
+    click "$window" 725 360 2
+    click "$window" 225 360 11
+    played=yes
 fi
 kill -TERM "$(pgrep -P "$timer")" 2>/dev/null
 wait "$timer"
+[ "$played" = yes ] || rm -f "$1/rss-window.txt"
 EOF
     xvfb-run -a -s "-screen 0 1024x768x24" sh "$work/window.sh" "$work" "$game" || true
+    window_mb="n/a (the game window did not show)"
     if [ -s "$work/rss-window.txt" ]; then
         window_mb=$(awk '/^[0-9]+$/ { printf "%.0f MB", $1 / 1024 }' "$work/rss-window.txt")
     fi
