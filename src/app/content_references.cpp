@@ -35,16 +35,6 @@ bool Has(const std::string& text, const char* needle) {
     return ContainsIgnoreCase(text, needle);
 }
 
-bool IsBlank(const std::string& line) {
-    return line.find_first_not_of(" \t") == std::string::npos;
-}
-
-std::string Trim(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string Quoted(const std::string& text) {
     return "'" + text + "'";
 }
@@ -247,7 +237,7 @@ class Walker {
         const std::string scriptList = "\\Info\\globalscriptstates.txt";
         if (Read(scriptList, lines)) {
             for (std::size_t i = 0; i + 1 < lines.size(); i += 3) {
-                if (IsBlank(lines[i])) continue;
+                if (IsBlankLine(lines[i])) continue;
                 const std::string& path = lines[i + 1];
                 std::optional<std::string> expanded =
                     TryExpandDirectoryMacros(ObjectDirectory(path), path);
@@ -268,8 +258,8 @@ class Walker {
              {"\\Info\\globalgameobjects.txt", "\\Info\\globalHotspotobjects.txt"}) {
             if (!Read(list, lines)) continue;
             for (const std::string& line : lines) {
-                if (IsBlank(line)) continue;
-                ObjectInfo* object = LoadObjectFile(Trim(line));
+                if (IsBlankLine(line)) continue;
+                ObjectInfo* object = LoadObjectFile(TrimSpaces(line));
                 if (object == nullptr) continue;
                 globals_.emplace(FoldedCopy(object->name), object);
             }
@@ -294,8 +284,8 @@ class Walker {
         Lines lines;
         if (!Read(kScreenList, lines)) return;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (IsBlank(lines[i])) continue;
-            ObjectInfo* screen = LoadObjectFile(Trim(lines[i]));
+            if (IsBlankLine(lines[i])) continue;
+            ObjectInfo* screen = LoadObjectFile(TrimSpaces(lines[i]));
             if (screen == nullptr) continue;
             if (screens_.count(FoldedCopy(screen->name)) != 0) continue;  // the keeper reports it
             auto instance = std::make_unique<Instance>();
@@ -381,7 +371,7 @@ class Walker {
         if (Is(lines[0], "nothing")) return;
         std::size_t at = 0;
         while (at < lines.size()) {
-            if (IsBlank(lines[at])) {
+            if (IsBlankLine(lines[at])) {
                 ++at;
                 continue;
             }
@@ -393,7 +383,9 @@ class Walker {
             state.script = lines[at + 3];
             state.line = static_cast<std::int32_t>(at + 1);
             at += 6;
-            if (IsBlank(state.sound) || IsBlank(state.animation) || IsBlank(state.script)) continue;
+            if (IsBlankLine(state.sound) || IsBlankLine(state.animation) ||
+                IsBlankLine(state.script))
+                continue;
             if (object.FindState(state.name) == nullptr) object.states.push_back(std::move(state));
         }
     }
@@ -409,7 +401,7 @@ class Walker {
         }
         std::size_t at = 2;
         while (at < lines.size()) {
-            if (IsBlank(lines[at])) {
+            if (IsBlankLine(lines[at])) {
                 ++at;
                 continue;
             }
@@ -425,7 +417,7 @@ class Walker {
         if (!Read(path, lines)) return;
         std::size_t at = 0;
         while (at + 4 <= lines.size()) {
-            if (IsBlank(lines[at])) {
+            if (IsBlankLine(lines[at])) {
                 ++at;
                 continue;
             }
@@ -451,7 +443,7 @@ class Walker {
         };
         for (std::size_t i = 0; i + 1 < lines.size(); i += 3) {
             std::string name = lines[i];
-            if (IsBlank(name)) continue;
+            if (IsBlankLine(name)) continue;
             if (Has(name, "<object")) {
                 name = SF_replace(name, "<objectname>", object.name);
                 name = SF_replace(name, "<objecttype>", object.kind);
@@ -504,7 +496,7 @@ class Walker {
         if (!Read(path, lines)) return;
         object.childrenFile = path;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string line = Trim(lines[i]);
+            const std::string line = TrimSpaces(lines[i]);
             if (line.empty()) continue;
             ChildRecord child;
             child.line = line;
@@ -677,7 +669,7 @@ class Walker {
                 if (EqualsIgnoreCase(state.script, script->name)) entry.push_back(state.name);
             std::vector<std::string> current = entry;
             for (const ScriptLine& line : script->lines) {
-                const std::string first = SF_splitLeft(Trim(line.text), " ");
+                const std::string first = SF_splitLeft(TrimSpaces(line.text), " ");
                 if (Is(first, "if") || Is(first, "elseif") || Is(first, "else") ||
                     Is(first, "endif") || Is(first, "begin") || Is(first, "end")) {
                     current = entry;
@@ -744,7 +736,7 @@ class Walker {
         if (!values) {
             if (mtp && LooksLikeScreenChange(words[1])) unresolvedScreenChange_ = true;
             Unchecked(line.file, line.line,
-                      Quoted(Trim(line.text)) + " names what is only known while playing");
+                      Quoted(TrimSpaces(line.text)) + " names what is only known while playing");
             if (change) current.clear();
             return;
         }

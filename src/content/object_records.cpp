@@ -256,22 +256,22 @@ std::vector<RegionRecord> ReadRegionFile(const std::string& path) {
 AnimationFileReader::AnimationFileReader(const std::string& path)
     : path_(path), file_(RecordLines::Open(path)) {}
 
-std::optional<std::string> AnimationFileReader::PictureLine() {
+std::optional<std::string> AnimationFileReader::HeaderLine(std::int32_t line,
+                                                           const char* expected) {
     if (!file_) return std::nullopt;
     if (file_->AtEnd()) {
-        ReportContentError(path_, 1, "the picture path or \"nothing\", but the file ends");
+        ReportContentError(path_, line, std::string(expected) + ", but the file ends");
         return std::nullopt;
     }
     return file_->Read();
 }
 
+std::optional<std::string> AnimationFileReader::PictureLine() {
+    return HeaderLine(1, "the picture path or \"nothing\"");
+}
+
 std::optional<std::string> AnimationFileReader::FrameFileLine() {
-    if (!file_) return std::nullopt;
-    if (file_->AtEnd()) {
-        ReportContentError(path_, 2, "the frame file path, but the file ends");
-        return std::nullopt;
-    }
-    return file_->Read();
+    return HeaderLine(2, "the frame file path");
 }
 
 std::optional<AnimationStateHeader> AnimationFileReader::NextState() {

@@ -133,6 +133,9 @@ class AnimationFileReader {
     bool StateClosed() const { return closed_; }
 
   private:
+    // The file's next line, expected to be line `line`.
+    std::optional<std::string> HeaderLine(std::int32_t line, const char* expected);
+
     std::string path_;
     std::optional<RecordLines> file_;
     bool closed_ = false;

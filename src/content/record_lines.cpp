@@ -4,20 +4,10 @@
 #include <utility>
 
 #include "content/content_error.h"
+#include "content/string_functions.h"
 #include "content/text_file.h"
 
 namespace pimbley {
-
-bool IsBlankLine(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
-
-std::string TrimSpaces(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 RecordLines::RecordLines(std::string path, std::vector<std::string> lines)
     : path_(std::move(path)), lines_(std::move(lines)), contentEnd_(lines_.size()) {

@@ -9,10 +9,6 @@
 
 namespace pimbley {
 
-bool IsBlankLine(const std::string& text);
-// Leading and trailing spaces removed (tabs kept).
-std::string TrimSpaces(const std::string& text);
-
 class RecordLines {
   public:
     // Null when the file cannot be opened (its own message has been shown).

@@ -20,13 +20,6 @@ std::string Splice(const std::string& text, std::size_t at, std::size_t length,
     return text.substr(0, at - 1) + insert + text.substr(at - 1 + length);
 }
 
-std::string TrimSpaces(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 // A pass that replaces every occurrence it meets; when the replacement would
 // only change letter case it does nothing.
 std::string ReplacePass(std::string text, const std::string& needle, const std::string& newNeedle) {
@@ -41,6 +34,17 @@ std::string ReplacePass(std::string text, const std::string& needle, const std::
 }
 
 }  // namespace
+
+std::string TrimSpaces(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+bool IsBlankLine(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
 
 bool SF_isNothing(const std::string& text) {
     return text.empty();

@@ -37,6 +37,10 @@ std::string SF_splitLeft(const std::string& text, const std::string& needle);
 std::string SF_splitRight(const std::string& text, const std::string& needle);
 // Leading and trailing spaces removed, runs of spaces made single.
 std::string SF_unSpace(const std::string& text);
+// Leading and trailing spaces removed (tabs kept).
+std::string TrimSpaces(const std::string& text);
+// Nothing but spaces and tabs.
+bool IsBlankLine(const std::string& text);
 
 // Splits at every exact occurrence of delimiter and drops empty pieces.
 std::vector<std::string> SplitTokens(const std::string& text, const std::string& delimiter);

@@ -10,6 +10,7 @@
 #include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/program_state.h"
+#include "content/string_functions.h"
 #include "content/text_file.h"
 #include "engine/memento.h"
 #include "engine/object_factory.h"
@@ -17,10 +18,6 @@
 namespace pimbley {
 
 namespace {
-
-bool IsBlank(const std::string& line) {
-    return line.find_first_not_of(" \t") == std::string::npos;
-}
 
 // Mementos of these never go into the saved game: the cursor layer, and
 // screens that are played afresh every time.
@@ -85,7 +82,7 @@ void ScreenKeeper::InitializeScreenKeeper(const std::string& screenMasterFileNam
     if (!list) return;
     while (!list->AtEndOfStream()) {
         const std::string screenFile = list->ReadLine();
-        if (IsBlank(screenFile)) continue;
+        if (IsBlankLine(screenFile)) continue;
         // A screen whose file is missing (reported by the file layer) or cut
         // short is left out; the other screens stay playable.
         std::unique_ptr<TextStream> objectFile =

@@ -256,6 +256,7 @@ void RunInXServer(const std::function<void()>& inside) {
                  {{kInsideXServer, "1"}}, log, 90s);
     ASSERT_TRUE(status.has_value()) << "not done after 90 s\n" << FileText(log);
     EXPECT_EQ(*status, 0) << FileText(log);
+    // The inner run must have played, not skipped.
     EXPECT_NE(FileText(log).find("[  PASSED  ] 1 test"), std::string::npos) << FileText(log);
 }
 
@@ -264,26 +265,7 @@ TEST(WindowIntegration, LauncherLeadsThroughTheAgeQuestionToTheGame) {
 }
 
 TEST(WindowIntegration, PlaysClicksAndClosesInARealWindow) {
-    if (InsideXServer()) {
-        PlayInTheXServer();
-        return;
-    }
-    if (!testing::OnPath("xvfb-run")) {
-        GTEST_SKIP() << "xvfb-run is not installed (tools/install-deps.sh installs it)";
-    }
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter =
-        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-    ::pimbley::testing::TempFolder work;
-    const fs::path log = work.path() / "inner.log";
-    const std::optional<int> status =
-        RunToEnd({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24",
-                  fs::read_symlink("/proc/self/exe").string(), filter},
-                 {{kInsideXServer, "1"}}, log, 90s);
-    ASSERT_TRUE(status.has_value()) << "not done after 90 s\n" << FileText(log);
-    EXPECT_EQ(*status, 0) << FileText(log);
-    // The inner run must have played, not skipped.
-    EXPECT_NE(FileText(log).find("[  PASSED  ] 1 test"), std::string::npos) << FileText(log);
+    RunInXServer(PlayInTheXServer);
 }
 
 }  // namespace

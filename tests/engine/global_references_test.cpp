@@ -22,6 +22,7 @@
 #include "script/script_state.h"
 #include "sound/sound_state.h"
 #include "support/bmp_fixture_support.h"
+#include "support/message_box_support.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {
@@ -47,16 +48,6 @@ void WriteObject(pimbley::testing::TempFolder& tree, const std::string& folder,
 class GlobalReferencesTest : public ::testing::Test {
   protected:
     GlobalReferencesTest() { program->settings.AppPath = tree.str(); }
-
-    std::vector<std::string> Boxes() {
-        std::vector<std::string> texts;
-        for (const auto& box :
-             dynamic_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes)
-                 .Shown()) {
-            texts.push_back(box.text);
-        }
-        return texts;
-    }
 
     ScopedProgramState program;
     pimbley::testing::TempFolder tree;
@@ -172,7 +163,7 @@ TEST_F(GlobalReferencesTest, MissingGlobalReferencesAreReportedOnceAndSkipped) {
             1)
             << file;
     }
-    EXPECT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(pimbley::testing::ShownBoxTexts().size(), 3u);
     auto& core = dynamic_cast<ForwardingGameObject&>(*second).core();
     EXPECT_TRUE(core.SoundStates().Empty());
     EXPECT_TRUE(core.ScriptStates().empty());
@@ -197,8 +188,9 @@ TEST_F(GlobalReferencesTest, MissingReferenceFilesShowTheirMessage) {
         dynamic_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes)
             .Clear();
         c.load();
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"File " + program->settings.AppPath +
-                                                    "\\Info\\" + c.file + " not found"});
+        EXPECT_EQ(pimbley::testing::ShownBoxTexts(),
+                  std::vector<std::string>{"File " + program->settings.AppPath + "\\Info\\" +
+                                           c.file + " not found"});
     }
     EXPECT_TRUE(program->diagnostics.contentErrors.empty());
     EXPECT_TRUE(program->registries().globalObjects.Empty() &&

@@ -16,9 +16,9 @@
 #include "engine/global_references.h"
 #include "engine/object_factory.h"
 #include "engine/registries.h"
-#include "platform/message_box.h"
 #include "script/script_state.h"
 #include "support/bmp_fixture_support.h"
+#include "support/message_box_support.h"
 #include "support/object_support.h"
 #include "support/temp_folder_support.h"
 
@@ -38,16 +38,6 @@ class ScriptLoadingTest : public ::testing::Test {
                               std::filesystem::copy_options::recursive);
         tree.Write("Info/Objects/patient/patient.bmp",
                    pimbley::testing::Bmp24Bytes(pimbley::testing::SolidPixels(40, 40, 0x3366CC)));
-    }
-
-    std::vector<std::string> Boxes() {
-        std::vector<std::string> texts;
-        for (const auto& box :
-             dynamic_cast<platform::RecordingMessageBoxService&>(*program->services.messageBoxes)
-                 .Shown()) {
-            texts.push_back(box.text);
-        }
-        return texts;
     }
 
     ScopedProgramState program;
@@ -84,7 +74,7 @@ TEST_F(ScriptLoadingTest, ClickOnTheArmRunsTheScriptAndChangesState) {
     patient->HandleMessage("runscript_greet", nullptr, false, false);
     EXPECT_EQ(layer.Messages(), (std::vector<std::string>{"greet_patient", "nosubscript"}));
     EXPECT_TRUE(program->diagnostics.contentErrors.empty());
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(pimbley::testing::ShownBoxTexts().empty());
     patient->Release(false);
 }
 
@@ -153,7 +143,7 @@ TEST_F(ScriptLoadingTest, FaultyListsAndScripts) {
     EXPECT_NE(program->diagnostics.contentErrors[1].find("subscript"), std::string::npos);
     EXPECT_NE(program->diagnostics.contentErrors[2].find("line 11"),
               std::string::npos);  // the cut record
-    const std::vector<std::string> boxes = Boxes();
+    const std::vector<std::string> boxes = pimbley::testing::ShownBoxTexts();
     const std::string missing =
         "File " + program->settings.AppPath + "\\obj\\missing.txt not found";
     const std::string gone = "File " + program->settings.AppPath + "\\obj\\gone.txt not found";
@@ -171,8 +161,9 @@ TEST_F(ScriptLoadingTest, MissingListFile) {
     auto door = MakeObject("door", "button");
     door->core().LoadScriptFile(program->settings.AppPath + "\\obj\\nolist.txt");
     EXPECT_TRUE(door->core().ScriptStates().empty());
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"File " + program->settings.AppPath +
-                                                "\\obj\\nolist.txt not found"});
+    EXPECT_EQ(pimbley::testing::ShownBoxTexts(),
+              std::vector<std::string>{"File " + program->settings.AppPath +
+                                       "\\obj\\nolist.txt not found"});
 }
 
 }  // namespace
