@@ -11,8 +11,8 @@
 #include <string>
 
 #include "content/program_state.h"
-#include "platform/audio_decoder.h"
-#include "platform/media_player.h"
+#include "platform/audio/audio_decoder.h"
+#include "platform/audio/media_player.h"
 #include "sound/dshow_obj.h"
 
 namespace {

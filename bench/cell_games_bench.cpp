@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/virtual_timer_service.h"
+#include "platform/system/virtual_timer_service.h"
 #include "subgames/cellgames/play_areas.h"
 
 namespace {

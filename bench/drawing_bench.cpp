@@ -14,7 +14,7 @@
 #include "content/program_state.h"
 #include "engine/animation_frame.h"
 #include "engine/core_object.h"
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/real_timer_service.h"
+#include "platform/system/real_timer_service.h"
 #include "subgames/puzzle/puzzle_objects.h"
 
 namespace {

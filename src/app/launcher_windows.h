@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/message_box.h"
-#include "platform/tool_windows.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tool_windows.h"
 #include "shell/shell_painter.h"
 #include "shell/shell_window.h"
 

@@ -8,7 +8,7 @@
 #include "app/headless_runner.h"
 #include "app/player_folder.h"
 #include "app/windowed_game.h"
-#include "platform/executable_folder.h"
+#include "platform/files/executable_folder.h"
 
 #ifndef PIMBLEY_VERSION
 #define PIMBLEY_VERSION "unknown"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "content/program_state.h"
-#include "platform/file_system.h"
-#include "platform/message_box.h"
-#include "platform/services.h"
+#include "platform/files/file_system.h"
+#include "platform/system/services.h"
+#include "platform/ui/message_box.h"
 
 namespace pimbley {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/random_source.h"
-#include "platform/services.h"
+#include "platform/system/services.h"
 
 namespace pimbley {
 

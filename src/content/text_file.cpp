@@ -5,7 +5,7 @@
 
 #include "content/message_box.h"
 #include "content/program_state.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace pimbley {
 namespace {

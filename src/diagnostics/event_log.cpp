@@ -1,7 +1,7 @@
 #include "diagnostics/event_log.h"
 
 #include "content/program_state.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace pimbley {
 

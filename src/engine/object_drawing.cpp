@@ -7,7 +7,7 @@
 #include "base/text_compare.h"
 #include "engine/animation_frame.h"
 #include "engine/core_object.h"
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 
 namespace pimbley {
 

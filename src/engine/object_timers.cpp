@@ -5,7 +5,7 @@
 #include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/registries.h"
-#include "platform/timer_service.h"
+#include "platform/system/timer_service.h"
 
 namespace pimbley {
 

@@ -12,8 +12,8 @@
 #include "content/string_functions.h"
 #include "engine/core_object.h"
 #include "engine/registries.h"
-#include "platform/bmp_loader.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/video/bmp_loader.h"
 
 namespace pimbley {
 

@@ -13,7 +13,7 @@
 
 #include "engine/game_object.h"
 #include "engine/registries.h"
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 
 namespace pimbley {
 

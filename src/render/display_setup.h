@@ -15,8 +15,8 @@
 #include <string>
 
 #include "content/maker_info.h"
-#include "platform/display_device.h"
-#include "platform/surface.h"
+#include "platform/video/display_device.h"
+#include "platform/video/surface.h"
 
 namespace pimbley {
 

@@ -4,7 +4,7 @@
 // each frame it shows, its hit regions, and its name with its current state.
 // The result is plain rectangles and text for the display to draw over the
 // presented picture.
-#include "platform/overlay.h"
+#include "platform/video/overlay.h"
 
 namespace pimbley {
 

@@ -16,9 +16,9 @@
 #include "engine/global_objects.h"
 #include "engine/pictures.h"
 #include "engine/registries.h"
-#include "platform/display_device.h"
-#include "platform/surface.h"
-#include "platform/timer_service.h"
+#include "platform/system/timer_service.h"
+#include "platform/video/display_device.h"
+#include "platform/video/surface.h"
 #include "screens/screen_keeper.h"
 #include "sound/sound_state.h"
 

@@ -19,7 +19,7 @@
 #include "content/text_file.h"
 #include "engine/global_objects.h"
 #include "engine/message_guard.h"
-#include "platform/timer_service.h"
+#include "platform/system/timer_service.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_keeper.h"
 #include "sound/sound_state.h"

@@ -9,7 +9,7 @@
 #include "content/text_file.h"
 #include "engine/object_factory.h"
 #include "engine/registries.h"
-#include "platform/timer_service.h"
+#include "platform/system/timer_service.h"
 #include "shell/settings_files.h"
 
 namespace pimbley {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/program_state.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace pimbley {
 

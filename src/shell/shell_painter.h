@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/surface.h"
-#include "platform/text_renderer.h"
+#include "platform/ui/text_renderer.h"
+#include "platform/video/surface.h"
 #include "shell/shell_window.h"
 
 namespace pimbley {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "content/maker_info.h"
-#include "platform/surface.h"
-#include "platform/text_renderer.h"
+#include "platform/ui/text_renderer.h"
+#include "platform/video/surface.h"
 
 namespace pimbley {
 

@@ -6,7 +6,7 @@
 #include "base/text_compare.h"
 #include "content/message_box.h"
 #include "content/program_state.h"
-#include "platform/media_player.h"
+#include "platform/audio/media_player.h"
 
 namespace pimbley {
 

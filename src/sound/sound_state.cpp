@@ -2,7 +2,7 @@
 
 #include "base/text_compare.h"
 #include "content/program_state.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "sound/dshow_obj.h"
 #include "sound/player_owner.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/native_file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/files/native_file_system.h"
 #include "support/temp_folder_support.h"
 #include "support/trace_support.h"
 

@@ -11,9 +11,9 @@
 
 #include "app/child_process_support.h"
 #include "app/game_fixture_support.h"
-#include "platform/instance_lock.h"
-#include "platform/png_writer.h"
-#include "platform/surface.h"
+#include "platform/system/instance_lock.h"
+#include "platform/video/png_writer.h"
+#include "platform/video/surface.h"
 
 namespace pimbley {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/text_renderer.h"
-#include "platform/virtual_timer_service.h"
+#include "platform/system/virtual_timer_service.h"
+#include "platform/ui/text_renderer.h"
 
 namespace pimbley {
 namespace {

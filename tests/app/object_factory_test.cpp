@@ -8,7 +8,7 @@
 
 #include "content/program_state.h"
 #include "engine/object_kinds.h"
-#include "platform/message_box.h"
+#include "platform/ui/message_box.h"
 #include "screens/screen_object.h"
 #include "subgames/cellgames/play_areas.h"
 #include "subgames/points/point_system_object.h"

@@ -22,8 +22,8 @@
 #include "app/child_process_support.h"
 #include "app/game_fixture_support.h"
 #include "app/x11_close_support.h"
-#include "platform/png_writer.h"
-#include "platform/surface.h"
+#include "platform/video/png_writer.h"
+#include "platform/video/surface.h"
 
 namespace pimbley {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/message_box.h"
-#include "platform/native_file_system.h"
+#include "platform/files/native_file_system.h"
+#include "platform/ui/message_box.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

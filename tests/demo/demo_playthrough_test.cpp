@@ -13,8 +13,8 @@
 #include "app/headless_runner.h"
 #include "base/text_compare.h"
 #include "demo/demo_support.h"
-#include "platform/png_writer.h"
-#include "platform/surface.h"
+#include "platform/video/png_writer.h"
+#include "platform/video/surface.h"
 
 namespace pimbley {
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "base/text_compare.h"
-#include "platform/png_writer.h"
-#include "platform/surface.h"
+#include "platform/video/png_writer.h"
+#include "platform/video/surface.h"
 
 namespace pimbley::testing {
 

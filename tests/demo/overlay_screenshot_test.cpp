@@ -8,8 +8,8 @@
 #include <string>
 
 #include "demo/demo_support.h"
-#include "platform/png_writer.h"
-#include "platform/surface.h"
+#include "platform/video/png_writer.h"
+#include "platform/video/surface.h"
 
 namespace pimbley {
 namespace {

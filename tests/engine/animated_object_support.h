@@ -10,7 +10,7 @@
 #include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
-#include "platform/virtual_timer_service.h"
+#include "platform/system/virtual_timer_service.h"
 
 namespace pimbley::testing {
 

@@ -16,7 +16,7 @@
 #include "engine/object_kinds.h"
 #include "engine/puzzle_piece_memento.h"
 #include "engine/registries.h"
-#include "platform/media_player.h"
+#include "platform/audio/media_player.h"
 #include "sound/dshow_obj.h"
 #include "sound/sound_state.h"
 

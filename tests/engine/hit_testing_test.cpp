@@ -7,7 +7,7 @@
 #include "engine/animation_frame.h"
 #include "engine/core_object.h"
 #include "engine/region.h"
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 
 namespace pimbley {
 namespace {

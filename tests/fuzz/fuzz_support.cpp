@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "app/object_factory.h"
-#include "platform/media_player.h"
-#include "platform/message_box.h"
-#include "platform/null_media_player.h"
-#include "platform/services.h"
-#include "platform/virtual_timer_service.h"
+#include "platform/audio/media_player.h"
+#include "platform/audio/null_media_player.h"
+#include "platform/system/services.h"
+#include "platform/system/virtual_timer_service.h"
+#include "platform/ui/message_box.h"
 
 namespace pimbley::fuzz {
 

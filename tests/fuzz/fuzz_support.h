@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace pimbley::fuzz {
 

@@ -10,7 +10,7 @@
 #include "engine/global_references.h"
 #include "engine/registries.h"
 #include "fuzz/object_tree.h"
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace pimbley;

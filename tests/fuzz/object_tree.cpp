@@ -4,9 +4,9 @@
 
 #include "engine/memento.h"
 #include "engine/object_factory.h"
-#include "platform/display_device.h"
-#include "platform/surface.h"
-#include "platform/virtual_timer_service.h"
+#include "platform/system/virtual_timer_service.h"
+#include "platform/video/display_device.h"
+#include "platform/video/surface.h"
 
 namespace pimbley::fuzz {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz/object_tree.h"
-#include "platform/display_device.h"
-#include "platform/surface.h"
+#include "platform/video/display_device.h"
+#include "platform/video/surface.h"
 #include "screens/game_logic_layer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

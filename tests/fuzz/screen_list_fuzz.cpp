@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/object_tree.h"
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 #include "screens/screen_keeper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

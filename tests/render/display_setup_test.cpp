@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/message_box.h"
-#include "platform/sdl_display.h"
+#include "platform/ui/message_box.h"
+#include "platform/video/sdl_display.h"
 #include "support/fake_display.h"
 
 namespace pimbley {

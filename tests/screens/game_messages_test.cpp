@@ -13,7 +13,7 @@
 #include "content/program_state.h"
 #include "engine/global_objects.h"
 #include "engine/memento.h"
-#include "platform/virtual_timer_service.h"
+#include "platform/system/virtual_timer_service.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_keeper.h"
 #include "screens/screen_support.h"

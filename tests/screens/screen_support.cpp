@@ -7,7 +7,7 @@
 #include "engine/obj_state.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_object.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/message_box.h"
-#include "platform/virtual_timer_service.h"
+#include "platform/system/virtual_timer_service.h"
+#include "platform/ui/message_box.h"
 #include "shell/shell_fixture_support.h"
 
 namespace pimbley {

@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "content/program_state.h"
-#include "platform/file_system.h"
-#include "platform/png_writer.h"
-#include "platform/text_renderer.h"
+#include "platform/files/file_system.h"
+#include "platform/ui/text_renderer.h"
+#include "platform/video/png_writer.h"
 #include "shell/launcher.h"
 #include "shell/shell_fixture_support.h"
 

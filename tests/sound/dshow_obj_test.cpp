@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "content/program_state.h"
-#include "platform/message_box.h"
-#include "platform/null_media_player.h"
-#include "platform/virtual_timer_service.h"
+#include "platform/audio/null_media_player.h"
+#include "platform/system/virtual_timer_service.h"
+#include "platform/ui/message_box.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

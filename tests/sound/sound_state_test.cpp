@@ -4,9 +4,9 @@
 
 #include "content/program_state.h"
 #include "engine/core_object.h"
-#include "platform/message_box.h"
-#include "platform/null_media_player.h"
-#include "platform/virtual_timer_service.h"
+#include "platform/audio/null_media_player.h"
+#include "platform/system/virtual_timer_service.h"
+#include "platform/ui/message_box.h"
 #include "sound/dshow_obj.h"
 
 namespace pimbley {

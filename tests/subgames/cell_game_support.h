@@ -10,7 +10,7 @@
 
 #include "content/program_state.h"
 #include "engine/forwarding_object.h"
-#include "platform/virtual_timer_service.h"
+#include "platform/system/virtual_timer_service.h"
 #include "subgames/cellgames/play_areas.h"
 #include "support/temp_folder_support.h"
 

@@ -7,7 +7,7 @@
 #include "content/text_file.h"
 #include "engine/puzzle_piece_memento.h"
 #include "engine/registries.h"
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 #include "subgames/puzzle/puzzle_file.h"
 #include "subgames/puzzle/puzzle_objects.h"
 #include "subgames/puzzle_support.h"

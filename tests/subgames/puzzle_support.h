@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/virtual_timer_service.h"
+#include "platform/system/virtual_timer_service.h"
 #include "subgames/puzzle/puzzle_objects.h"
 #include "support/temp_folder_support.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 
 namespace pimbley {
 namespace {

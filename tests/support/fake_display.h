@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_display.h"
+#include "platform/video/memory_display.h"
 
 namespace pimbley::platform {
 

@@ -8,7 +8,7 @@
 #include "content/content_number.h"
 #include "content/program_state.h"
 #include "content/text_file.h"
-#include "platform/timer_service.h"
+#include "platform/system/timer_service.h"
 
 namespace pimbley {
 

@@ -12,7 +12,7 @@
 #include "content/program_state.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
-#include "platform/timer_service.h"
+#include "platform/system/timer_service.h"
 #include "subgames/puzzle/puzzle_file.h"
 #include "subgames/puzzle/puzzle_objects.h"
 

@@ -1,0 +1,41 @@
+#include "platform/system/instance_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pimbley::platform {
+
+InstanceLock::~InstanceLock() {
+    Release();
+}
+
+InstanceLock::Result InstanceLock::Acquire(const std::string& folder) {
+    Release();
+    // Close-on-exec: a program the game starts (the web browser) must not
+    // inherit the lock and keep it after the game has ended.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Result::kAcquired;
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK ? Result::kHeldElsewhere : Result::kAcquired;
+    }
+    fd_ = fd;
+    return Result::kAcquired;
+}
+
+void InstanceLock::Release() {
+    if (fd_ < 0) return;
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace pimbley::platform

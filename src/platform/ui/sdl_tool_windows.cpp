@@ -1,0 +1,163 @@
+#include "platform/ui/sdl_tool_windows.h"
+
+#include <SDL.h>
+#include <SDL_shape.h>
+
+namespace pimbley::platform {
+
+struct SdlToolWindows::Window {
+    sdl::WindowPtr window;
+    bool shaped = false;
+    bool shapeSet = false;
+};
+
+SdlToolWindows::SdlToolWindows() = default;
+
+SdlToolWindows::~SdlToolWindows() {
+    windows_.clear();
+}
+
+bool SdlToolWindows::Open() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The launcher's pictures go through window surfaces, which SDL would
+    // otherwise back with OpenGL, software-rasterised where there is no GPU.
+    sdl::AvoidSoftwareOpenGl();
+    return video_.Acquire();
+}
+
+int SdlToolWindows::Create(const std::string& caption, int x, int y, int w, int h, bool keyShaped) {
+    if (!video_.Held()) return 0;
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    auto record = std::make_unique<Window>();
+    if (keyShaped) {
+        record->window.reset(SDL_CreateShapedWindow(
+            caption.c_str(), static_cast<unsigned>(x), static_cast<unsigned>(y),
+            static_cast<unsigned>(w), static_cast<unsigned>(h), flags));
+        record->shaped = record->window != nullptr;
+    }
+    if (!record->window) {
+        record->window.reset(SDL_CreateWindow(caption.c_str(), x, y, w, h, flags));
+    }
+    if (!record->window) return 0;
+    const int id = static_cast<int>(SDL_GetWindowID(record->window.get()));
+    windows_[id] = std::move(record);
+    return id;
+}
+
+bool SdlToolWindows::Shaped(int window) const {
+    const auto found = windows_.find(window);
+    return found != windows_.end() && found->second->shaped;
+}
+
+void SdlToolWindows::Show(int window) {
+    if (auto found = windows_.find(window); found != windows_.end()) {
+        SDL_ShowWindow(found->second->window.get());
+        SDL_RaiseWindow(found->second->window.get());
+    }
+}
+
+void SdlToolWindows::Hide(int window) {
+    if (auto found = windows_.find(window); found != windows_.end()) {
+        SDL_HideWindow(found->second->window.get());
+    }
+}
+
+void SdlToolWindows::Minimize(int window) {
+    if (auto found = windows_.find(window); found != windows_.end()) {
+        SDL_MinimizeWindow(found->second->window.get());
+    }
+}
+
+void SdlToolWindows::Raise(int window) {
+    if (auto found = windows_.find(window); found != windows_.end()) {
+        SDL_RaiseWindow(found->second->window.get());
+    }
+}
+
+void SdlToolWindows::Destroy(int window) {
+    windows_.erase(window);
+}
+
+void SdlToolWindows::Present(int window, const Surface& picture) {
+    auto found = windows_.find(window);
+    if (found == windows_.end()) return;
+    Window& record = *found->second;
+    std::unique_ptr<Surface> owned;
+    const Surface* source = &picture;
+    if (picture.Format() != PixelFormat::XRGB8888) {
+        owned = picture.ConvertTo(PixelFormat::XRGB8888);
+        source = owned.get();
+    }
+    sdl::SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(source->Row(0)), source->Width(), source->Height(), 32,
+        source->Pitch(), SDL_PIXELFORMAT_RGB888));
+    if (!view) return;
+    if (record.shaped && !record.shapeSet) {
+        SDL_WindowShapeMode mode;
+        mode.mode = ShapeModeColorKey;
+        mode.parameters.colorKey = SDL_Color{200, 200, 200, 255};
+        record.shapeSet = SDL_SetWindowShape(record.window.get(), view.get(), &mode) == 0;
+        if (!record.shapeSet) record.shaped = false;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(record.window.get());
+    if (target == nullptr) return;
+    SDL_BlitSurface(view.get(), nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(record.window.get());
+}
+
+std::vector<ToolWindowEvent> SdlToolWindows::Wait(int timeoutMs) {
+    std::vector<ToolWindowEvent> events;
+    if (!video_.Held()) return events;
+    SDL_Event event;
+    bool have =
+        timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) == 1 : SDL_PollEvent(&event) == 1;
+    while (have) {
+        ToolWindowEvent out;
+        bool keep = false;
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                out = {ToolWindowEvent::Kind::kMouseDown, static_cast<int>(event.button.windowID),
+                       event.button.x, event.button.y};
+                keep = true;
+                break;
+            case SDL_MOUSEMOTION:
+                out = {ToolWindowEvent::Kind::kMouseMove, static_cast<int>(event.motion.windowID),
+                       event.motion.x, event.motion.y};
+                keep = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    out = {ToolWindowEvent::Kind::kClose, static_cast<int>(event.window.windowID),
+                           0, 0};
+                    keep = true;
+                } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    out = {ToolWindowEvent::Kind::kExposed, static_cast<int>(event.window.windowID),
+                           0, 0};
+                    keep = true;
+                }
+                break;
+            case SDL_QUIT:
+                out = {ToolWindowEvent::Kind::kQuit, 0, 0, 0};
+                keep = true;
+                break;
+            default:
+                break;
+        }
+        if (keep && (out.kind == ToolWindowEvent::Kind::kQuit || windows_.count(out.window) != 0)) {
+            if (out.kind == ToolWindowEvent::Kind::kMouseMove && !events.empty() &&
+                events.back().kind == out.kind && events.back().window == out.window) {
+                events.back() = out;
+            } else {
+                events.push_back(out);
+            }
+        }
+        have = SDL_PollEvent(&event) == 1;
+    }
+    return events;
+}
+
+void SdlToolWindows::Pump() {
+    if (video_.Held()) SDL_PumpEvents();
+}
+
+}  // namespace pimbley::platform

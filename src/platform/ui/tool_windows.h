@@ -1,0 +1,43 @@
+#pragma once
+// The small windows of the launcher and its dialogs, as the shell's hosts
+// use them: each shows a picture and reports presses, moves and the window
+// system's close. SDL serves a real run (sdl_tool_windows.h).
+#include <string>
+#include <vector>
+
+#include "platform/video/surface.h"
+
+namespace pimbley::platform {
+
+struct ToolWindowEvent {
+    enum class Kind { kMouseDown, kMouseMove, kClose, kExposed, kQuit };
+    Kind kind = Kind::kQuit;
+    int window = 0;  // the handle Create gave; 0 for kQuit
+    int x = 0;
+    int y = 0;
+};
+
+class ToolWindows {
+  public:
+    virtual ~ToolWindows() = default;
+    // A hidden borderless window, not in the task bar; 0 when it cannot be
+    // made. With `keyShaped`, the window is cut to the pixels of its picture
+    // that are not RGB(200, 200, 200), where the window system allows.
+    virtual int Create(const std::string& caption, int x, int y, int w, int h, bool keyShaped) = 0;
+    // Whether the window really is shaped.
+    virtual bool Shaped(int window) const = 0;
+    virtual void Show(int window) = 0;
+    virtual void Hide(int window) = 0;
+    virtual void Minimize(int window) = 0;
+    virtual void Raise(int window) = 0;
+    virtual void Destroy(int window) = 0;
+    // Shows `picture` in the window.
+    virtual void Present(int window, const Surface& picture) = 0;
+    // Waits up to `timeoutMs` for events of these windows and takes every
+    // one that waits; events of other windows are passed over.
+    virtual std::vector<ToolWindowEvent> Wait(int timeoutMs) = 0;
+    // Lets the window system catch up without taking any event.
+    virtual void Pump() = 0;
+};
+
+}  // namespace pimbley::platform

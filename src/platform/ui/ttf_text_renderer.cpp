@@ -1,0 +1,173 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+#include "platform/ui/text_renderer.h"
+
+namespace pimbley::platform {
+
+namespace {
+
+constexpr const char* kFamily = "Liberation Sans";
+
+// 8-bit text is Windows-1252; the printable Latin-1 part maps one to one and
+// the rest of the upper half becomes '?'.
+std::string ToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            out.push_back(c);
+        } else if (u >= 0xa0) {
+            out.push_back(static_cast<char>(0xc0 | (u >> 6)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3f)));
+        } else {
+            out.push_back('?');
+        }
+    }
+    return out;
+}
+
+// The file of the family's face with this weight and slant, as fontconfig
+// matches it; empty when fontconfig finds no such family.
+std::string FindFontFile(bool bold, bool italic) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    if (match != nullptr) {
+        FcChar8* family = nullptr;
+        FcChar8* path = nullptr;
+        // A substitute of another family would not have the right metrics.
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(family)) == kFamily &&
+            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+            file = reinterpret_cast<const char*>(path);
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+class TtfTextRenderer final : public TextRenderer {
+  public:
+    TtfTextRenderer() {
+        ready_ = TTF_Init() == 0;
+        // The four faces are looked up once; fontconfig is let go at once,
+        // with everything it cached.
+        if (FcInit()) {
+            for (int face = 0; face < 4; ++face) files_[face] = FindFontFile(face & 1, face & 2);
+            FcFini();
+        }
+    }
+    ~TtfTextRenderer() override {
+        for (auto& [key, font] : fonts_) {
+            if (font != nullptr) TTF_CloseFont(font);
+        }
+        if (ready_) TTF_Quit();
+    }
+    TtfTextRenderer(const TtfTextRenderer&) = delete;
+    TtfTextRenderer& operator=(const TtfTextRenderer&) = delete;
+
+    bool HasFont() const override { return ready_ && !files_[0].empty(); }
+
+    TextSize Measure(const std::string& text, const FontSpec& spec) override {
+        TTF_Font* font = Font(spec);
+        if (font == nullptr) {
+            const int px = FontPixels(spec.points);
+            return TextSize{static_cast<int>(text.size()) * px / 2, px + px / 6};
+        }
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(font, ToUtf8(text).c_str(), &w, &h) != 0) return {};
+        return TextSize{w, h};
+    }
+
+    void Draw(Surface& surface, int x, int y, const std::string& text, const FontSpec& spec,
+              std::uint8_t r, std::uint8_t g, std::uint8_t b) override {
+        TTF_Font* font = Font(spec);
+        if (font == nullptr || text.empty()) return;
+        const SDL_Color colour{r, g, b, 255};
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, ToUtf8(text).c_str(), colour);
+        if (rendered == nullptr) return;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (argb == nullptr) return;
+        SDL_LockSurface(argb);
+        for (int row = 0; row < argb->h; ++row) {
+            const auto* pixels = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(argb->pixels) + row * argb->pitch);
+            for (int col = 0; col < argb->w; ++col) {
+                const std::uint32_t alpha = pixels[col] >> 24;
+                if (alpha == 0) continue;
+                const int px = x + col;
+                const int py = y + row;
+                if (px < 0 || py < 0 || px >= surface.Width() || py >= surface.Height()) continue;
+                std::uint8_t br = 0;
+                std::uint8_t bg = 0;
+                std::uint8_t bb = 0;
+                surface.GetRGB(surface.GetPixel(px, py), br, bg, bb);
+                const auto mix = [alpha](std::uint8_t over, std::uint8_t under) {
+                    return static_cast<std::uint8_t>((over * alpha + under * (255 - alpha) + 127) /
+                                                     255);
+                };
+                surface.SetPixel(px, py, surface.MapRGB(mix(r, br), mix(g, bg), mix(b, bb)));
+            }
+        }
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+    }
+
+  private:
+    TTF_Font* Font(const FontSpec& spec) {
+        if (!ready_) return nullptr;
+        const int px = FontPixels(spec.points);
+        const auto key = std::make_tuple(spec.bold, spec.italic, spec.underline, px);
+        if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+        TTF_Font* font = nullptr;
+        const std::string& file = files_[(spec.bold ? 1 : 0) | (spec.italic ? 2 : 0)];
+        if (!file.empty()) font = TTF_OpenFont(file.c_str(), px);
+        if (font == nullptr) {
+            if (!warned_) {
+                std::fprintf(stderr,
+                             "pimbley: the font %s was not found; dialog texts are not drawn\n",
+                             kFamily);
+                warned_ = true;
+            }
+        } else {
+            TTF_SetFontStyle(font, spec.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
+            TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
+        }
+        fonts_[key] = font;
+        return font;
+    }
+
+    bool ready_ = false;
+    bool warned_ = false;
+    std::string files_[4];  // regular, bold, italic, bold italic
+    std::map<std::tuple<bool, bool, bool, int>, TTF_Font*> fonts_;
+};
+
+}  // namespace
+
+int FontPixels(double points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+
+std::unique_ptr<TextRenderer> CreateTextRenderer() {
+    return std::make_unique<TtfTextRenderer>();
+}
+
+}  // namespace pimbley::platform

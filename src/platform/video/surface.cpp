@@ -1,0 +1,218 @@
+#include "platform/video/surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace pimbley::platform {
+
+namespace {
+
+// The part of a blit left after clipping to both surfaces.
+struct Span {
+    int sx, sy, dx, dy, w, h;
+};
+
+// Clips one axis: source start s of length n within [0, sourceSize), destination
+// start d within [0, destSize). Works in 64 bits since frame fields are 32-bit.
+bool ClipAxis(long long& s, long long& d, long long& n, long long sourceSize, long long destSize) {
+    if (s < 0) {
+        d -= s;
+        n += s;
+        s = 0;
+    }
+    if (s + n > sourceSize) n = sourceSize - s;
+    if (d < 0) {
+        s -= d;
+        n += d;
+        d = 0;
+    }
+    if (d + n > destSize) n = destSize - d;
+    return n > 0;
+}
+
+std::optional<Span> Clip(const Surface& source, Rect from, int toX, int toY, const Surface& dest) {
+    long long sx = from.x, sy = from.y, w = from.w, h = from.h;
+    long long dx = toX, dy = toY;
+    if (w <= 0 || h <= 0) return std::nullopt;
+    if (!ClipAxis(sx, dx, w, source.Width(), dest.Width())) return std::nullopt;
+    if (!ClipAxis(sy, dy, h, source.Height(), dest.Height())) return std::nullopt;
+    return Span{static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(dx),
+                static_cast<int>(dy), static_cast<int>(w),  static_cast<int>(h)};
+}
+
+template <class Pixel>
+const Pixel* SourceRow(const Surface& s, int y, int x) {
+    return reinterpret_cast<const Pixel*>(s.Row(y)) + x;
+}
+
+template <class Pixel>
+Pixel* DestRow(Surface& s, int y, int x) {
+    return reinterpret_cast<Pixel*>(s.Row(y)) + x;
+}
+
+// Written as a select rather than a branch so the compiler can vectorise it.
+template <class Pixel>
+void KeyedRow(const Pixel* __restrict src, Pixel* __restrict dst, int n, Pixel key) {
+    for (int i = 0; i < n; ++i) {
+        const Pixel v = src[i];
+        dst[i] = v == key ? dst[i] : v;
+    }
+}
+
+}  // namespace
+
+int BytesPerPixel(PixelFormat format) {
+    return format == PixelFormat::RGB565 ? 2 : 4;
+}
+
+std::uint32_t MapRGB(PixelFormat format, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    if (format == PixelFormat::RGB565) {
+        return (static_cast<std::uint32_t>(r / 8) << 11) |
+               (static_cast<std::uint32_t>(g / 4) << 5) | static_cast<std::uint32_t>(b / 8);
+    }
+    return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
+}
+
+void GetRGB(PixelFormat format, std::uint32_t pixel, std::uint8_t& r, std::uint8_t& g,
+            std::uint8_t& b) {
+    if (format == PixelFormat::RGB565) {
+        const std::uint32_t r5 = (pixel >> 11) & 0x1F, g6 = (pixel >> 5) & 0x3F, b5 = pixel & 0x1F;
+        r = static_cast<std::uint8_t>((r5 << 3) | (r5 >> 2));
+        g = static_cast<std::uint8_t>((g6 << 2) | (g6 >> 4));
+        b = static_cast<std::uint8_t>((b5 << 3) | (b5 >> 2));
+        return;
+    }
+    r = static_cast<std::uint8_t>(pixel >> 16);
+    g = static_cast<std::uint8_t>(pixel >> 8);
+    b = static_cast<std::uint8_t>(pixel);
+}
+
+std::uint32_t KeyColour(PixelFormat format) {
+    return MapRGB(format, 200, 200, 200);
+}
+
+Surface::Surface(int width, int height, PixelFormat format)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format) {
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (format_ == PixelFormat::RGB565) {
+        pixels16_.assign(count, 0);
+    } else {
+        pixels32_.assign(count, 0);
+    }
+}
+
+std::uint8_t* Surface::Row(int y) {
+    const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    if (format_ == PixelFormat::RGB565)
+        return reinterpret_cast<std::uint8_t*>(pixels16_.data() + offset);
+    return reinterpret_cast<std::uint8_t*>(pixels32_.data() + offset);
+}
+
+const std::uint8_t* Surface::Row(int y) const {
+    return const_cast<Surface*>(this)->Row(y);
+}
+
+std::uint32_t Surface::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                          static_cast<std::size_t>(x);
+    return format_ == PixelFormat::RGB565 ? pixels16_[i] : pixels32_[i];
+}
+
+void Surface::SetPixel(int x, int y, std::uint32_t pixel) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                          static_cast<std::size_t>(x);
+    if (format_ == PixelFormat::RGB565) {
+        pixels16_[i] = static_cast<std::uint16_t>(pixel);
+    } else {
+        pixels32_[i] = pixel;
+    }
+}
+
+void Surface::FillRect(Rect rect, std::uint32_t pixel) {
+    const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    const long long x1 = std::min<long long>(static_cast<long long>(rect.x) + rect.w, width_);
+    const long long y1 = std::min<long long>(static_cast<long long>(rect.y) + rect.h, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int n = static_cast<int>(x1 - x0);
+    for (int y = y0; y < y1; ++y) {
+        if (format_ == PixelFormat::RGB565) {
+            std::fill_n(DestRow<std::uint16_t>(*this, y, x0), n, static_cast<std::uint16_t>(pixel));
+        } else {
+            std::fill_n(DestRow<std::uint32_t>(*this, y, x0), n, pixel);
+        }
+    }
+}
+
+bool Surface::Blit(const Surface& source, Rect from, int toX, int toY) {
+    if (&source == this) {
+        // Overlapping copies within one surface go through a copy of the source.
+        const Surface copy = source;
+        return Blit(copy, from, toX, toY);
+    }
+    const auto span = Clip(source, from, toX, toY, *this);
+    if (!span) return false;
+    if (source.format_ == format_) {
+        const std::size_t bytes =
+            static_cast<std::size_t>(span->w) * static_cast<std::size_t>(BytesPerPixel());
+        const std::size_t offset =
+            static_cast<std::size_t>(span->sx) * static_cast<std::size_t>(BytesPerPixel());
+        const std::size_t destOffset =
+            static_cast<std::size_t>(span->dx) * static_cast<std::size_t>(BytesPerPixel());
+        for (int row = 0; row < span->h; ++row) {
+            std::memcpy(Row(span->dy + row) + destOffset, source.Row(span->sy + row) + offset,
+                        bytes);
+        }
+        return true;
+    }
+    for (int row = 0; row < span->h; ++row) {
+        for (int col = 0; col < span->w; ++col) {
+            std::uint8_t r, g, b;
+            source.GetRGB(source.GetPixel(span->sx + col, span->sy + row), r, g, b);
+            SetPixel(span->dx + col, span->dy + row, MapRGB(r, g, b));
+        }
+    }
+    return true;
+}
+
+bool Surface::BlitKeyed(const Surface& source, Rect from, int toX, int toY, std::uint32_t key) {
+    if (&source == this) {
+        const Surface copy = source;
+        return BlitKeyed(copy, from, toX, toY, key);
+    }
+    const auto span = Clip(source, from, toX, toY, *this);
+    if (!span) return false;
+    if (source.format_ == format_) {
+        for (int row = 0; row < span->h; ++row) {
+            if (format_ == PixelFormat::RGB565) {
+                KeyedRow(SourceRow<std::uint16_t>(source, span->sy + row, span->sx),
+                         DestRow<std::uint16_t>(*this, span->dy + row, span->dx), span->w,
+                         static_cast<std::uint16_t>(key));
+            } else {
+                KeyedRow(SourceRow<std::uint32_t>(source, span->sy + row, span->sx),
+                         DestRow<std::uint32_t>(*this, span->dy + row, span->dx), span->w, key);
+            }
+        }
+        return true;
+    }
+    for (int row = 0; row < span->h; ++row) {
+        for (int col = 0; col < span->w; ++col) {
+            const std::uint32_t v = source.GetPixel(span->sx + col, span->sy + row);
+            if (v == key) continue;
+            std::uint8_t r, g, b;
+            source.GetRGB(v, r, g, b);
+            SetPixel(span->dx + col, span->dy + row, MapRGB(r, g, b));
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<Surface> Surface::ConvertTo(PixelFormat format) const {
+    auto converted = std::make_unique<Surface>(width_, height_, format);
+    converted->Blit(*this, Rect{0, 0, width_, height_}, 0, 0);
+    return converted;
+}
+
+}  // namespace pimbley::platform
