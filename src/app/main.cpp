@@ -9,6 +9,7 @@
 #include "app/player_folder.h"
 #include "app/windowed_game.h"
 #include "platform/files/executable_folder.h"
+#include "platform/files/player_data_folder.h"
 
 #ifndef PIMBLEY_VERSION
 #define PIMBLEY_VERSION "unknown"
@@ -34,9 +35,8 @@ int main(int argc, char** argv) {
     // game the player's folder, staged from the installed content.
     std::string defaultFolder;
     if (!parsed.options.programFolder) {
-        const DefaultFolder chosen =
-            ChooseDefaultProgramFolder(platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr),
-                                       std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        const DefaultFolder chosen = ChooseDefaultProgramFolder(
+            platform::ExecutableFolder(argc > 0 ? argv[0] : nullptr), platform::PlayerDataFolder);
         if (!chosen.error.empty()) {
             std::cerr << "pimbley: " << chosen.error << "\n";
             return kExitUsage;

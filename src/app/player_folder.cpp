@@ -89,14 +89,6 @@ std::optional<std::string> InstalledContentFolder(const std::string& executableF
     return installed.lexically_normal().string();
 }
 
-std::optional<std::string> PlayerDataFolder(const char* xdgDataHome, const char* home) {
-    if (xdgDataHome != nullptr && *xdgDataHome == '/')
-        return (fs::path(xdgDataHome) / "pimbley").lexically_normal().string();
-    if (home != nullptr && *home == '/')
-        return (fs::path(home) / ".local" / "share" / "pimbley").lexically_normal().string();
-    return std::nullopt;
-}
-
 std::string InstalledContentVersion(const std::string& installedFolder) {
     const fs::path root(installedFolder);
     std::string declared = FirstLine(root / kContentVersionFile);
@@ -170,18 +162,17 @@ StageResult StagePlayerFolder(const std::string& installedFolder, const std::str
 }
 
 DefaultFolder ChooseDefaultProgramFolder(const std::string& executableFolder,
-                                         const char* xdgDataHome, const char* home) {
+                                         const PlayerFolderLookup& playerFolder) {
     DefaultFolder chosen;
     const std::optional<std::string> installed = InstalledContentFolder(executableFolder);
     if (HoldsContent(executableFolder) || !installed) {
         chosen.folder = executableFolder;
         return chosen;
     }
-    const std::optional<std::string> player = PlayerDataFolder(xdgDataHome, home);
+    std::string noPlayerFolder;
+    const std::optional<std::string> player = playerFolder(noPlayerFolder);
     if (!player) {
-        chosen.error =
-            "there is no folder for the player's files (set HOME, or XDG_DATA_HOME to an "
-            "absolute path)";
+        chosen.error = "there is no folder for the player's files (" + noPlayerFolder + ")";
         return chosen;
     }
     const StageResult staged = StagePlayerFolder(*installed, *player);

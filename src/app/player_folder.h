@@ -4,10 +4,11 @@
 // program folder: settings files, the saved game, the help flags, the crash
 // marker, the event log and the illness-script variants copied over their base
 // files in Info. So an installed game runs on a program folder of the player's
-// own, $XDG_DATA_HOME/pimbley (~/.local/share/pimbley by default), whose Info
+// own (platform/files/player_data_folder.h says where), whose Info
 // is a copy of the installed one. The copy is made at the first start and made
 // again whenever the installed content's version changes; the player's files
 // beside Info are never touched by it.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,12 +22,6 @@ inline constexpr const char* kStagedVersionFile = "staged-content-version.txt";
 // The installed content tree for a program in `executableFolder`
 // (<prefix>/bin): <prefix>/share/pimbley when it holds Info/screens.txt.
 std::optional<std::string> InstalledContentFolder(const std::string& executableFolder);
-
-// The player's program folder: "$XDG_DATA_HOME/pimbley" when XDG_DATA_HOME is
-// an absolute path (a relative one is ignored, as the base-directory rules
-// say), else "$HOME/.local/share/pimbley"; none when neither is usable. The
-// arguments are the variables' values (null when unset).
-std::optional<std::string> PlayerDataFolder(const char* xdgDataHome, const char* home);
 
 // The version of an installed content tree: the first line of its
 // content-version.txt, or, when that is missing, a fingerprint of its files'
@@ -58,7 +53,11 @@ struct DefaultFolder {
 // tree or a folder made by hand, as before); else, for an installed program,
 // the player's folder staged from the installed content; else the program's
 // folder (whose missing content is reported as usual).
+// Asked only for an installed program: the system's folder for the player's
+// files, or none with what the player could do about it (as
+// platform::PlayerDataFolder).
+using PlayerFolderLookup = std::function<std::optional<std::string>(std::string& problem)>;
 DefaultFolder ChooseDefaultProgramFolder(const std::string& executableFolder,
-                                         const char* xdgDataHome, const char* home);
+                                         const PlayerFolderLookup& playerFolder);
 
 }  // namespace pimbley

@@ -17,27 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-TEST(PlayerFolder, FollowsTheBaseDirectoryRules) {
-    struct Case {
-        const char* xdg;
-        const char* home;
-        std::optional<std::string> expected;
-    };
-    const Case cases[] = {
-        {"/data", "/home/kid", "/data/pimbley"},
-        {"/data/", "/home/kid", "/data/pimbley"},
-        {nullptr, "/home/kid", "/home/kid/.local/share/pimbley"},
-        {"", "/home/kid", "/home/kid/.local/share/pimbley"},
-        {"relative/data", "/home/kid", "/home/kid/.local/share/pimbley"},  // must be absolute
-        {nullptr, nullptr, std::nullopt},
-        {"relative", "also-relative", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(PlayerDataFolder(c.xdg, c.home), c.expected)
-            << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
-    }
-}
-
 // An installed prefix (bin/ and share/pimbley/Info) and a player's data folder.
 class Installed : public ::testing::Test {
   protected:
@@ -137,28 +116,34 @@ TEST_F(Installed, WithoutAVersionFileAChangedFileStillRestages) {
 
 TEST_F(Installed, TheDefaultFolderDependsOnWhereTheProgramLies) {
     const std::string bin = (prefix.path() / "bin").string();
-    const std::string xdg = home.str();
 
     // Installed: the player's folder, staged.
-    DefaultFolder installed = ChooseDefaultProgramFolder(bin, xdg.c_str(), "/nonexistent");
+    const PlayerFolderLookup player = [&](std::string&) {
+        return std::optional<std::string>(Player());
+    };
+    const PlayerFolderLookup none = [](std::string& problem) {
+        problem = "set HOME";
+        return std::optional<std::string>();
+    };
+    DefaultFolder installed = ChooseDefaultProgramFolder(bin, player);
     EXPECT_EQ(installed.error, "");
     EXPECT_EQ(installed.folder, Player());
     EXPECT_EQ(PlayerFile("Info/screens.txt"), "intro\r\n");
 
     // No usable home: an error, and nothing is written anywhere.
-    DefaultFolder homeless = ChooseDefaultProgramFolder(bin, "relative", nullptr);
+    DefaultFolder homeless = ChooseDefaultProgramFolder(bin, none);
     EXPECT_EQ(homeless.folder, "");
-    EXPECT_NE(homeless.error.find("XDG_DATA_HOME"), std::string::npos);
+    EXPECT_EQ(homeless.error, "there is no folder for the player's files (set HOME)");
 
     // A program folder with its own content (the build tree): used as it is.
     prefix.Write("bin/Info/screens.txt", "own\r\n");
-    DefaultFolder own = ChooseDefaultProgramFolder(bin, "relative", nullptr);
+    DefaultFolder own = ChooseDefaultProgramFolder(bin, none);
     EXPECT_EQ(own.error, "");
     EXPECT_EQ(own.folder, bin);
 
     // Neither: the program's folder, whose missing content is reported later.
     TempFolder bare;
-    EXPECT_EQ(ChooseDefaultProgramFolder(bare.str(), xdg.c_str(), nullptr).folder, bare.str());
+    EXPECT_EQ(ChooseDefaultProgramFolder(bare.str(), player).folder, bare.str());
 }
 
 TEST_F(Installed, AFolderThatCannotBeCreatedIsReported) {

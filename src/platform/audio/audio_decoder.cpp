@@ -53,7 +53,8 @@ struct ChannelLayout {
 
 FormatPtr OpenInput(const std::filesystem::path& file, std::string& error) {
     AVFormatContext* raw = nullptr;
-    int rc = avformat_open_input(&raw, file.string().c_str(), nullptr, nullptr);
+    int rc = avformat_open_input(&raw, reinterpret_cast<const char*>(file.u8string().c_str()),
+                                 nullptr, nullptr);
     if (rc < 0) {
         error = ErrorText(rc);
         return nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 // The single-instance lock: one running copy of the game per program folder.
-// It is an advisory lock on the program folder itself (no marker file), so the
-// operating system lets it go however the process ends, a SIGKILL included.
+// The operating system lets it go however the process ends, a kill included:
+// on POSIX systems an advisory lock on the program folder itself (no marker
+// file), on Windows a lock on a file in the program folder.
+#include <cstdint>
 #include <string>
 
 namespace pimbley::platform {
@@ -23,10 +25,12 @@ class InstanceLock {
     // counts as acquired: the game must still start there.
     Result Acquire(const std::string& folder);
     void Release();
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return handle_ != kNone; }
 
   private:
-    int fd_ = -1;
+    // The system's handle of the locked object (a descriptor or a HANDLE).
+    static constexpr std::intptr_t kNone = -1;
+    std::intptr_t handle_ = kNone;
 };
 
 }  // namespace pimbley::platform

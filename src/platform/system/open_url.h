@@ -19,7 +19,8 @@ class UrlOpener {
 // characters without blanks or quotes.
 bool IsOpenableAddress(const std::string& address);
 
-// Starts xdg-open (open on macOS) detached, so the game never waits for it.
+// Hands the address to the desktop without waiting for the browser: xdg-open
+// (open on macOS) started detached, or the shell's open action on Windows.
 class DesktopUrlOpener : public UrlOpener {
   public:
     bool Open(const std::string& address) override;

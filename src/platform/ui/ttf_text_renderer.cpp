@@ -1,19 +1,18 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <tuple>
 
+#include "platform/ui/font_lookup.h"
 #include "platform/ui/text_renderer.h"
 
 namespace pimbley::platform {
 
 namespace {
-
-constexpr const char* kFamily = "Liberation Sans";
 
 // 8-bit text is Windows-1252; the printable Latin-1 part maps one to one and
 // the rest of the upper half becomes '?'.
@@ -34,43 +33,12 @@ std::string ToUtf8(const std::string& text) {
     return out;
 }
 
-// The file of the family's face with this weight and slant, as fontconfig
-// matches it; empty when fontconfig finds no such family.
-std::string FindFontFile(bool bold, bool italic) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string file;
-    if (match != nullptr) {
-        FcChar8* family = nullptr;
-        FcChar8* path = nullptr;
-        // A substitute of another family would not have the right metrics.
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            std::string(reinterpret_cast<const char*>(family)) == kFamily &&
-            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-            file = reinterpret_cast<const char*>(path);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return file;
-}
-
 class TtfTextRenderer final : public TextRenderer {
   public:
     TtfTextRenderer() {
         ready_ = TTF_Init() == 0;
-        // The four faces are looked up once; fontconfig is let go at once,
-        // with everything it cached.
-        if (FcInit()) {
-            for (int face = 0; face < 4; ++face) files_[face] = FindFontFile(face & 1, face & 2);
-            FcFini();
-        }
+        // The four faces are looked up once.
+        files_ = DialogFontFiles();
     }
     ~TtfTextRenderer() override {
         for (auto& [key, font] : fonts_) {
@@ -156,7 +124,7 @@ class TtfTextRenderer final : public TextRenderer {
 
     bool ready_ = false;
     bool warned_ = false;
-    std::string files_[4];  // regular, bold, italic, bold italic
+    std::array<std::string, 4> files_;  // regular, bold, italic, bold italic
     std::map<std::tuple<bool, bool, bool, int>, TTF_Font*> fonts_;
 };
 

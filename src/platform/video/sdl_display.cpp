@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/video/graphics_device.h"
 #include "platform/video/window_size.h"
 
 namespace pimbley::platform {
@@ -78,21 +79,6 @@ bool PictureSized(int width, int height) {
 bool CanDrawAt(sdl::VideoSubsystem& video, int width, int height, int bitsPerPixel) {
     return PictureSized(width, height) && FormatForDepth(bitsPerPixel).has_value() &&
            video.Acquire() && SDL_GetNumVideoDisplays() > 0;
-}
-
-// Whether the machine shows a graphics device that OpenGL could draw with:
-// a DRM node or NVIDIA's own. Only Linux is known to tell; elsewhere assume so.
-bool HasGraphicsDevice() {
-#ifdef __linux__
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("renderD") || name.starts_with("card")) return true;
-    }
-    return std::filesystem::exists("/dev/nvidia0", ec);
-#else
-    return true;
-#endif
 }
 
 }  // namespace

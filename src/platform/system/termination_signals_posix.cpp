@@ -1,9 +1,9 @@
-#include "platform/system/termination_signals.h"
-
 #include <signal.h>
 
 #include <array>
 #include <atomic>
+
+#include "platform/system/termination_signals.h"
 
 namespace pimbley::platform {
 

@@ -1,10 +1,10 @@
-#include "platform/system/instance_lock.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/system/instance_lock.h"
 
 namespace pimbley::platform {
 
@@ -27,15 +27,16 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& folder) {
         ::close(fd);
         return error == EWOULDBLOCK ? Result::kHeldElsewhere : Result::kAcquired;
     }
-    fd_ = fd;
+    handle_ = fd;
     return Result::kAcquired;
 }
 
 void InstanceLock::Release() {
-    if (fd_ < 0) return;
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
-    fd_ = -1;
+    if (handle_ == kNone) return;
+    const int fd = static_cast<int>(handle_);
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    handle_ = kNone;
 }
 
 }  // namespace pimbley::platform

@@ -1,5 +1,3 @@
-#include "platform/files/native_file_system.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/native_file_system.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley::platform {

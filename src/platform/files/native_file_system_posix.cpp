@@ -1,5 +1,3 @@
-#include "platform/files/native_file_system.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "base/text_compare.h"
+#include "platform/files/native_file_system.h"
 
 namespace pimbley::platform {
 namespace fs = std::filesystem;

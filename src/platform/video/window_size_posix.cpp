@@ -1,9 +1,9 @@
-#include "platform/video/window_size.h"
-
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+
+#include "platform/video/window_size.h"
 
 namespace pimbley::platform {
 
