@@ -22,59 +22,23 @@ namespace fs = std::filesystem;
 using testing::ContainsInOrder;
 using testing::DemoFolder;
 using testing::DemoRun;
+using testing::GermClicks;
+using testing::kAgain;
+using testing::kHand;
+using testing::kPipArm;
+using testing::kPipHead;
+using testing::kPlay;
+using testing::LastTree;
+using testing::PlaythroughUntil;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::TraceTexts;
-
-// The demo's playthrough up to Pip cured (its line "screenshot 06pipcured.png").
-std::string UntilPipIsCured() {
-    const std::string all = ReadBytes(fs::path(PIMBLEY_DEMO) / "playthrough.txt").value_or("");
-    const std::size_t at = all.find("screenshot 06pipcured.png");
-    return at == std::string::npos ? std::string() : all.substr(0, at);
-}
-
-// The hand from the bag (scrolled to its start: the newest tools show), then
-// the hand on Pip's head or arm.
-constexpr const char* kHand = "click 35 540\nwait 300\nclick 100 540\nwait 300\n";
-constexpr const char* kPipHead = "click 479 263\n";
-constexpr const char* kPipArm = "click 525 335\n";
-// The PLAY button of the Bobbler and the Shooter; the Breaker's PLAY and
-// AGAIN buttons share a place lower down.
-constexpr const char* kPlay = "click 400 300\n";
-constexpr const char* kAgain = "click 400 465\n";
+using testing::TreeObject;
 
 DemoRun Play(const std::string& script) {
     DemoFolder folder;
     TempFolder shots;
     return testing::PlayDemoScript(folder, script, shots.path());
-}
-
-struct TreeObject {
-    std::string path, kind, state;
-    int x = 0, y = 0, w = 0, h = 0;
-    bool visible = false;
-};
-
-// The objects of the last "tree" in a trace.
-std::vector<TreeObject> LastTree(const std::vector<std::string>& trace) {
-    std::vector<TreeObject> objects;
-    std::string time;
-    for (const std::string& line : trace) {
-        std::istringstream in(line);
-        std::string t, word, visible;
-        TreeObject o;
-        if (!(in >> t >> word) || word != "object") continue;
-        if (t != time) objects.clear();
-        time = t;
-        in >> o.path >> o.kind >> o.x >> o.y >> o.w >> o.h >> visible >> o.state;
-        o.visible = visible == "True";
-        objects.push_back(o);
-    }
-    return objects;
-}
-
-bool Inside(const TreeObject& o, int x, int y) {
-    return x > o.x && x < o.x + o.w && y > o.y && y < o.y + o.h;
 }
 
 void CheckBackWithPip(const DemoRun& run, const std::string& game, const std::string& result) {
@@ -89,7 +53,7 @@ void CheckBackWithPip(const DemoRun& run, const std::string& game, const std::st
 }
 
 TEST(DemoCellGames, PipsBobblerRoundIsWonByCatchingEveryGerm) {
-    const std::string start = UntilPipIsCured();
+    const std::string start = PlaythroughUntil("screenshot 06pipcured.png");
     ASSERT_FALSE(start.empty());
     const std::string intoGame =
         start + kHand + kPipHead + "wait 3000\n" + kPlay + "wait 2000\ntree\n";
@@ -104,39 +68,10 @@ TEST(DemoCellGames, PipsBobblerRoundIsWonByCatchingEveryGerm) {
     ASSERT_EQ(good.size(), 15u);
     ASSERT_EQ(bad.size(), 15u);
 
-    // Each germ at a point of its round middle that no other cell's box holds
-    // (a click on two germs would catch both, and the second click would then
-    // cost a life); failing that, one that no friendly cell holds, and the
-    // germs under it count as caught.
-    std::vector<const TreeObject*> cells;
-    for (const TreeObject& o : good) cells.push_back(&o);
-    for (const TreeObject& o : bad) cells.push_back(&o);
-    std::vector<bool> caught(bad.size(), false);
-    std::string clicks;
-    for (std::size_t i = 0; i < bad.size(); ++i) {
-        if (caught[i]) continue;
-        const TreeObject& germ = bad[i];
-        bool found = false;
-        for (int pass = 0; pass < 2 && !found; ++pass) {
-            for (int dy = -12; dy <= 12 && !found; dy += 4) {
-                for (int dx = -12; dx <= 12 && !found; dx += 4) {
-                    const int x = germ.x + germ.w / 2 + dx, y = germ.y + germ.h / 2 + dy;
-                    if (x <= 0 || x >= 800 || y <= 0 || y >= 600) continue;
-                    const bool covered = std::any_of(cells.begin(), cells.end(), [&](auto* c) {
-                        return c != &germ && (pass == 0 || c->kind == "good") && Inside(*c, x, y);
-                    });
-                    if (covered) continue;
-                    clicks += "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-                    for (std::size_t j = 0; j < bad.size(); ++j) {
-                        if (Inside(bad[j], x, y)) caught[j] = true;
-                    }
-                    found = true;
-                }
-            }
-        }
-        ASSERT_TRUE(found) << germ.path << " is under friendly cells";
-    }
-    const DemoRun run = Play(intoGame + clicks + "wait 500\ntree\nwait 3000\n");
+    std::string unreachable;
+    const std::optional<std::string> clicks = GermClicks(good, bad, unreachable);
+    ASSERT_TRUE(clicks.has_value()) << unreachable << " is under friendly cells";
+    const DemoRun run = Play(intoGame + *clicks + "wait 500\ntree\nwait 3000\n");
     CheckBackWithPip(run, "bobblergame", "won");
     // Up to its "tree" the second run repeats the first line for line, and its
     // "tree" shows the cells where the first one did.
@@ -163,7 +98,7 @@ TEST(DemoCellGames, PipsBobblerRoundIsWonByCatchingEveryGerm) {
 }
 
 TEST(DemoCellGames, PipsBreakerRoundIsLostWithThreeBubbles) {
-    const std::string start = UntilPipIsCured();
+    const std::string start = PlaythroughUntil("screenshot 06pipcured.png");
     ASSERT_FALSE(start.empty());
     // The paddle waits at the far left; the bubble falls past it three times.
     std::string script = start + kHand + kPipArm + "wait 3000\n" + kAgain + "move 0 550\n";
@@ -184,13 +119,12 @@ TEST(DemoCellGames, PipsBreakerRoundIsLostWithThreeBubbles) {
 
 TEST(DemoCellGames, LulusShooterRoundIsWonAndRepeatsWithTheSameSeed) {
     // Lulu cured: the rest of the demo's playthrough up to her cure.
-    const std::string all = ReadBytes(fs::path(PIMBLEY_DEMO) / "playthrough.txt").value_or("");
-    const std::size_t at = all.find("screenshot 12lulucured.png");
-    ASSERT_NE(at, std::string::npos);
+    const std::string untilLuluIsCured = PlaythroughUntil("screenshot 12lulucured.png");
+    ASSERT_FALSE(untilLuluIsCured.empty());
     // The hand on Lulu's head; the bottle at the far right, out of the germs'
     // reach; bubbles sent up along the whole row, one every 300 ms.
     std::string script =
-        all.substr(0, at) + kHand + "click 480 260\nwait 3000\n" + kPlay + "move 760 560\n";
+        untilLuluIsCured + kHand + "click 480 260\nwait 3000\n" + kPlay + "move 760 560\n";
     // (A bubble starts from the cannon line whatever the height of the click;
     // y = 150 is clear of Lulu once the game is over.)
     for (int i = 0; i < 200; ++i) {

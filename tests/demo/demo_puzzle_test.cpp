@@ -16,28 +16,9 @@ namespace {
 using testing::ContainsInOrder;
 using testing::DemoFolder;
 using testing::DemoRun;
+using testing::kSolveLightLab;
 using testing::TempFolder;
 using testing::TraceTexts;
-
-// Cells are 48 pixels from (123, 90): the mirrors wait on cells (10, 0) and
-// (11, 0) and belong on (4, 2) and (4, 6).
-constexpr const char* kSolveLightLab =
-    "wait 1000\n"
-    "message cs_puzzlescreen1\n"
-    "wait 2000\n"
-    // A screen changed by a message, not by a click, lets the next click pass by.
-    "click 60 40\n"
-    "click 620 110\n"
-    "move 330 200\n"
-    "click 330 200\n"
-    "click 670 110\n"
-    "move 330 390\n"
-    "click 330 390\n"
-    "click 750 125\n"
-    "wait 6000\n"
-    "tree\n"
-    "click 752 286\n"
-    "wait 2000\n";
 
 TEST(DemoPuzzleTest, TheLightLabIsSolvedByMovingTwoMirrors) {
     DemoFolder folder;

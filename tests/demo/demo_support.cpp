@@ -83,6 +83,11 @@ DemoFolder::DemoFolder() {
 
 DemoRun PlayDemo(const TempFolder& folder, const fs::path& input, const fs::path& output,
                  std::uint32_t seed) {
+    return PlayDemoWith(Quoted(PIMBLEY_BINARY), folder, input, output, seed);
+}
+
+DemoRun PlayDemoWith(const std::string& program, const TempFolder& folder, const fs::path& input,
+                     const fs::path& output, std::uint32_t seed) {
     TempFolder work;
     const fs::path trace = work.path() / "trace.txt";
     const fs::path err = work.path() / "err.txt";
@@ -90,7 +95,7 @@ DemoRun PlayDemo(const TempFolder& folder, const fs::path& input, const fs::path
                                            "--input",      input.string(),      "--trace",
                                            trace.string(), "--output",          output.string(),
                                            "--seed",       std::to_string(seed)};
-    std::string command = Quoted(PIMBLEY_BINARY);
+    std::string command = program;
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " </dev/null >/dev/null 2>" + Quoted(err.string());
     DemoRun run;
@@ -105,6 +110,16 @@ DemoRun PlayDemoScript(const TempFolder& folder, const std::string& script, cons
                        std::uint32_t seed) {
     TempFolder work;
     return PlayDemo(folder, work.Write("input.txt", script), output, seed);
+}
+
+DemoRun PlayDemoScriptWith(const std::string& program, const TempFolder& folder,
+                           const std::string& script, const fs::path& output, std::uint32_t seed) {
+    TempFolder work;
+    return PlayDemoWith(program, folder, work.Write("input.txt", script), output, seed);
+}
+
+std::string ShellQuoted(const std::string& text) {
+    return Quoted(text);
 }
 
 std::vector<std::string> TraceTexts(const std::vector<std::string>& trace, std::string_view kind) {
@@ -188,6 +203,74 @@ std::optional<std::string> ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string PlaythroughUntil(const std::string& line) {
+    const std::string all = ReadBytes(fs::path(PIMBLEY_DEMO) / "playthrough.txt").value_or("");
+    const std::size_t at = all.find(line);
+    return at == std::string::npos ? std::string() : all.substr(0, at);
+}
+
+std::vector<TreeObject> LastTree(const std::vector<std::string>& trace) {
+    std::vector<TreeObject> objects;
+    std::string time;
+    for (const std::string& line : trace) {
+        std::istringstream in(line);
+        std::string t, word, visible;
+        TreeObject o;
+        if (!(in >> t >> word) || word != "object") continue;
+        if (t != time) objects.clear();
+        time = t;
+        in >> o.path >> o.kind >> o.x >> o.y >> o.w >> o.h >> visible >> o.state;
+        o.visible = visible == "True";
+        objects.push_back(o);
+    }
+    return objects;
+}
+
+bool Inside(const TreeObject& o, int x, int y) {
+    return x > o.x && x < o.x + o.w && y > o.y && y < o.y + o.h;
+}
+
+std::optional<std::string> GermClicks(const std::vector<TreeObject>& good,
+                                      const std::vector<TreeObject>& bad,
+                                      std::string& unreachable) {
+    // Each germ at a point of its round middle that no other cell's box holds
+    // (a click on two germs would catch both, and the second click would then
+    // cost a life); failing that, one that no friendly cell holds, and the
+    // germs under it count as caught.
+    std::vector<const TreeObject*> cells;
+    for (const TreeObject& o : good) cells.push_back(&o);
+    for (const TreeObject& o : bad) cells.push_back(&o);
+    std::vector<bool> caught(bad.size(), false);
+    std::string clicks;
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        if (caught[i]) continue;
+        const TreeObject& germ = bad[i];
+        bool found = false;
+        for (int pass = 0; pass < 2 && !found; ++pass) {
+            for (int dy = -12; dy <= 12 && !found; dy += 4) {
+                for (int dx = -12; dx <= 12 && !found; dx += 4) {
+                    const int x = germ.x + germ.w / 2 + dx, y = germ.y + germ.h / 2 + dy;
+                    if (x <= 0 || x >= 800 || y <= 0 || y >= 600) continue;
+                    const bool covered = std::any_of(cells.begin(), cells.end(), [&](auto* c) {
+                        return c != &germ && (pass == 0 || c->kind == "good") && Inside(*c, x, y);
+                    });
+                    if (covered) continue;
+                    clicks += "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+                    for (std::size_t j = 0; j < bad.size(); ++j) {
+                        if (Inside(bad[j], x, y)) caught[j] = true;
+                    }
+                    found = true;
+                }
+            }
+        }
+        if (!found) {
+            unreachable = germ.path;
+            return std::nullopt;
+        }
+    }
+    return clicks;
 }
 
 }  // namespace pimbley::testing

@@ -40,6 +40,18 @@ DemoRun PlayDemo(const TempFolder& folder, const std::filesystem::path& input,
 DemoRun PlayDemoScript(const TempFolder& folder, const std::string& script,
                        const std::filesystem::path& output, std::uint32_t seed = kDemoSeed);
 
+// As PlayDemo and PlayDemoScript, with another program: `program` is the
+// start of the shell command that runs it ("wine '.../pimbley.exe'").
+DemoRun PlayDemoWith(const std::string& program, const TempFolder& folder,
+                     const std::filesystem::path& input, const std::filesystem::path& output,
+                     std::uint32_t seed = kDemoSeed);
+DemoRun PlayDemoScriptWith(const std::string& program, const TempFolder& folder,
+                           const std::string& script, const std::filesystem::path& output,
+                           std::uint32_t seed = kDemoSeed);
+
+// `text` as one word for the shell.
+std::string ShellQuoted(const std::string& text);
+
 // The texts of the trace lines of one kind ("screen", "message", ...), in
 // order, without their time: "1500 screen elevator" gives "elevator".
 std::vector<std::string> TraceTexts(const std::vector<std::string>& trace, std::string_view kind);
@@ -64,6 +76,60 @@ const SavedObject* FindSaved(const std::vector<SavedObject>& screens, std::strin
 // Compares two PNG files pixel for pixel. Empty when they show the same
 // picture; otherwise what differs (size, or how many pixels and the first).
 std::string ComparePictures(const std::string& expectedPng, const std::string& actualPng);
+
+// The demo's playthrough up to (not including) the line `line`; empty when
+// it has no such line.
+std::string PlaythroughUntil(const std::string& line);
+
+// The hand from the bag (scrolled to its start: the newest tools show), then
+// the hand on Pip's head or arm.
+inline constexpr const char* kHand = "click 35 540\nwait 300\nclick 100 540\nwait 300\n";
+inline constexpr const char* kPipHead = "click 479 263\n";
+inline constexpr const char* kPipArm = "click 525 335\n";
+// The PLAY button of the Bobbler and the Shooter; the Breaker's PLAY and
+// AGAIN buttons share a place lower down.
+inline constexpr const char* kPlay = "click 400 300\n";
+inline constexpr const char* kAgain = "click 400 465\n";
+
+// The demo's light lab solved: the two mirrors dragged from their corner onto
+// the board, GO, and a click on the invention that appears.
+// Cells are 48 pixels from (123, 90): the mirrors wait on cells (10, 0) and
+// (11, 0) and belong on (4, 2) and (4, 6).
+inline constexpr const char* kSolveLightLab =
+    "wait 1000\n"
+    "message cs_puzzlescreen1\n"
+    "wait 2000\n"
+    // A screen changed by a message, not by a click, lets the next click pass by.
+    "click 60 40\n"
+    "click 620 110\n"
+    "move 330 200\n"
+    "click 330 200\n"
+    "click 670 110\n"
+    "move 330 390\n"
+    "click 330 390\n"
+    "click 750 125\n"
+    "wait 6000\n"
+    "tree\n"
+    "click 752 286\n"
+    "wait 2000\n";
+
+// One object of a "tree" dump.
+struct TreeObject {
+    std::string path, kind, state;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool visible = false;
+};
+
+// The objects of the last "tree" in a trace.
+std::vector<TreeObject> LastTree(const std::vector<std::string>& trace);
+
+bool Inside(const TreeObject& o, int x, int y);
+
+// Clicks that catch every germ (`bad`) of a Bobbler round and no friendly cell
+// (`good`); none, with the germ that cannot be reached in `unreachable`, when
+// friendly cells cover one.
+std::optional<std::string> GermClicks(const std::vector<TreeObject>& good,
+                                      const std::vector<TreeObject>& bad, std::string& unreachable);
 
 // The bytes of a file, or nullopt when it cannot be read.
 std::optional<std::string> ReadBytes(const std::filesystem::path& file);

@@ -6,6 +6,8 @@
 
 namespace pimbley::platform {
 
+inline constexpr const char* kDialogFontFamily = "Liberation Sans";
+
 // The font files of the four faces, in the order regular, bold, italic, bold
 // italic; a face that is not found is empty.
 std::array<std::string, 4> DialogFontFiles();

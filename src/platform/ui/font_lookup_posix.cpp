@@ -6,7 +6,7 @@ namespace pimbley::platform {
 
 namespace {
 
-constexpr const char* kFamily = "Liberation Sans";
+constexpr const char* kFamily = kDialogFontFamily;
 
 // The file of the family's face with this weight and slant, as fontconfig
 // matches it; empty when fontconfig finds no such family.

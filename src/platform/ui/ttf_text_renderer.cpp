@@ -111,7 +111,7 @@ class TtfTextRenderer final : public TextRenderer {
             if (!warned_) {
                 std::fprintf(stderr,
                              "pimbley: the font %s was not found; dialog texts are not drawn\n",
-                             kFamily);
+                             kDialogFontFamily);
                 warned_ = true;
             }
         } else {

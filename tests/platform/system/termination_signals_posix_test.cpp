@@ -1,7 +1,7 @@
-#include "platform/system/termination_signals.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
+
+#include "platform/system/termination_signals.h"
 
 namespace pimbley::platform {
 namespace {
