@@ -31,15 +31,13 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
 fi
 
-# The cache of the libraries is keyed by what decides them: the versions, the
-# recipe and the toolchain.
-KEY=$(cat tools/windows/versions tools/windows/build-deps.sh cmake/mingw-w64-x86_64.cmake |
-    sha256sum | cut -c1-16)
+# The cache of the libraries is keyed by what decides them: the versions (with
+# the recipe's revision) and the toolchain.
+KEY=$(cat tools/windows/versions cmake/mingw-w64-x86_64.cmake | sha256sum | cut -c1-16)
 CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/pimbley
 DEPS=${PIMBLEY_WINDOWS_DEPS:-$CACHE/windows-deps-$KEY}
 if [ ! -f "$DEPS/.complete" ]; then
     echo "Building the Windows libraries into $DEPS (once per version set)"
-    rm -rf "$DEPS"
     start=$(date +%s)
     tools/windows/build-deps.sh "$DEPS" "$ROOT/build/windows/deps-work"
     echo "The Windows libraries took $(($(date +%s) - start)) s"

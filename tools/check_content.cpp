@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/content_check.h"
+#include "platform/system/standard_streams.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pimbley::platform::UseBinaryStandardStreams();
     pimbley::CheckOptions options;
     std::string folder;
     for (int i = 1; i < argc; ++i) {

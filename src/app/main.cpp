@@ -10,6 +10,7 @@
 #include "app/windowed_game.h"
 #include "platform/files/executable_folder.h"
 #include "platform/files/player_data_folder.h"
+#include "platform/system/standard_streams.h"
 
 #ifndef PIMBLEY_VERSION
 #define PIMBLEY_VERSION "unknown"
@@ -17,6 +18,7 @@
 
 int main(int argc, char** argv) {
     using namespace pimbley;
+    platform::UseBinaryStandardStreams();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CommandLineResult parsed = ParseCommandLine(args);
     if (!parsed.ok()) {

@@ -70,11 +70,20 @@ cmake_build() {
     cmake --install "$src/build-win" >/dev/null
 }
 
+# Each library leaves a stamp in PREFIX, so an interrupted build goes on
+# where it stopped.
+built() { [ -f "$PREFIX/.built-$1" ]; }
+stamp() { touch "$PREFIX/.built-$1"; }
+
+if ! built SDL2; then
 echo "SDL2 ($SDL2)"
 src=$(unpack "$SDL2")
 cmake_build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 license SDL2 "$src/LICENSE.txt" "$src/debian/copyright"
+stamp SDL2
+fi
 
+if ! built FreeType; then
 echo "FreeType ($FREETYPE)"
 src=$(unpack "$FREETYPE")
 # The orig tarball of the Debian package holds the library in its own folder.
@@ -83,12 +92,18 @@ if [ ! -f "$ftsrc/CMakeLists.txt" ]; then ftsrc=$(dirname "$(ls "$src"/*/CMakeLi
 cmake_build "$ftsrc" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 license FreeType "$ftsrc/LICENSE.TXT" "$ftsrc/docs/FTL.TXT" "$src/debian/copyright"
+stamp FreeType
+fi
 
+if ! built SDL2_ttf; then
 echo "SDL2_ttf ($SDL2_TTF)"
 src=$(unpack "$SDL2_TTF")
 cmake_build "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 license SDL2_ttf "$src/LICENSE.txt" "$src/debian/copyright"
+stamp SDL2_ttf
+fi
 
+if ! built SDL2_image; then
 echo "SDL2_image ($SDL2_IMAGE)"
 src=$(unpack "$SDL2_IMAGE")
 # PNG only (screenshots and the tests' pictures), read and written by the
@@ -100,7 +115,10 @@ cmake_build "$src" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_
     -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
     -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 license SDL2_image "$src/LICENSE.txt" "$src/debian/copyright"
+stamp SDL2_image
+fi
 
+if ! built FFmpeg; then
 echo "FFmpeg ($FFMPEG)"
 src=$(unpack "$FFMPEG")
 # Only what the content's sounds need: Windows Media Audio in ASF, WAV and
@@ -120,5 +138,15 @@ mkdir -p "$src/build-win"
     make install >/dev/null
 )
 license FFmpeg "$src/COPYING.LGPLv2.1" "$src/LICENSE.md" "$src/debian/copyright"
+stamp FFmpeg
+fi
+
+# GoogleTest, for the test programs (never shipped).
+if ! built GoogleTest; then
+echo "GoogleTest ($GOOGLETEST)"
+src=$(unpack "$GOOGLETEST")
+cmake_build "$src" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+stamp GoogleTest
+fi
 
 echo "done" > "$PREFIX/.complete"

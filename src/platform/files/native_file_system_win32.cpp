@@ -51,7 +51,7 @@ bool WindowsCanHold(std::string_view path) {
         std::string stem(component.substr(0, component.find('.')));
         while (!stem.empty() && stem.back() == ' ') stem.pop_back();
         for (const char* device : kDevices) {
-            if (EqualsIgnoringCase(stem, device)) return false;
+            if (EqualsIgnoreCase(stem, device)) return false;
         }
     }
     return true;

@@ -1,0 +1,57 @@
+#!/bin/sh
+# Builds the Windows game and its test programs (tools/build-windows.sh) and
+# runs the test suite under Wine, headless, in a private Wine prefix
+# (build/windows/wineprefix). Tests that need an X server or real time (the
+# display programs and the suites labelled realtime on Linux) are left out
+# here. Then the same-results test: this machine's Linux build and the
+# Windows build replay the same seeded sessions and must agree byte for byte.
+#   tools/test-windows.sh
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=1
+
+tools/build-windows.sh --tests
+
+export WINEPREFIX="$ROOT/build/windows/wineprefix" WINEDEBUG=-all WINEARCH=win64
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+# No window driver: the tests draw in memory, and Wine must not need an X server.
+unset DISPLAY WAYLAND_DISPLAY
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Making the Wine prefix $WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+fi
+
+BUILD=build/windows/build
+# The dialogs' font lies beside each program, as in the package.
+mkdir -p "$BUILD/tests/fonts"
+cp build/windows/package/fonts/*.ttf "$BUILD/tests/fonts/"
+REAL_TIME=$(sed -n 's/^ *"\(RealTimerServiceTest[^"]*\)")$/\1/p' tests/CMakeLists.txt)
+failed=""
+for exe in "$BUILD"/tests/*_tests.exe; do
+    name=$(basename "$exe" .exe)
+    if [ "$name" = display_tests ]; then
+        echo "== $name: left out (needs an X server and real time)"
+        continue
+    fi
+    echo "== $name"
+    if ! (cd "$BUILD/tests" && wine "./$name.exe" --gtest_brief=1 "--gtest_filter=-$REAL_TIME"); then
+        failed="$failed $name"
+    fi
+done
+
+# The same results on both systems: the Linux build of this tree against the
+# Windows one.
+echo "== same results (Linux and Windows builds)"
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j 2 --target pimbley demo_tests
+if ! PIMBLEY_WINDOWS_GAME="$ROOT/$BUILD/pimbley.exe" build/dev/tests/demo_tests \
+    --gtest_filter='SameResults.*'; then
+    failed="$failed same-results"
+fi
+
+if [ -n "$failed" ]; then
+    echo "Failed under Wine:$failed"
+    exit 1
+fi
+echo "All Windows tests passed."
