@@ -3,7 +3,8 @@
 # runs the test suite under Wine, headless, in a private Wine prefix
 # (build/windows/wineprefix). Tests that need an X server or real time (the
 # display programs and the suites labelled realtime on Linux) are left out
-# here. Then the same-results test: this machine's Linux build and the
+# here. Then the single-instance lock and the installer on the built game,
+# and the same-results test: this machine's Linux build and the
 # Windows build replay the same seeded sessions and must agree byte for byte.
 #   tools/test-windows.sh
 set -eu
@@ -39,6 +40,12 @@ for exe in "$BUILD"/tests/*_tests.exe; do
         failed="$failed $name"
     fi
 done
+
+# The game as a player meets it: one copy per folder, the installer.
+echo "== the Windows build as a player meets it"
+if ! tools/windows/system-tests.sh; then
+    failed="$failed system"
+fi
 
 # The same results on both systems: the Linux build of this tree against the
 # Windows one.
