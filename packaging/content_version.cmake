@@ -1,8 +1,16 @@
 # Writes the version of a content tree: the program's version and a digest of
-# every file of its Info folder (names and bytes), so that any change of the
-# installed content makes the game restage the player's copy.
+# every file of its content folders (every folder of the tree: Info, InfoEasy;
+# names and bytes), so that any change of the installed content makes the game
+# restage the player's copy.
 #   cmake -DROOT=<content tree> -DVERSION=<program version> -DOUT=<file> -P content_version.cmake
-file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/Info/*")
+file(GLOB entries LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/*")
+set(files "")
+foreach(entry IN LISTS entries)
+  if(IS_DIRECTORY "${ROOT}/${entry}")
+    file(GLOB_RECURSE folder_files RELATIVE "${ROOT}" "${ROOT}/${entry}/*")
+    list(APPEND files ${folder_files})
+  endif()
+endforeach()
 list(SORT files)
 set(listing "")
 foreach(file IN LISTS files)

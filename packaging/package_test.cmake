@@ -23,6 +23,7 @@ foreach(expected
     ./usr/share/pimbley/content-version.txt
     ./usr/share/pimbley/Info/screens.txt
     ./usr/share/pimbley/Info/doodle.wma
+    ./usr/share/pimbley/InfoEasy/Puzzles/Puzzle1.txt
     ./usr/share/applications/pimbley.desktop
     ./usr/share/icons/hicolor/128x128/apps/pimbley.png
     ./usr/share/man/man6/pimbley.6

@@ -30,8 +30,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # A fresh program folder holding the demo, as at a first start.
 fresh_demo() {
     rm -rf "$work/program"
-    mkdir -p "$work/program"
-    cp -R demo/Info "$work/program/"
+    tools/stage-demo.sh "$work/program"
 }
 
 # --- start-up: process start to the first frame of the intro screen and out

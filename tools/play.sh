@@ -8,8 +8,7 @@ tools/install-deps.sh
 cmake --preset release
 cmake --build --preset release -j 2
 PROGRAM="build/release/demo-program"
-mkdir -p "$PROGRAM"
-cp -R demo/Info "$PROGRAM/"
+tools/stage-demo.sh "$PROGRAM"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "There is no display here, so the game cannot open its window."
     echo "Play the demo headless instead, replaying a recorded session with a trace:"

@@ -40,6 +40,8 @@ std::string Misplaced(const CommandLine& options) {
         return "--launcher is for --headless runs (the game in a window starts at the launcher)";
     if (options.headless && options.skipLauncher)
         return "--skip-launcher is for the game in a window (--headless starts the game at once)";
+    if (options.headless && options.record)
+        return "--record is for the game in a window (a headless run is its own record)";
     if (!options.headless && options.audio)
         return "--audio is for --headless runs (the game in a window always plays sound)";
     return {};
@@ -51,6 +53,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--trace", &CommandLine::trace},
     {"--output", &CommandLine::output},
     {"--seed", &CommandLine::seedText},
+    {"--record", &CommandLine::record},
 };
 
 // A seed is a whole number from 0 to 4294967295, in decimal.
@@ -147,7 +150,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string HelpText() {
     return R"(Usage:
   pimbley [--program-folder DIR] [--windowed] [--software] [--integer-scale] [--seed N]
-          [--skip-launcher]
+          [--skip-launcher] [--record FILE] [--trace FILE]
   pimbley --headless [--program-folder DIR] [--input FILE] [--trace FILE|-] [--output DIR]
           [--audio] [--seed N] [--launcher]
   pimbley --help | --version
@@ -186,6 +189,10 @@ Options:
   --input FILE          the input script; "-" reads standard input; without it
                         the game starts and is closed again at once
   --trace FILE          write the trace to FILE; "-" writes it to standard output
+                        (headless); in a window, to FILE, with the window's
+                        game time
+  --record FILE         (in a window) write the game's session to FILE as an
+                        input script (see "Recording a session" below)
   --output DIR          the folder for screenshots (created when missing)
   --audio               (--headless) play the sounds on the audio device instead
                         of the silent player; a sound then ends in real time,
@@ -279,6 +286,23 @@ With --launcher, also:
   T open ADDRESS   an address goes to the system's open action (headless
                    runs open nothing)
   T progressbar W  the loading bar's width changes to W pixels
+
+Recording a session: with --record FILE the game in a window writes every
+input it handles (move, click, key escape, deactivate, activate, close) as a
+line of the input script, after a "wait" for the game time that passed, with
+that game time as a comment; the first line names the seed ("# seed N"; one is
+chosen when --seed is not given). The window's clock moves in steps after the
+wall clock, firing timers at their due instants in order and handling input
+between two steps, as "wait" does; sounds end by that clock too. So
+  pimbley --headless --seed N --program-folder DIR --input FILE
+on a copy of the program folder as it was when the game started (its settings
+files and saved game) reaches the same screens, messages, sounds and saved game,
+the sub-games included. Not recorded: the launcher's windows (their choices
+reach the game through the settings files) and the keys that only change the
+view (F1, F11, F12, Alt+Enter). Not exact: timers that fell due while a message
+box was up ran behind it in the window, but run after the event that showed it
+in the replay. A game that took longer than 50 ms to handle an event lets its
+clock fall behind the wall clock by the rest; the record keeps the game's time.
 
 Random numbers: the game rules draw from one source (MT19937 seeded with N as
 std::mt19937 seeds it; one draw u = ((a >> 5) * 67108864 + (b >> 6)) / 2^53

@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<std::string> input;          // --input FILE ("-": standard input)
     std::optional<std::string> trace;          // --trace FILE ("-": standard output)
     std::optional<std::string> output;         // --output DIR (screenshots)
+    std::optional<std::string> record;         // --record FILE: the window's session as a script
     std::optional<std::string> seedText;       // --seed N as written
     std::optional<std::uint32_t> seed;         // --seed N: the random source's seed
 };

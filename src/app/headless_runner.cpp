@@ -261,6 +261,14 @@ struct HeadlessGame {
     GameSession::Options sessionOptions;
     std::unique_ptr<GameSession> session;
     int status = kExitClean;
+    std::ostream* trace = nullptr;
+
+    // What the commands so far did is in the trace file before the next one
+    // runs, so that a run killed during a long wait (or watched as it goes)
+    // leaves a trace up to that command.
+    void FlushTrace() {
+        if (trace != nullptr) trace->flush();
+    }
 
     void Start() {
         sessionOptions.copyFramesToDisplay = false;
@@ -368,6 +376,7 @@ int RunLauncherScript(HeadlessGame& game, const HeadlessScript& script, bool ano
 
     platform::TimerService& clock = *p.services.timers;
     for (const HeadlessCommand& command : script.commands) {
+        game.FlushTrace();
         if (launcher.Ended()) break;
         if (launcher.HandedOver()) {
             if (!game.session) game.Start();
@@ -589,6 +598,7 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
                              platform::InstanceLock::Result::kHeldElsewhere;
 
     HeadlessGame game(runtime, err, inputName, outputFolder);
+    game.trace = trace;
     int status = kExitClean;
     if (options.launcher) {
         status = RunLauncherScript(game, script, anotherCopy);
@@ -601,6 +611,7 @@ int RunHeadless(const CommandLine& options, const std::string& defaultProgramFol
         ProcessGameState();
         game.Start();
         for (const HeadlessCommand& command : script.commands) {
+            game.FlushTrace();
             if (game.session->Ended()) break;
             game.Run(command);
         }

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
         windowed.seed = parsed.options.seed;
         windowed.integerScale = parsed.options.integerScale;
         windowed.skipLauncher = parsed.options.skipLauncher;
+        windowed.record = parsed.options.record;
+        windowed.trace = parsed.options.trace;
         return RunWindowed(windowed, std::cerr);
     }
     return RunHeadless(parsed.options, defaultFolder, std::cout, std::cerr);

@@ -16,10 +16,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kInfo = "Info";
-// Names used while the new Info is swapped in; a start interrupted between
-// the steps leaves them behind, and the next start removes them.
-constexpr const char* kInfoStaging = "Info.staging";
-constexpr const char* kInfoOld = "Info.old";
+// Endings of the names used while a new content folder is swapped in; a
+// start interrupted between the steps leaves them behind, and the next start
+// removes them.
+constexpr const char* kStagingEnding = ".staging";
+constexpr const char* kOldEnding = ".old";
 
 bool HoldsContent(const fs::path& folder) {
     if (folder.empty()) return false;
@@ -49,6 +50,22 @@ std::string Hex(std::uint64_t value) {
     for (int i = 15; i >= 0; --i, value >>= 4)
         text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
     return text;
+}
+
+// The content folders of an installed tree: every folder in it. The game
+// reads Info, and InfoEasy for the easy puzzle boards; whatever else a
+// release puts beside them is content too. Sorted, so that staging and the
+// version fingerprint do not depend on the order of the directory listing.
+std::vector<std::string> ContentFolders(const fs::path& installed) {
+    std::vector<std::string> folders;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(installed, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::error_code entryEc;
+        if (it->is_directory(entryEc)) folders.push_back(it->path().filename().string());
+    }
+    std::sort(folders.begin(), folders.end());
+    return folders;
 }
 
 // Replaces a small file by writing a temporary beside it and renaming it over.
@@ -95,15 +112,17 @@ std::string InstalledContentVersion(const std::string& installedFolder) {
     if (!declared.empty()) return declared;
 
     std::vector<std::pair<std::string, std::string>> entries;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root / kInfo, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code fileEc;
-        if (!it->is_regular_file(fileEc)) continue;
-        const auto size = it->file_size(fileEc);
-        const auto time = it->last_write_time(fileEc).time_since_epoch().count();
-        entries.emplace_back(it->path().lexically_relative(root).generic_string(),
-                             std::to_string(size) + ":" + std::to_string(time));
+    for (const std::string& folder : ContentFolders(root)) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root / folder, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            std::error_code fileEc;
+            if (!it->is_regular_file(fileEc)) continue;
+            const auto size = it->file_size(fileEc);
+            const auto time = it->last_write_time(fileEc).time_since_epoch().count();
+            entries.emplace_back(it->path().lexically_relative(root).generic_string(),
+                                 std::to_string(size) + ":" + std::to_string(time));
+        }
     }
     std::sort(entries.begin(), entries.end());
     std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -133,25 +152,30 @@ StageResult StagePlayerFolder(const std::string& installedFolder, const std::str
         return result;
     }
 
-    const fs::path staging = player / kInfoStaging;
-    const fs::path old = player / kInfoOld;
-    fs::remove_all(staging, ec);
-    fs::remove_all(old, ec);
-    ec.clear();
-    fs::copy(installed / kInfo, staging, fs::copy_options::recursive, ec);
-    if (!ec) MakeOwnerWritable(staging, ec);
-    if (ec) {
-        result.error = Describe("cannot copy the game's content into", staging, ec);
+    // Each content folder is copied whole beside its old copy, then swapped
+    // in. The version is recorded only after the last one, so a start
+    // interrupted anywhere restages them all the next time.
+    for (const std::string& folder : ContentFolders(installed)) {
+        const fs::path staging = player / (folder + kStagingEnding);
+        const fs::path old = player / (folder + kOldEnding);
         fs::remove_all(staging, ec);
-        return result;
+        fs::remove_all(old, ec);
+        ec.clear();
+        fs::copy(installed / folder, staging, fs::copy_options::recursive, ec);
+        if (!ec) MakeOwnerWritable(staging, ec);
+        if (ec) {
+            result.error = Describe("cannot copy the game's content into", staging, ec);
+            fs::remove_all(staging, ec);
+            return result;
+        }
+        if (fs::exists(player / folder, ec)) fs::rename(player / folder, old, ec);
+        if (!ec) fs::rename(staging, player / folder, ec);
+        if (ec) {
+            result.error = Describe("cannot replace the game's content in", player, ec);
+            return result;
+        }
+        fs::remove_all(old, ec);
     }
-    if (fs::exists(player / kInfo, ec)) fs::rename(player / kInfo, old, ec);
-    if (!ec) fs::rename(staging, player / kInfo, ec);
-    if (ec) {
-        result.error = Describe("cannot replace the game's content in", player, ec);
-        return result;
-    }
-    fs::remove_all(old, ec);
     if (!WriteReplacing(player / kStagedVersionFile, version + "\n")) {
         result.error = "cannot write '" + (player / kStagedVersionFile).string() + "'";
         return result;

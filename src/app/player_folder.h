@@ -4,10 +4,11 @@
 // program folder: settings files, the saved game, the help flags, the crash
 // marker, the event log and the illness-script variants copied over their base
 // files in Info. So an installed game runs on a program folder of the player's
-// own (platform/files/player_data_folder.h says where), whose Info
-// is a copy of the installed one. The copy is made at the first start and made
-// again whenever the installed content's version changes; the player's files
-// beside Info are never touched by it.
+// own (platform/files/player_data_folder.h says where), whose content folders
+// (every folder of the installed tree: Info, and InfoEasy for the easy puzzles)
+// are copies of the installed ones. The copy is made at the first start and
+// made again whenever the installed content's version changes; the player's
+// files beside the content folders are never touched by it.
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,9 +25,9 @@ inline constexpr const char* kStagedVersionFile = "staged-content-version.txt";
 std::optional<std::string> InstalledContentFolder(const std::string& executableFolder);
 
 // The version of an installed content tree: the first line of its
-// content-version.txt, or, when that is missing, a fingerprint of its files'
-// names, sizes and modification times (so a hand-made tree still restages when
-// it changes).
+// content-version.txt, or, when that is missing, a fingerprint of the names,
+// sizes and modification times of the files of its content folders (so a hand-made tree still
+// restages when it changes).
 std::string InstalledContentVersion(const std::string& installedFolder);
 
 struct StageResult {
@@ -37,10 +38,11 @@ struct StageResult {
 
 // Makes `playerFolder` a program folder for the content in `installedFolder`:
 // creates it when missing and, unless its staged version already equals the
-// installed one, replaces its Info with a fresh copy of the installed Info. The
-// new copy is built beside the old one and swapped in, so an interrupted start
-// leaves a whole Info (old or new) and restages next time. Nothing outside
-// Info is written except the staged-version file.
+// installed one, replaces each of its content folders with a fresh copy of the
+// installed one. Each new copy is built beside the old one and swapped in, so
+// an interrupted start leaves whole folders (old or new) and restages next
+// time. Nothing outside the content folders is written except the
+// staged-version file.
 StageResult StagePlayerFolder(const std::string& installedFolder, const std::string& playerFolder);
 
 struct DefaultFolder {

@@ -9,6 +9,7 @@
 #include "platform/audio/sdl_audio.h"
 #include "platform/files/file_system.h"
 #include "platform/files/native_file_system.h"
+#include "platform/system/paced_timer_service.h"
 #include "platform/system/real_timer_service.h"
 #include "platform/system/timer_service.h"
 #include "platform/system/virtual_timer_service.h"
@@ -34,13 +35,16 @@ platform::Services BuildServices(RuntimeParts& parts) {
     }
     if (parts.clock == RuntimeParts::Clock::kReal) {
         services.timers = std::make_unique<platform::RealTimerService>();
+    } else if (parts.clock == RuntimeParts::Clock::kPaced) {
+        services.timers = std::make_unique<platform::PacedTimerService>();
     } else {
         services.timers = std::make_unique<platform::VirtualTimerService>();
     }
     services.decodeCache = std::make_shared<platform::AudioCache>();
     if (parts.audio == RuntimeParts::Audio::kSdl) {
         services.media = std::make_unique<platform::SdlMediaPlayerFactory>(
-            *services.files, *services.timers, services.decodeCache);
+            *services.files, *services.timers, services.decodeCache,
+            parts.clock == RuntimeParts::Clock::kPaced);
     } else {
         services.media = std::make_unique<platform::NullMediaPlayerFactory>(
             *services.files, *services.timers, services.decodeCache);

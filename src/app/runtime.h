@@ -27,8 +27,11 @@ struct RuntimeParts {
     enum class Video { kAccelerated, kSoftware, kMemory };
     // SDL: the audio device mixes; null: silent players that keep time.
     enum class Audio { kSdl, kNull };
-    // real: wall-clock timers; virtual: time moves only when it is advanced.
-    enum class Clock { kReal, kVirtual };
+    // real: wall-clock timers; virtual: time moves only when it is advanced;
+    // paced: game time the window's loop moves in steps after the wall clock
+    // (platform/system/paced_timer_service.h), with SDL's players telling
+    // their time by it, so that a session in a window replays headless.
+    enum class Clock { kReal, kVirtual, kPaced };
 
     Video video = Video::kMemory;
     Audio audio = Audio::kNull;

@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <system_error>
 #include <utility>
 
 #include "app/game_session.h"
+#include "app/input_recorder.h"
 #include "app/launcher_windows.h"
 #include "app/runtime.h"
 #include "content/maker_info.h"
@@ -21,9 +24,10 @@
 #include "platform/files/native_file_system.h"
 #include "platform/system/instance_lock.h"
 #include "platform/system/open_url.h"
-#include "platform/system/real_timer_service.h"
+#include "platform/system/paced_timer_service.h"
 #include "platform/system/services.h"
 #include "platform/system/termination_signals.h"
+#include "platform/system/timer_service.h"
 #include "platform/ui/sdl_tool_windows.h"
 #include "platform/ui/text_renderer.h"
 #include "platform/video/display_device.h"
@@ -64,7 +68,7 @@ std::string ScreenshotName(int number) {
 
 // The figure and the launcher until Play hands over (none returned) or the
 // launcher ends the process (its exit status returned).
-std::optional<int> RunLauncher(LauncherWindowHost& host, platform::RealTimerService& timers,
+std::optional<int> RunLauncher(LauncherWindowHost& host, platform::PacedTimerService& timers,
                                platform::TerminationSignals& signals, bool anotherCopy,
                                std::ostream& err) {
     platform::DesktopUrlOpener opener;
@@ -87,7 +91,7 @@ std::optional<int> RunLauncher(LauncherWindowHost& host, platform::RealTimerServ
             return kWindowedExitClean;
         }
         for (const platform::ToolWindowEvent& event :
-             host.Windows().Wait(WaitBudgetMs(timers, kLongestWaitMs))) {
+             host.Windows().Wait(timers.WaitBudgetMs(kLongestWaitMs))) {
             using Kind = platform::ToolWindowEvent::Kind;
             if (event.kind == Kind::kQuit) {
                 if (ShellWindow* front = launcher.Front()) launcher.CloseWindow(*front);
@@ -113,7 +117,7 @@ std::optional<int> RunLauncher(LauncherWindowHost& host, platform::RealTimerServ
             }
             if (launcher.Ended() || launcher.HandedOver()) break;
         }
-        if (!launcher.Ended() && !launcher.HandedOver()) timers.FireDue();
+        if (!launcher.Ended() && !launcher.HandedOver()) timers.Advance(timers.StepMs());
     }
     current = nullptr;
     if (launcher.Ended()) return launcher.ExitStatus();
@@ -128,17 +132,25 @@ GameWindowEvents::GameWindowEvents(GameSession& session, std::string programFold
       programFolder_(std::move(programFolder)),
       renderReset_(std::move(renderReset)) {}
 
+void GameWindowEvents::Record(const std::string& command) {
+    if (recorder != nullptr) recorder->Input(command, Program().services.timers->NowMs());
+}
+
 void GameWindowEvents::Dispatch(const platform::WindowEvent& event) {
     using Kind = platform::WindowEvent::Kind;
     if (session_.Ended()) return;
+    const std::string at = std::to_string(event.x) + " " + std::to_string(event.y);
     switch (event.kind) {
         case Kind::kMouseDown:
+            Record("click " + at);
             session_.MouseDown(event.x, event.y);
             break;
         case Kind::kMouseMove:
+            Record("move " + at);
             session_.MouseMove(event.x, event.y);
             break;
         case Kind::kEscape:
+            Record("key escape");
             session_.KeyPress(kEscapeKey);
             break;
         case Kind::kToggleFullScreen:
@@ -176,12 +188,19 @@ void GameWindowEvents::Dispatch(const platform::WindowEvent& event) {
         case Kind::kActivated:
             // The application's activation changes state; focus events that
             // repeat the state change nothing (the music would start over).
-            if (!Program().settings.AppActive) session_.Activate();
+            if (!Program().settings.AppActive) {
+                Record("activate");
+                session_.Activate();
+            }
             break;
         case Kind::kDeactivated:
-            if (Program().settings.AppActive) session_.Deactivate();
+            if (Program().settings.AppActive) {
+                Record("deactivate");
+                session_.Deactivate();
+            }
             break;
         case Kind::kClose:
+            Record("close");
             session_.Unload();
             break;
         case Kind::kRenderReset:
@@ -239,7 +258,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     parts.video =
         options.software ? RuntimeParts::Video::kSoftware : RuntimeParts::Video::kAccelerated;
     parts.audio = RuntimeParts::Audio::kSdl;
-    parts.clock = RuntimeParts::Clock::kReal;
+    parts.clock = RuntimeParts::Clock::kPaced;
     parts.windowed = options.windowed;
     parts.integerScale = options.integerScale;
     // Message boxes are the game's own modal dialogs: timers go on behind them.
@@ -249,11 +268,40 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     Runtime runtime(std::move(parts),
                     platform::ProgramFolderText(fs::path(options.programFolder).string()));
     ProgramState& p = runtime.State();
-    auto& timers = static_cast<platform::RealTimerService&>(*p.services.timers);
+    auto& timers = static_cast<platform::PacedTimerService&>(*p.services.timers);
     platform::AcceleratedDisplay* accelerated = runtime.Accelerated();
-    if (options.seed) p.random.Reseed(*options.seed);
-    boxes->runTimers = [&timers] { timers.FireDue(); };
-    boxes->waitBudgetMs = [&timers] { return WaitBudgetMs(timers, kLongestWaitMs); };
+    // A recorded session names its seed, so one is chosen here when none is given.
+    std::optional<std::uint32_t> seed = options.seed;
+    if (!seed && options.record) seed = static_cast<std::uint32_t>(std::random_device{}());
+    if (seed) p.random.Reseed(*seed);
+    InputRecorder recorder;
+    if (options.record) {
+        std::string problem;
+        if (!recorder.Open(*options.record, *seed, problem)) {
+            err << "pimbley: " << problem << "\n";
+            return kWindowedExitUsage;
+        }
+    }
+    std::ofstream traceFile;
+    if (options.trace) {
+        traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            err << "pimbley: cannot write the trace file '" << *options.trace << "'\n";
+            return kWindowedExitUsage;
+        }
+        p.diagnostics.trace = [&traceFile, &p](const std::string& kind, const std::string& text) {
+            traceFile << p.services.timers->NowMs() << ' ' << kind;
+            if (!text.empty()) traceFile << ' ' << text;
+            traceFile << '\n';
+        };
+    }
+    // The trace stops before its file closes, after everything the game ends with.
+    struct TraceOff {
+        ProgramState& program;
+        ~TraceOff() { program.diagnostics.trace = nullptr; }
+    } traceOff{p};
+    boxes->runTimers = [&timers] { timers.Advance(timers.StepMs()); };
+    boxes->waitBudgetMs = [&timers] { return timers.WaitBudgetMs(kLongestWaitMs); };
     painter.LoadFaces(p.settings.AppPath);
 
     // One copy per program folder; the lock goes with the process.
@@ -296,6 +344,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
         }
     });
     events.report = &err;
+    if (recorder.IsOpen()) events.recorder = &recorder;
 
     session.StartGame();
     // Presses, moves and keys made while the game loaded do nothing.
@@ -303,21 +352,29 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     platform::DisplayDevice* device = session.Display().Device();
     SDL_Window* gameWindow = device != nullptr ? device->NativeWindow() : nullptr;
     p.settings.GameWindowHandle = reinterpret_cast<std::intptr_t>(gameWindow);
+    // The game clock moves one step; the step goes into the record.
+    const auto step = [&session, &timers, &recorder] {
+        const std::int64_t ms = timers.StepMs();
+        if (ms <= 0) return;
+        recorder.Waited(ms);
+        session.AdvanceClock(ms);
+    };
     // Behind a message box the game's timers go on, as events of the game.
-    boxes->runTimers = [&session, &timers] { session.RunEvent([&timers] { timers.FireDue(); }); };
+    boxes->runTimers = step;
 
     while (!session.Ended()) {
         if (signals.Requested()) {
             err << "pimbley: signal " << signals.Signal() << " received; ending the game\n";
+            recorder.Input("close", timers.NowMs());
             session.Unload();
             break;
         }
-        const int wait = WaitBudgetMs(timers, kLongestWaitMs);
+        const int wait = timers.WaitBudgetMs(kLongestWaitMs);
         for (const platform::WindowEvent& event : pump.Wait(wait, session.Display().Device())) {
             events.Dispatch(event);
             if (session.Ended()) break;
         }
-        if (!session.Ended()) session.RunEvent([&timers] { timers.FireDue(); });
+        if (!session.Ended()) step();
     }
     // The window is gone with the display.
     boxes->runTimers = nullptr;

@@ -8,6 +8,11 @@
 // answers F11 and Alt+Enter (full screen on the desktop or a window) and F12
 // (a PNG screenshot in the program folder's "screenshots" folder). SIGTERM
 // and SIGINT end the game through its orderly shutdown.
+//
+// The window's clock is game time moved by the loop in steps after the wall
+// clock, with input handled between two steps, as a headless run's virtual
+// clock moves by "wait": so a session recorded with --record replays headless
+// with its timers and input in the same order.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -17,6 +22,7 @@
 namespace pimbley {
 
 class GameSession;
+class InputRecorder;
 
 namespace platform {
 struct WindowEvent;
@@ -40,8 +46,14 @@ class GameWindowEvents {
 
     // Where Dispatch reports screenshots; none: not reported.
     std::ostream* report = nullptr;
+    // Where the game's own input is written as it is handled (--record); none:
+    // not recorded.
+    InputRecorder* recorder = nullptr;
 
   private:
+    // Writes `command` to the record, at the current game time.
+    void Record(const std::string& command);
+
     GameSession& session_;
     std::string programFolder_;
     std::function<void()> renderReset_;
@@ -62,6 +74,8 @@ struct WindowedOptions {
     std::optional<std::uint32_t> seed = std::nullopt;  // the random source; none: from the clock
     bool integerScale = false;                         // whole multiples of the picture size only
     bool skipLauncher = false;  // start the game at once, without the launcher's windows
+    std::optional<std::string> record = std::nullopt;  // --record FILE: the session's input
+    std::optional<std::string> trace = std::nullopt;   // --trace FILE: the game's trace
 };
 
 // Runs the game in a window. Problems before the game starts go to `err`.

@@ -112,6 +112,12 @@ void GameLogicLayer::WriteHelpFlags() {
     file->Close();
 }
 
+void GameLogicLayer::SaveProgress() {
+    if (!Keeper || Program().shutdownRequested) return;
+    if (!ResetRequested) Keeper->SaveGameDuringPlay(kSavedGame);
+    WriteHelpFlags();
+}
+
 void GameLogicLayer::ScreenBecameCurrent() {
     if (CurrentScreen && onScreenChanged) onScreenChanged(CurrentScreen->ObjectName());
 }

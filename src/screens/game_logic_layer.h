@@ -115,6 +115,12 @@ class GameLogicLayer : public MessageReceiver {
     void ToSelf(const std::string& message);
 
     void WriteHelpFlags();
+    // The saved game (unless "resetgame" was received) and the help flags,
+    // written when the current screen changes, so that an end without a
+    // clean shutdown (a crash, a kill, a power cut) loses at most the
+    // progress made on the current screen. Nothing is written once the game
+    // is ending: a clean end saves by itself, a fatal one must not.
+    void SaveProgress();
     void ReadHelpFlags();
     void KillTickTimer();
     void ScreenBecameCurrent();

@@ -256,6 +256,7 @@ void GameLogicLayer::ScreenPrevious() {
     PreviousScreen.reset();
     back->TurnOn();
     ScreenBecameCurrent();
+    SaveProgress();
 }
 
 void GameLogicLayer::ChangeScreen(const std::string& screenName) {
@@ -297,6 +298,8 @@ void GameLogicLayer::ChangeScreen(const std::string& screenName) {
         FloorDonePending = false;
         ToCurrentScreen("toobj_doctor_runstate_floordone");
     }
+    // After the one-time help, whose flags are part of the progress.
+    SaveProgress();
 }
 
 void GameLogicLayer::PlayOneTimeHelp(const std::string& screenName) {

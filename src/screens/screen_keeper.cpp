@@ -235,19 +235,40 @@ void ScreenKeeper::LoadScreen(GameObject* screen) {
     if (screen != nullptr) ApplyStoredMemento(*screen);
 }
 
-bool ScreenKeeper::SaveGame(const std::string& fileName) {
+std::vector<GameObjectRef> ScreenKeeper::CachedScreens() const {
     std::vector<GameObjectRef> cached;
     for (const auto& entry : m_cScreenCache) {
         if (entry.value && entry.value->m_ptrGameObject)
             cached.push_back(entry.value->m_ptrGameObject);
     }
-    for (const GameObjectRef& screen : cached) StoreMementoOf(*screen);
+    return cached;
+}
 
+bool ScreenKeeper::SaveGame(const std::string& fileName) {
+    for (const GameObjectRef& screen : CachedScreens()) StoreMementoOf(*screen);
+    return WriteSavedGame(m_cSavedStates, fileName);
+}
+
+bool ScreenKeeper::SaveGameDuringPlay(const std::string& fileName) {
+    NamedCollection<std::shared_ptr<GameObjectMemento>> states = m_cSavedStates;
+    for (const GameObjectRef& screen : CachedScreens()) {
+        auto memento = std::make_shared<GameObjectMemento>();
+        screen->CreateMemento(*memento);
+        // Replaced the way StoreMemento replaces: the fresh one goes last.
+        const std::string name = memento->m_strObjectName;
+        states.Remove(name);
+        states.Add(name, std::move(memento));
+    }
+    return WriteSavedGame(states, fileName);
+}
+
+bool ScreenKeeper::WriteSavedGame(const NamedCollection<std::shared_ptr<GameObjectMemento>>& states,
+                                  const std::string& fileName) {
     std::unique_ptr<TextStream> file =
         OpenTextFile(Program().settings.AppPath + "\\" + fileName, TextStream::kWrite, true);
     if (!file) return false;
     file->WriteLine("begin");
-    for (const auto& entry : m_cSavedStates) {
+    for (const auto& entry : states) {
         if (!entry.value || KeptOutOfSavedGame(entry.value->m_strObjectName)) continue;
         entry.value->SaveToFile(*file);
     }
@@ -303,12 +324,7 @@ void ScreenKeeper::LoadGame(const std::string& fileName) {
 }
 
 void ScreenKeeper::Release() {
-    std::vector<GameObjectRef> cached;
-    for (const auto& entry : m_cScreenCache) {
-        if (entry.value && entry.value->m_ptrGameObject)
-            cached.push_back(entry.value->m_ptrGameObject);
-    }
-    for (const GameObjectRef& screen : cached) screen->Release(false);
+    for (const GameObjectRef& screen : CachedScreens()) screen->Release(false);
     m_cScreenList.Clear();
     m_cScreenCache.Clear();
     m_cSavedStates.Clear();

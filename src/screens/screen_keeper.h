@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/named_collection.h"
 #include "engine/game_object.h"
@@ -64,6 +65,10 @@ class ScreenKeeper {
     // state is stored first. The file is replaced atomically; false when it
     // could not be written (the previous file then stays).
     bool SaveGame(const std::string& fileName);
+    // The same file as SaveGame would write now, but the fresh mementos of the
+    // cached screens go only into the file: the saved states stay as they are,
+    // so that play goes on exactly as if nothing had been written.
+    bool SaveGameDuringPlay(const std::string& fileName);
     // Reads the saved game into the saved states; a missing file is a fresh
     // game. A record cut short by the end of the file is reported and left
     // out; of two records of one name the first is kept.
@@ -95,6 +100,12 @@ class ScreenKeeper {
     ScreenCacheEntry* FindCached(const std::string& name);
     void ApplyStoredMemento(GameObject& screen);
     void StoreMementoOf(GameObject& screen);
+    // The built screens of the cache, in cache order (held, so that object
+    // code run on them cannot pull one away mid-walk).
+    std::vector<GameObjectRef> CachedScreens() const;
+    // Writes `states` as the saved game "<program folder>\<fileName>".
+    static bool WriteSavedGame(const NamedCollection<std::shared_ptr<GameObjectMemento>>& states,
+                               const std::string& fileName);
     // Evicts the oldest released entry other than the tool bar and the cursor
     // layer, if there is one.
     void EvictOne();

@@ -88,6 +88,10 @@ TEST(CommandLine, WindowOptionsAndAudioBelongToTheirKindOfRun) {
     EXPECT_TRUE(window.options.software);
     EXPECT_TRUE(window.options.integerScale);
     EXPECT_FALSE(window.options.audio);
+    const CommandLineResult recorded = ParseCommandLine({"--record=play.txt", "--trace", "t.txt"});
+    ASSERT_TRUE(recorded.ok()) << recorded.error;
+    EXPECT_EQ(recorded.options.record, "play.txt");
+    EXPECT_EQ(recorded.options.trace, "t.txt");
     const CommandLineResult headless = ParseCommandLine({"--audio", "--headless"});
     ASSERT_TRUE(headless.ok()) << headless.error;
     EXPECT_TRUE(headless.options.audio);
@@ -104,14 +108,17 @@ TEST(CommandLine, WindowOptionsAndAudioBelongToTheirKindOfRun) {
         {{"--headless", "--integer-scale"},
          "--integer-scale is for the game in a window (not with --headless)"},
         {{"--audio"}, "--audio is for --headless runs (the game in a window always plays sound)"},
+        {{"--headless", "--record", "play.txt"},
+         "--record is for the game in a window (a headless run is its own record)"},
         {{"--windowed", "--windowed"}, "--windowed is given twice"},
         {{"--windowed=yes"}, "unknown argument '--windowed=yes'"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args.front();
 
-    for (const char* text : {"--windowed", "--software", "--integer-scale", "--audio", "F11",
-                             "Alt+Enter", "F12", "screenshots/screenshot-NNNN.png", "SIGTERM"}) {
+    for (const char* text :
+         {"--windowed", "--software", "--integer-scale", "--audio", "F11", "Alt+Enter", "F12",
+          "screenshots/screenshot-NNNN.png", "SIGTERM", "--record FILE", "# seed N", "Not exact"}) {
         EXPECT_NE(HelpText().find(text), std::string::npos) << text;
     }
 }

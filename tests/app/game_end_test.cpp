@@ -109,7 +109,10 @@ TEST(GameEnd, FatalContentEndsTheGameAsACrashDoes) {
     EXPECT_EQ(LinesWith(run.trace, "messagebox Error: Cannot have the line 'stable+0'").size(), 1u);
     EXPECT_TRUE(LinesWith(run.trace, "screen floor1door1room").empty());
     EXPECT_EQ(game.File("GameRunning.txt"), "On\r\n");
-    EXPECT_EQ(game.File("userdata.txt"), saved);
+    // The halls were saved as they were reached; the half-built room never is.
+    EXPECT_NE(game.File("userdata.txt"), saved);
+    EXPECT_NE(game.File("userdata.txt").find("floor1hall2"), std::string::npos);
+    EXPECT_EQ(game.File("userdata.txt").find("floor1door1room"), std::string::npos);
     EXPECT_EQ(game.File("HelpSys.txt"), help);
 }
 

@@ -177,11 +177,12 @@ TEST_F(SessionTest, ExitGameFromInsideAClickShutsDownOnce) {
     session->KeyPress(27);  // the quit dialog
     session->KeyPress(65);  // any other key does nothing
     const std::size_t before = trace_.size();
+    const int savesInPlay = files_->Writes("userdata.txt");
     session->MouseDown(320, 420);  // "yes": the game ends inside this click
 
     EXPECT_TRUE(session->Ended());
     EXPECT_EQ(files_->Writes("GameRunning.txt"), 2) << "On at the start, Off once at the end";
-    EXPECT_EQ(files_->Writes("userdata.txt"), 1);
+    EXPECT_EQ(files_->Writes("userdata.txt"), savesInPlay + 1);
     EXPECT_EQ(game_.File("GameRunning.txt"), "Off\r\n");
     // The click ends with the end of the game: "exitgame", the music stopped,
     // then only the sounds that the shutdown stops; the rest of the click
@@ -330,6 +331,10 @@ TEST_F(SessionTest, FatalContentMetDuringPlayEndsTheGameInsideTheClickAsACrashDo
     session->StartGame();
     session->MouseDown(400, 300);  // hall 1
     session->MouseDown(320, 220);  // hall 2
+    // The progress of both halls is saved as each is reached.
+    const int saves = files_->Writes("userdata.txt");
+    const int helpWrites = files_->Writes("HelpSys.txt");
+    EXPECT_EQ(saves, 2);
     session->MouseDown(120, 220);  // the patient room is built: its patient cannot be shown
 
     EXPECT_TRUE(session->Ended());
@@ -337,8 +342,8 @@ TEST_F(SessionTest, FatalContentMetDuringPlayEndsTheGameInsideTheClickAsACrashDo
     EXPECT_EQ(session->Layer(), nullptr);
     EXPECT_EQ(game_.File("GameRunning.txt"), "On\r\n");
     // The half-built room is not saved over the player's game.
-    EXPECT_EQ(files_->Writes("userdata.txt"), 0);
-    EXPECT_EQ(files_->Writes("HelpSys.txt"), 0);
+    EXPECT_EQ(files_->Writes("userdata.txt"), saves);
+    EXPECT_EQ(files_->Writes("HelpSys.txt"), helpWrites);
     EXPECT_TRUE(program_->registries().globalObjects.Empty());
     EXPECT_EQ(Clock().ActiveTimers(), 0u);
     session->AdvanceClock(1000);
@@ -351,7 +356,9 @@ TEST_F(SessionTest, ADroppedSessionLeavesTheCrashMarkerOn) {
     session->MouseDown(400, 300);
     session.reset();  // as if the process had been killed
     EXPECT_EQ(game_.File("GameRunning.txt"), "On\r\n");
-    EXPECT_FALSE(game_.Has("userdata.txt"));
+    // The hall was saved when it became the current screen.
+    EXPECT_NE(game_.File("userdata.txt").find("floor1hall1"), std::string::npos);
+    EXPECT_EQ(game_.File("HelpSys.txt"), "True\r\nFalse\r\nFalse\r\nFalse\r\nFalse\r\n");
     EXPECT_TRUE(program_->registries().globalObjects.Empty());
     EXPECT_FALSE(program_->shutDownGame);
 }
@@ -380,14 +387,15 @@ TEST_F(SessionTest, AFailedSaveKeepsThePreviousSavedGameWhole) {
         first->MouseDown(400, 300);  // hall 1
         first->ShutDownGame();
     }
-    const std::string saved = game_.File("userdata.txt");
-    ASSERT_NE(saved.find("floor1hall1"), std::string::npos);
+    ASSERT_NE(game_.File("userdata.txt").find("floor1hall1"), std::string::npos);
 
     // The next game goes further, and dies in the middle of writing its save.
     std::unique_ptr<GameSession> second = NewSession();
     second->StartGame();
     second->MouseDown(400, 300);
     second->MouseDown(120, 220);  // the tool room
+    const std::string saved = game_.File("userdata.txt");
+    ASSERT_NE(saved.find("floor1emptyroom"), std::string::npos) << "saved on the way in";
     files_->FailNextWriteOf("userdata.txt", 40);
     second->ShutDownGame();
 

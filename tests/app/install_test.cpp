@@ -87,9 +87,10 @@ class InstalledGame : public ::testing::Test {
 TEST_F(InstalledGame, HoldsTheGameItsContentAndItsDesktopFiles) {
     for (const char* file :
          {"bin/pimbley", "bin/pimbley_check_content", "share/pimbley/Info/screens.txt",
-          "share/pimbley/content-version.txt", "share/applications/pimbley.desktop",
-          "share/icons/hicolor/128x128/apps/pimbley.png", "share/man/man6/pimbley.6",
-          "share/doc/pimbley/README.md", "share/doc/pimbley/CHANGELOG.md"}) {
+          "share/pimbley/InfoEasy/Puzzles/Puzzle1.txt", "share/pimbley/content-version.txt",
+          "share/applications/pimbley.desktop", "share/icons/hicolor/128x128/apps/pimbley.png",
+          "share/man/man6/pimbley.6", "share/doc/pimbley/README.md",
+          "share/doc/pimbley/CHANGELOG.md"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix.path() / file)) << file;
     }
     EXPECT_EQ(prefix.Read("share/pimbley/Info/screens.txt"),
@@ -138,6 +139,18 @@ TEST_F(InstalledGame, PlaysInThePlayersFolderAndKeepsTheSaveAcrossAContentUpdate
     const std::string again = Player("userdata.txt");
     EXPECT_NE(again.find("stethoscopetool"), std::string::npos) << again;
     EXPECT_NE(again.find("floor1emptyroom"), std::string::npos) << again;
+}
+
+TEST_F(InstalledGame, OnEasyThePuzzleLabsFindTheirEasyBoards) {
+    // The player chose "Easy": the boards come from InfoEasy, beside Info.
+    data.Write("pimbley/DifficultyLevel.txt", "Easy\r\n");
+    ASSERT_EQ(Play("wait 1000\nmessage cs_puzzlescreen1\nwait 2000\nclose\n", "easy.txt"), 0)
+        << Log("easy.txt");
+    const std::string trace = work.Read("easy.txt");
+    EXPECT_NE(trace.find(" screen puzzlescreen1\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(" messagebox "), std::string::npos) << trace;
+    EXPECT_EQ(Player("InfoEasy/Puzzles/Puzzle1.txt"),
+              prefix.Read("share/pimbley/InfoEasy/Puzzles/Puzzle1.txt"));
 }
 
 }  // namespace

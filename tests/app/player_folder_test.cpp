@@ -80,6 +80,26 @@ TEST_F(Installed, ANewContentVersionReplacesInfoAndKeepsThePlayersFiles) {
     EXPECT_FALSE(fs::exists(home.path() / "pimbley/Info.old"));
 }
 
+TEST_F(Installed, EveryContentFolderIsStagedTheEasyPuzzlesToo) {
+    // On "Easy" the puzzle boards are read from InfoEasy, beside Info.
+    Content("InfoEasy/Puzzles/Puzzle1.txt", "easy board\r\n");
+    fs::remove(prefix.path() / "share/pimbley/content-version.txt");
+    ASSERT_TRUE(StagePlayerFolder(InstalledTree(), Player()).ok);
+    EXPECT_EQ(PlayerFile("InfoEasy/Puzzles/Puzzle1.txt"), "easy board\r\n");
+    EXPECT_EQ(PlayerFile("Info/screens.txt"), "intro\r\n");
+
+    // A change in InfoEasy alone is a new content version, and restages it.
+    const std::string before = InstalledContentVersion(InstalledTree());
+    Content("InfoEasy/Puzzles/Puzzle1.txt", "easier board\r\n");
+    EXPECT_NE(InstalledContentVersion(InstalledTree()), before);
+    StageResult staged = StagePlayerFolder(InstalledTree(), Player());
+    ASSERT_TRUE(staged.ok) << staged.error;
+    EXPECT_TRUE(staged.copied);
+    EXPECT_EQ(PlayerFile("InfoEasy/Puzzles/Puzzle1.txt"), "easier board\r\n");
+    for (const char* left : {"InfoEasy.staging", "InfoEasy.old", "Info.staging", "Info.old"})
+        EXPECT_FALSE(fs::exists(home.path() / "pimbley" / left)) << left;
+}
+
 TEST_F(Installed, ReadOnlyInstalledFilesGiveAWritableCopy) {
     const fs::path file = prefix.path() / "share/pimbley/Info/screens.txt";
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

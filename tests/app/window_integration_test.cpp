@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -236,8 +237,125 @@ void LauncherInTheXServer() {
     EXPECT_EQ(play.folder_.File("GameRunning.txt"), "Off\r\n");
 }
 
+// The lines of a text, without their line ends.
+std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The demo's playthrough up to Pip cured, then Pip's Bobbler round: the hand
+// from the bag on Pip's head, PLAY, and a few clicks on the play area.
+std::vector<std::string> IntoPipsBobblerRound() {
+    std::vector<std::string> lines;
+    for (const std::string& line :
+         TextLines(FileText(fs::path(PIMBLEY_DEMO) / "playthrough.txt"))) {
+        if (line.find("06pipcured") != std::string::npos) break;
+        if (line.starts_with("click ") || line.starts_with("move ") || line.starts_with("wait "))
+            lines.push_back(line);
+    }
+    for (const char* line :
+         {"click 35 540", "wait 300", "click 100 540", "wait 300", "click 479 263", "wait 3000",
+          "click 400 300", "wait 2000", "click 300 200", "wait 400", "click 500 300", "wait 400",
+          "move 200 400", "click 200 400", "wait 1500"})
+        lines.push_back(line);
+    return lines;
+}
+
+// The demo played in the window through xdotool with --record, then the
+// record replayed headless on a copy of the folder as it was at the start:
+// the same trace, the same saved game and help flags.
+void RecordInTheXServer() {
+    ASSERT_TRUE(testing::OnPath("xdotool"));
+    ::pimbley::testing::TempFolder work;
+    const fs::path window = work.path() / "window";
+    const fs::path replay = work.path() / "replay";
+    const fs::path stage = fs::path(PIMBLEY_DEMO).parent_path() / "tools" / "stage-demo.sh";
+    for (const fs::path& folder : {window, replay}) {
+        ASSERT_EQ(
+            RunToEnd({"sh", stage.string(), folder.string()}, {}, work.path() / "stage.log", 60s),
+            0)
+            << FileText(work.path() / "stage.log");
+    }
+    const fs::path record = work.path() / "record.txt";
+    const fs::path windowTrace = work.path() / "window-trace.txt";
+    const fs::path log = work.path() / "game.log";
+    ChildProcess game(
+        {PIMBLEY_BINARY, "--program-folder", window.string(), "--windowed", "--skip-launcher",
+         "--record", record.string(), "--trace", windowTrace.string()},
+        {{"SDL_VIDEODRIVER", std::nullopt},
+         {"SDL_AUDIODRIVER", "dummy"},
+         {"SDL_RENDER_DRIVER", "software"},
+         {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
+         {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" + std::string(PIMBLEY_FIXTURES) +
+                              "/sanitizer/lsan_suppressions.txt"}},
+        log);
+    ASSERT_TRUE(game.Started());
+    const auto xdotool = [&work](std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        return RunToEnd(args, {}, work.path() / "xdotool.txt", 20s) == 0;
+    };
+    std::string id;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!xdotool({"search", "--onlyvisible", "--name", "^Quillon 1\\.0$"})) return false;
+            id = TextLines(FileText(work.path() / "xdotool.txt")).front();
+            return xdotool({"getwindowgeometry", id}) &&
+                   FileText(work.path() / "xdotool.txt").find("800x600") != std::string::npos;
+        },
+        30s))
+        << FileText(log);
+    ASSERT_TRUE(xdotool({"windowfocus", id}));
+    for (const std::string& line : IntoPipsBobblerRound()) {
+        std::istringstream words(line);
+        std::string command, x, y;
+        words >> command >> x >> y;
+        if (command == "wait") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(x)));
+        } else {
+            std::vector<std::string> args = {"mousemove", "--window", id, x, y};
+            if (command == "click") args.insert(args.end(), {"click", "1"});
+            ASSERT_TRUE(xdotool(args)) << line;
+        }
+    }
+    std::string problem;
+    ASSERT_TRUE(testing::RequestWindowClose(std::stoul(id), problem)) << problem;
+    const std::optional<int> status = game.Wait(30s);
+    ASSERT_EQ(status, 0) << FileText(log);
+
+    // The window reached Pip's round, and the record names its seed first.
+    const std::vector<std::string> played = TextLines(FileText(windowTrace));
+    const auto has = [](const std::vector<std::string>& lines, const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has(played, " screen bobblergame")) << FileText(windowTrace);
+    const std::string recorded = FileText(record);
+    ASSERT_TRUE(recorded.starts_with("# seed ")) << recorded;
+    const std::string seed = recorded.substr(7, recorded.find('\n') - 7);
+
+    const fs::path replayTrace = work.path() / "replay-trace.txt";
+    ASSERT_EQ(
+        RunToEnd({PIMBLEY_BINARY, "--headless", "--seed", seed, "--program-folder", replay.string(),
+                  "--input", record.string(), "--trace", replayTrace.string()},
+                 {}, work.path() / "replay.log", 120s),
+        0)
+        << FileText(work.path() / "replay.log");
+    const std::vector<std::string> replayed = TextLines(FileText(replayTrace));
+    EXPECT_EQ(replayed.size(), played.size());
+    for (std::size_t i = 0; i < std::min(replayed.size(), played.size()); ++i) {
+        ASSERT_EQ(replayed[i], played[i]) << "trace line " << i + 1;
+    }
+    for (const char* file : {"userdata.txt", "HelpSys.txt", "GameRunning.txt"}) {
+        EXPECT_EQ(FileText(replay / file), FileText(window / file)) << file;
+    }
+    EXPECT_NE(FileText(window / "userdata.txt"), "");
+}
+
 // Runs `test` again inside xvfb-run, where `inside` plays it.
-void RunInXServer(const std::function<void()>& inside) {
+void RunInXServer(const std::function<void()>& inside,
+                  std::chrono::seconds timeout = std::chrono::seconds(90)) {
     if (InsideXServer()) {
         inside();
         return;
@@ -253,8 +371,8 @@ void RunInXServer(const std::function<void()>& inside) {
     const std::optional<int> status =
         RunToEnd({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24",
                   fs::read_symlink("/proc/self/exe").string(), filter},
-                 {{kInsideXServer, "1"}}, log, 90s);
-    ASSERT_TRUE(status.has_value()) << "not done after 90 s\n" << FileText(log);
+                 {{kInsideXServer, "1"}}, log, timeout);
+    ASSERT_TRUE(status.has_value()) << "not done in time\n" << FileText(log);
     EXPECT_EQ(*status, 0) << FileText(log);
     // The inner run must have played, not skipped.
     EXPECT_NE(FileText(log).find("[  PASSED  ] 1 test"), std::string::npos) << FileText(log);
@@ -262,6 +380,11 @@ void RunInXServer(const std::function<void()>& inside) {
 
 TEST(WindowIntegration, LauncherLeadsThroughTheAgeQuestionToTheGame) {
     RunInXServer(LauncherInTheXServer);
+}
+
+TEST(WindowIntegration, ARecordedSessionReplaysHeadlessToTheSameTraceAndSave) {
+    // About 90 s of play in the window, through the demo to Pip's Bobbler round.
+    RunInXServer(RecordInTheXServer, std::chrono::seconds(400));
 }
 
 TEST(WindowIntegration, PlaysClicksAndClosesInARealWindow) {

@@ -1,5 +1,6 @@
 #include "demo/demo_support.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -73,11 +74,14 @@ const SavedObject* FindIn(const SavedObject& parent, std::string_view name) {
 }  // namespace
 
 DemoFolder::DemoFolder() {
-    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", path() / "Info", fs::copy_options::recursive);
-    // The easier twins of the puzzle boards.
-    if (fs::exists(fs::path(PIMBLEY_DEMO) / "InfoEasy")) {
-        fs::copy(fs::path(PIMBLEY_DEMO) / "InfoEasy", path() / "InfoEasy",
-                 fs::copy_options::recursive);
+    // Staged by the very script tools/play.sh stages the demo with, so that a
+    // content folder it leaves out is missing here too.
+    const std::string command =
+        Quoted((fs::path(PIMBLEY_DEMO).parent_path() / "tools" / "stage-demo.sh").string()) + " " +
+        Quoted(str());
+    const int status = std::system(command.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "tools/stage-demo.sh failed with status " << status;
     }
 }
 

@@ -14,9 +14,10 @@
 
 namespace pimbley::testing {
 
-// A program folder holding a copy of demo/Info: the game writes its settings,
-// saved game and illness-script variants into the program folder, and the
-// demo in the source tree must stay as generated.
+// A program folder staged from demo/ by tools/stage-demo.sh, as tools/play.sh
+// stages it: the game writes its settings, saved game and illness-script
+// variants into the program folder, and the demo in the source tree must stay
+// as generated.
 class DemoFolder : public TempFolder {
   public:
     DemoFolder();

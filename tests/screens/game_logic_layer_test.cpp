@@ -313,6 +313,38 @@ TEST_F(RunningGameTest, TurnOffStopsFramesAndSavesTheGameAndTheHelpFlags) {
     EXPECT_EQ(saved.find("cursors"), std::string::npos);
 }
 
+TEST_F(RunningGameTest, EveryScreenChangeSavesTheProgressAndPlayGoesOnAsBefore) {
+    const auto storedNames = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : layer.Keeper->SavedStates()) names.push_back(entry.key);
+        return names;
+    };
+    game.Send("cs_floor1hall1");
+    const std::string saved = game.tree.folder.Read("userdata.txt");
+    EXPECT_EQ(saved.rfind("begin\r\n", 0), 0u) << saved;
+    EXPECT_NE(saved.find("floor1hall1"), std::string::npos);
+    EXPECT_NE(saved.find("introscreen"), std::string::npos);
+    EXPECT_EQ(saved.find("cursors"), std::string::npos);
+    EXPECT_EQ(game.tree.folder.Read("HelpSys.txt"), "True\r\nFalse\r\nFalse\r\nFalse\r\nFalse\r\n");
+    // The file's fresh records of the cached screens stay out of play: only
+    // the screen left was stored, as without the save.
+    EXPECT_EQ(storedNames(), std::vector<std::string>{"introscreen"});
+
+    // Back again: saved again.
+    game.tree.folder.Write("userdata.txt", "begin\r\nend\r\n");
+    game.Send("screenprevious");
+    ASSERT_EQ(layer.CurrentScreen->ObjectName(), "introscreen");
+    EXPECT_NE(game.tree.folder.Read("userdata.txt").find("floor1hall1"), std::string::npos);
+
+    // After a reset only the help flags are written.
+    game.Send("resetgame");
+    game.tree.folder.Write("HelpSys.txt", "");
+    game.Send("cs_floor1room1");
+    ASSERT_EQ(layer.CurrentScreen->ObjectName(), "floor1room1");
+    EXPECT_EQ(game.tree.folder.Read("userdata.txt"), "<missing>");
+    EXPECT_NE(game.tree.folder.Read("HelpSys.txt"), "");
+}
+
 TEST_F(RunningGameTest, ResetGameDeletesTheSavedGameAndTurnOffWritesNoNewOne) {
     game.tree.folder.Write("userdata.txt", "begin\r\nend\r\n");
     game.Send("resetgame");

@@ -428,11 +428,61 @@ class SdlMediaPlayer : public MediaPlayer {
     std::int32_t balance_ = 0;
 };
 
+// A player heard through the mixer whose answers come from a silent player
+// on the program clock: every command goes to both.
+class ClockTimedPlayer : public MediaPlayer {
+  public:
+    ClockTimedPlayer(std::unique_ptr<MediaPlayer> heard, std::unique_ptr<MediaPlayer> timing)
+        : heard_(std::move(heard)), timing_(std::move(timing)) {}
+
+    bool RenderFile(const std::string& path) override {
+        timing_->RenderFile(path);
+        return heard_->RenderFile(path);
+    }
+    const std::string& LastError() const override { return heard_->LastError(); }
+    void Run() override {
+        heard_->Run();
+        timing_->Run();
+    }
+    void Pause() override {
+        heard_->Pause();
+        timing_->Pause();
+    }
+    void Stop() override {
+        heard_->Stop();
+        timing_->Stop();
+    }
+    void SetPositionMs(std::int64_t ms) override {
+        heard_->SetPositionMs(ms);
+        timing_->SetPositionMs(ms);
+    }
+    std::int64_t PositionMs() const override { return timing_->PositionMs(); }
+    std::int64_t DurationMs() const override { return timing_->DurationMs(); }
+    void SetRate(double rate) override {
+        heard_->SetRate(rate);
+        timing_->SetRate(rate);
+    }
+    void SetVolume(std::int32_t volume) override {
+        heard_->SetVolume(volume);
+        timing_->SetVolume(volume);
+    }
+    void SetBalance(std::int32_t balance) override {
+        heard_->SetBalance(balance);
+        timing_->SetBalance(balance);
+    }
+    bool IsPlaying() const override { return timing_->IsPlaying(); }
+    bool IsComplete() const override { return timing_->IsComplete(); }
+
+  private:
+    std::unique_ptr<MediaPlayer> heard_;
+    std::unique_ptr<MediaPlayer> timing_;
+};
+
 }  // namespace
 
 SdlMediaPlayerFactory::SdlMediaPlayerFactory(FileSystem& files, const TimerService& clock,
-                                             std::shared_ptr<AudioCache> cache)
-    : files_(files), clock_(clock), cache_(std::move(cache)) {
+                                             std::shared_ptr<AudioCache> cache, bool timedByClock)
+    : files_(files), clock_(clock), cache_(std::move(cache)), timedByClock_(timedByClock) {
     auto mixer = std::make_shared<SdlAudioMixer>();
     if (mixer->Open()) mixer_ = std::move(mixer);
 }
@@ -446,7 +496,12 @@ bool SdlMediaPlayerFactory::HasDevice() const {
 std::unique_ptr<MediaPlayer> SdlMediaPlayerFactory::CreatePlayer() {
     if (mixer_) {
         const int slot = mixer_->AcquireSlot();
-        if (slot >= 0) return std::make_unique<SdlMediaPlayer>(mixer_, slot, files_, *cache_);
+        if (slot >= 0) {
+            auto heard = std::make_unique<SdlMediaPlayer>(mixer_, slot, files_, *cache_);
+            if (!timedByClock_) return heard;
+            return std::make_unique<ClockTimedPlayer>(
+                std::move(heard), std::make_unique<NullMediaPlayer>(files_, clock_, *cache_));
+        }
         static std::once_flag said;
         std::call_once(said, [] {
             std::fprintf(stderr, "Pimbley: more than %d sounds at once; the rest stay silent\n",

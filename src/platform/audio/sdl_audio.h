@@ -20,8 +20,14 @@ class SdlMediaPlayerFactory : public MediaPlayerFactory {
     // When none can be opened the game stays playable: it says so once on
     // stderr and its players keep time with the program clock in silence.
     // The file system and the clock outlive the factory and its players.
+    //
+    // With `timedByClock`, every player is heard through the device but tells
+    // its position, its end and whether it plays by `clock`, as the silent
+    // player does: a state that ends with its sound then ends at the same
+    // instant of game time on every run, whatever the device's latency (the
+    // game in a window, whose sessions replay headless).
     SdlMediaPlayerFactory(FileSystem& files, const TimerService& clock,
-                          std::shared_ptr<AudioCache> cache);
+                          std::shared_ptr<AudioCache> cache, bool timedByClock = false);
     ~SdlMediaPlayerFactory() override;
     SdlMediaPlayerFactory(const SdlMediaPlayerFactory&) = delete;
     SdlMediaPlayerFactory& operator=(const SdlMediaPlayerFactory&) = delete;
@@ -38,6 +44,7 @@ class SdlMediaPlayerFactory : public MediaPlayerFactory {
     const TimerService& clock_;
     std::shared_ptr<AudioCache> cache_;
     std::shared_ptr<SdlAudioMixer> mixer_;
+    bool timedByClock_ = false;
 };
 
 }  // namespace pimbley::platform
