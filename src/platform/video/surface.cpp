@@ -6,12 +6,14 @@
 
 namespace pimbley::platform {
 
-namespace {
-
 // The part of a blit left after clipping to both surfaces.
-struct Span {
+struct Surface::Span {
     int sx, sy, dx, dy, w, h;
 };
+
+namespace {
+
+using Span = Surface::Span;
 
 // Clips one axis: source start s of length n within [0, sourceSize), destination
 // start d within [0, destSize). Works in 64 bits since frame fields are 32-bit.
@@ -47,8 +49,8 @@ const Pixel* SourceRow(const Surface& s, int y, int x) {
 }
 
 template <class Pixel>
-Pixel* DestRow(Surface& s, int y, int x) {
-    return reinterpret_cast<Pixel*>(s.Row(y)) + x;
+Pixel* DestRow(std::uint8_t* row, int x) {
+    return reinterpret_cast<Pixel*>(row) + x;
 }
 
 // Written as a select rather than a branch so the compiler can vectorise it.
@@ -60,7 +62,34 @@ void KeyedRow(const Pixel* __restrict src, Pixel* __restrict dst, int n, Pixel k
     }
 }
 
+// A row whose opaque runs are shorter than this on average is cheaper to
+// test pixel by pixel than to copy run by run.
+constexpr int kShortestWorthwhileRun = 16;
+
+template <class Pixel>
+void CopyRuns(const Pixel* sourceRow, Pixel* destRow, const std::uint32_t* runs,
+              const std::uint32_t* runsEnd, int sx, int w) {
+    const std::uint32_t from = static_cast<std::uint32_t>(sx),
+                        to = static_cast<std::uint32_t>(sx + w);
+    for (; runs != runsEnd; runs += 2) {
+        if (runs[0] >= to) break;
+        const std::uint32_t begin = std::max(runs[0], from), end = std::min(runs[1], to);
+        if (begin < end)
+            std::memcpy(destRow + (begin - from), sourceRow + begin, (end - begin) * sizeof(Pixel));
+    }
+}
+
 }  // namespace
+
+// Per row, the half-open column ranges [begin, end) of pixels that are not
+// the key, flattened as begin, end pairs. A dense row (many short runs) keeps
+// none and is drawn pixel by pixel instead.
+struct Surface::KeyRuns {
+    std::uint32_t key = 0;
+    std::vector<std::uint32_t> rowStart;  // index into runs; height + 1 entries
+    std::vector<std::uint32_t> runs;
+    std::vector<bool> dense;
+};
 
 int BytesPerPixel(PixelFormat format) {
     return format == PixelFormat::RGB565 ? 2 : 4;
@@ -103,6 +132,11 @@ Surface::Surface(int width, int height, PixelFormat format)
 }
 
 std::uint8_t* Surface::Row(int y) {
+    PixelsChanged();
+    return WritableRow(y);
+}
+
+std::uint8_t* Surface::WritableRow(int y) {
     const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     if (format_ == PixelFormat::RGB565)
         return reinterpret_cast<std::uint8_t*>(pixels16_.data() + offset);
@@ -110,7 +144,56 @@ std::uint8_t* Surface::Row(int y) {
 }
 
 const std::uint8_t* Surface::Row(int y) const {
-    return const_cast<Surface*>(this)->Row(y);
+    const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    if (format_ == PixelFormat::RGB565)
+        return reinterpret_cast<const std::uint8_t*>(pixels16_.data() + offset);
+    return reinterpret_cast<const std::uint8_t*>(pixels32_.data() + offset);
+}
+
+template <class Pixel>
+void Surface::BuildRuns(KeyRuns& runs) const {
+    const Pixel key = static_cast<Pixel>(runs.key);
+    for (int y = 0; y < height_; ++y) {
+        const Pixel* row = SourceRow<Pixel>(*this, y, 0);
+        const std::size_t first = runs.runs.size();
+        runs.rowStart.push_back(static_cast<std::uint32_t>(first));
+        int x = 0;
+        while (x < width_) {
+            while (x < width_ && row[x] == key) ++x;
+            if (x == width_) break;
+            const int begin = x;
+            while (x < width_ && row[x] != key) ++x;
+            runs.runs.push_back(static_cast<std::uint32_t>(begin));
+            runs.runs.push_back(static_cast<std::uint32_t>(x));
+        }
+        const std::size_t count = (runs.runs.size() - first) / 2;
+        if (count * kShortestWorthwhileRun > static_cast<std::size_t>(width_)) {
+            runs.runs.resize(first);
+            runs.dense[static_cast<std::size_t>(y)] = true;
+        }
+    }
+    runs.rowStart.push_back(static_cast<std::uint32_t>(runs.runs.size()));
+}
+
+const Surface::KeyRuns* Surface::RunsFor(std::uint32_t key) const {
+    if (keyRuns_ && keyRuns_->key == key) return keyRuns_.get();
+    // A picture drawn once after each change (one being composed anew every
+    // frame) would pay for the runs and never use them.
+    if (keyedDrawsSinceChange_ < 1) {
+        ++keyedDrawsSinceChange_;
+        return nullptr;
+    }
+    auto runs = std::make_shared<KeyRuns>();
+    runs->key = key;
+    runs->rowStart.reserve(static_cast<std::size_t>(height_) + 1);
+    runs->dense.assign(static_cast<std::size_t>(height_), false);
+    if (format_ == PixelFormat::RGB565) {
+        BuildRuns<std::uint16_t>(*runs);
+    } else {
+        BuildRuns<std::uint32_t>(*runs);
+    }
+    keyRuns_ = std::move(runs);
+    return keyRuns_.get();
 }
 
 std::uint32_t Surface::GetPixel(int x, int y) const {
@@ -122,6 +205,7 @@ std::uint32_t Surface::GetPixel(int x, int y) const {
 
 void Surface::SetPixel(int x, int y, std::uint32_t pixel) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    PixelsChanged();
     const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                           static_cast<std::size_t>(x);
     if (format_ == PixelFormat::RGB565) {
@@ -136,12 +220,14 @@ void Surface::FillRect(Rect rect, std::uint32_t pixel) {
     const long long x1 = std::min<long long>(static_cast<long long>(rect.x) + rect.w, width_);
     const long long y1 = std::min<long long>(static_cast<long long>(rect.y) + rect.h, height_);
     if (x0 >= x1 || y0 >= y1) return;
+    PixelsChanged();
     const int n = static_cast<int>(x1 - x0);
     for (int y = y0; y < y1; ++y) {
         if (format_ == PixelFormat::RGB565) {
-            std::fill_n(DestRow<std::uint16_t>(*this, y, x0), n, static_cast<std::uint16_t>(pixel));
+            std::fill_n(DestRow<std::uint16_t>(WritableRow(y), x0), n,
+                        static_cast<std::uint16_t>(pixel));
         } else {
-            std::fill_n(DestRow<std::uint32_t>(*this, y, x0), n, pixel);
+            std::fill_n(DestRow<std::uint32_t>(WritableRow(y), x0), n, pixel);
         }
     }
 }
@@ -154,6 +240,7 @@ bool Surface::Blit(const Surface& source, Rect from, int toX, int toY) {
     }
     const auto span = Clip(source, from, toX, toY, *this);
     if (!span) return false;
+    PixelsChanged();
     if (source.format_ == format_) {
         const std::size_t bytes =
             static_cast<std::size_t>(span->w) * static_cast<std::size_t>(BytesPerPixel());
@@ -162,8 +249,8 @@ bool Surface::Blit(const Surface& source, Rect from, int toX, int toY) {
         const std::size_t destOffset =
             static_cast<std::size_t>(span->dx) * static_cast<std::size_t>(BytesPerPixel());
         for (int row = 0; row < span->h; ++row) {
-            std::memcpy(Row(span->dy + row) + destOffset, source.Row(span->sy + row) + offset,
-                        bytes);
+            std::memcpy(WritableRow(span->dy + row) + destOffset,
+                        source.Row(span->sy + row) + offset, bytes);
         }
         return true;
     }
@@ -184,16 +271,13 @@ bool Surface::BlitKeyed(const Surface& source, Rect from, int toX, int toY, std:
     }
     const auto span = Clip(source, from, toX, toY, *this);
     if (!span) return false;
+    PixelsChanged();
     if (source.format_ == format_) {
-        for (int row = 0; row < span->h; ++row) {
-            if (format_ == PixelFormat::RGB565) {
-                KeyedRow(SourceRow<std::uint16_t>(source, span->sy + row, span->sx),
-                         DestRow<std::uint16_t>(*this, span->dy + row, span->dx), span->w,
-                         static_cast<std::uint16_t>(key));
-            } else {
-                KeyedRow(SourceRow<std::uint32_t>(source, span->sy + row, span->sx),
-                         DestRow<std::uint32_t>(*this, span->dy + row, span->dx), span->w, key);
-            }
+        const KeyRuns* runs = source.RunsFor(key);
+        if (format_ == PixelFormat::RGB565) {
+            DrawKeyed<std::uint16_t>(source, runs, *span, key);
+        } else {
+            DrawKeyed<std::uint32_t>(source, runs, *span, key);
         }
         return true;
     }
@@ -207,6 +291,22 @@ bool Surface::BlitKeyed(const Surface& source, Rect from, int toX, int toY, std:
         }
     }
     return true;
+}
+
+template <class Pixel>
+void Surface::DrawKeyed(const Surface& source, const KeyRuns* runs, const Span& span,
+                        std::uint32_t key) {
+    for (int row = 0; row < span.h; ++row) {
+        const std::size_t sy = static_cast<std::size_t>(span.sy + row);
+        const Pixel* from = SourceRow<Pixel>(source, span.sy + row, 0);
+        Pixel* to = DestRow<Pixel>(WritableRow(span.dy + row), span.dx);
+        if (runs == nullptr || runs->dense[sy]) {
+            KeyedRow(from + span.sx, to, span.w, static_cast<Pixel>(key));
+        } else {
+            CopyRuns(from, to, runs->runs.data() + runs->rowStart[sy],
+                     runs->runs.data() + runs->rowStart[sy + 1], span.sx, span.w);
+        }
+    }
 }
 
 std::unique_ptr<Surface> Surface::ConvertTo(PixelFormat format) const {

@@ -48,6 +48,7 @@ class Surface {
         return static_cast<std::size_t>(Pitch()) * static_cast<std::size_t>(height_);
     }
     // The first byte of row y (rows are contiguous, Pitch() bytes apart).
+    // Asking for a writable row counts as changing the pixels.
     std::uint8_t* Row(int y);
     const std::uint8_t* Row(int y) const;
 
@@ -65,7 +66,9 @@ class Surface {
     // Returns false when nothing was left to copy.
     bool Blit(const Surface& source, Rect from, int toX, int toY);
     // As Blit, but source pixels equal to `key` (raw, in the source's format)
-    // are not drawn.
+    // are not drawn. A picture drawn keyed more than once keeps, per row, the
+    // runs of pixels that are not the key, so later draws copy those runs
+    // whole instead of testing every pixel; any change to its pixels drops them.
     bool BlitKeyed(const Surface& source, Rect from, int toX, int toY, std::uint32_t key);
 
     std::uint32_t MapRGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
@@ -79,7 +82,24 @@ class Surface {
     // A copy in another format (channels as MapRGB/GetRGB convert them).
     std::unique_ptr<Surface> ConvertTo(PixelFormat format) const;
 
+    struct KeyRuns;
+    struct Span;
+
   private:
+    // Every write to the pixels goes through this or PixelsChanged, so the
+    // runs are never stale.
+    std::uint8_t* WritableRow(int y);
+    void PixelsChanged() {
+        keyRuns_.reset();
+        keyedDrawsSinceChange_ = 0;
+    }
+    // The runs for `key`, or null while they are not worth building yet.
+    const KeyRuns* RunsFor(std::uint32_t key) const;
+    template <class Pixel>
+    void BuildRuns(KeyRuns& runs) const;
+    template <class Pixel>
+    void DrawKeyed(const Surface& source, const KeyRuns* runs, const Span& span, std::uint32_t key);
+
     int width_;
     int height_;
     PixelFormat format_;
@@ -87,6 +107,10 @@ class Surface {
     // access well-defined.
     std::vector<std::uint32_t> pixels32_;
     std::vector<std::uint16_t> pixels16_;
+    // Shared between copies, which start with the same pixels; rebuilt on
+    // demand after a change or for another key.
+    mutable std::shared_ptr<const KeyRuns> keyRuns_;
+    mutable int keyedDrawsSinceChange_ = 0;
 };
 
 }  // namespace pimbley::platform
