@@ -1,8 +1,11 @@
 #include "platform/video/surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
+
+#include "platform/video/draw_recorder.h"
 
 namespace pimbley::platform {
 
@@ -131,7 +134,17 @@ Surface::Surface(int width, int height, PixelFormat format)
     }
 }
 
+std::uint64_t Surface::Version() const {
+    static std::atomic<std::uint64_t> lastVersion{0};
+    if (versionStale_) {
+        version_ = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+        versionStale_ = false;
+    }
+    return version_;
+}
+
 std::uint8_t* Surface::Row(int y) {
+    if (recorder_.to != nullptr) recorder_.to->DrawPendingNow();
     PixelsChanged();
     return WritableRow(y);
 }
@@ -205,6 +218,11 @@ std::uint32_t Surface::GetPixel(int x, int y) const {
 
 void Surface::SetPixel(int x, int y, std::uint32_t pixel) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (recorder_.to != nullptr) {
+        recorder_.to->Record(
+            DrawCommand{DrawCommand::Kind::kFill, 0, nullptr, Rect{x, y, 1, 1}, 0, 0, pixel});
+        return;
+    }
     PixelsChanged();
     const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                           static_cast<std::size_t>(x);
@@ -220,6 +238,12 @@ void Surface::FillRect(Rect rect, std::uint32_t pixel) {
     const long long x1 = std::min<long long>(static_cast<long long>(rect.x) + rect.w, width_);
     const long long y1 = std::min<long long>(static_cast<long long>(rect.y) + rect.h, height_);
     if (x0 >= x1 || y0 >= y1) return;
+    if (recorder_.to != nullptr) {
+        const Rect clipped{x0, y0, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        recorder_.to->Record(
+            DrawCommand{DrawCommand::Kind::kFill, 0, nullptr, clipped, 0, 0, pixel});
+        return;
+    }
     PixelsChanged();
     const int n = static_cast<int>(x1 - x0);
     for (int y = y0; y < y1; ++y) {
@@ -233,6 +257,15 @@ void Surface::FillRect(Rect rect, std::uint32_t pixel) {
 }
 
 bool Surface::Blit(const Surface& source, Rect from, int toX, int toY) {
+    if (&source == this && recorder_.to != nullptr) {
+        // Drawn at once, in its place among what was recorded so far.
+        DrawRecorder* recorder = recorder_.to;
+        recorder->DrawPendingNow();
+        recorder_.to = nullptr;
+        const bool drew = Blit(source, from, toX, toY);
+        recorder_.to = recorder;
+        return drew;
+    }
     if (&source == this) {
         // Overlapping copies within one surface go through a copy of the source.
         const Surface copy = source;
@@ -240,6 +273,12 @@ bool Surface::Blit(const Surface& source, Rect from, int toX, int toY) {
     }
     const auto span = Clip(source, from, toX, toY, *this);
     if (!span) return false;
+    if (recorder_.to != nullptr) {
+        recorder_.to->Record(DrawCommand{DrawCommand::Kind::kCopy, source.Version(), &source,
+                                         Rect{span->dx, span->dy, span->w, span->h}, span->sx,
+                                         span->sy, 0});
+        return true;
+    }
     PixelsChanged();
     if (source.format_ == format_) {
         const std::size_t bytes =
@@ -265,12 +304,26 @@ bool Surface::Blit(const Surface& source, Rect from, int toX, int toY) {
 }
 
 bool Surface::BlitKeyed(const Surface& source, Rect from, int toX, int toY, std::uint32_t key) {
+    if (&source == this && recorder_.to != nullptr) {
+        DrawRecorder* recorder = recorder_.to;
+        recorder->DrawPendingNow();
+        recorder_.to = nullptr;
+        const bool drew = BlitKeyed(source, from, toX, toY, key);
+        recorder_.to = recorder;
+        return drew;
+    }
     if (&source == this) {
         const Surface copy = source;
         return BlitKeyed(copy, from, toX, toY, key);
     }
     const auto span = Clip(source, from, toX, toY, *this);
     if (!span) return false;
+    if (recorder_.to != nullptr) {
+        recorder_.to->Record(DrawCommand{DrawCommand::Kind::kKeyed, source.Version(), &source,
+                                         Rect{span->dx, span->dy, span->w, span->h}, span->sx,
+                                         span->sy, key});
+        return true;
+    }
     PixelsChanged();
     if (source.format_ == format_) {
         const KeyRuns* runs = source.RunsFor(key);

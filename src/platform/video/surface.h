@@ -11,6 +11,8 @@
 
 namespace pimbley::platform {
 
+class DrawRecorder;
+
 enum class PixelFormat { XRGB8888, RGB565 };
 
 struct Rect {
@@ -71,6 +73,16 @@ class Surface {
     // whole instead of testing every pixel; any change to its pixels drops them.
     bool BlitKeyed(const Surface& source, Rect from, int toX, int toY, std::uint32_t key);
 
+    // A number naming the surface's present pixels: a new surface, and every
+    // change, gets one never given before; a copy keeps its original's.
+    std::uint64_t Version() const;
+
+    // While a recorder is attached, FillRect, SetPixel, Blit and BlitKeyed
+    // into this surface are handed to it instead of drawn (the recorder
+    // draws them later, in order, perhaps clipped). Null detaches.
+    void SetRecorder(DrawRecorder* recorder) { recorder_.to = recorder; }
+    DrawRecorder* Recorder() const { return recorder_.to; }
+
     std::uint32_t MapRGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
         return platform::MapRGB(format_, r, g, b);
     }
@@ -92,6 +104,7 @@ class Surface {
     void PixelsChanged() {
         keyRuns_.reset();
         keyedDrawsSinceChange_ = 0;
+        versionStale_ = true;
     }
     // The runs for `key`, or null while they are not worth building yet.
     const KeyRuns* RunsFor(std::uint32_t key) const;
@@ -111,6 +124,17 @@ class Surface {
     // demand after a change or for another key.
     mutable std::shared_ptr<const KeyRuns> keyRuns_;
     mutable int keyedDrawsSinceChange_ = 0;
+    // Given out lazily, so that drawing pixel by pixel costs nothing extra.
+    mutable std::uint64_t version_ = 0;
+    mutable bool versionStale_ = true;
+    // Not passed on to copies: a copy of the back buffer is not drawn through.
+    struct RecorderLink {
+        DrawRecorder* to = nullptr;
+        RecorderLink() = default;
+        RecorderLink(const RecorderLink&) {}
+        RecorderLink& operator=(const RecorderLink&) { return *this; }
+    };
+    RecorderLink recorder_;
 };
 
 }  // namespace pimbley::platform
