@@ -113,6 +113,8 @@ void GameLogicLayer::WriteHelpFlags() {
 }
 
 void GameLogicLayer::ScreenBecameCurrent() {
+    // A new screen is drawn whole rather than compared piece by piece.
+    Recorder.Invalidate();
     if (CurrentScreen && onScreenChanged) onScreenChanged(CurrentScreen->ObjectName());
 }
 
@@ -203,6 +205,7 @@ void GameLogicLayer::draw() {
     if (!CurrentScreen || !BackBuffer) return;
     platform::Surface* target = BackBuffer.get();
     const bool toolBarShown = ToolBar && EqualsIgnoreCase(ToolBarState, "on");
+    Recorder.Begin(*target);
     if (Program().settings.UseDirectX) {
         CurrentScreen->RefreshDirectXDD(target, 0, 0);
         if (toolBarShown) ToolBar->RefreshDirectXDD(target, 0, 0);
@@ -212,6 +215,7 @@ void GameLogicLayer::draw() {
         if (toolBarShown) ToolBar->Refresh(target, 0, 0);
         if (CursorLayer) CursorLayer->Refresh(target, 0, 0);
     }
+    LastFrameChanges = Recorder.End();
     ++FramesDrawn;
     if (present) present(*target);
 }
