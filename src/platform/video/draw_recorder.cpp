@@ -93,36 +93,63 @@ void DrawRecorder::Draw(const DrawCommand& c, const Rect* clip) {
     }
 }
 
-bool DrawRecorder::FindChanges(std::vector<Rect>& rects) const {
+bool DrawRecorder::FindChanges(std::vector<Rect>& rects) {
     // Each step of this frame is paired with an equal step of the last one,
     // first with first; what finds no partner changed the picture where it
     // lands. Partners must keep their order, or overlapping steps may have
-    // swapped which one is on top.
-    std::unordered_map<DrawCommand, std::vector<std::size_t>, CommandHash> earlier;
-    earlier.reserve(previous_.size());
-    for (std::size_t i = previous_.size(); i-- > 0;) earlier[previous_[i]].push_back(i);
-    std::vector<bool> paired(previous_.size(), false);
+    // swapped which one is on top. Most frames differ from the last in a few
+    // steps, or none: the equal steps at both ends pair off at once.
+    const std::size_t n0 = previous_.size(), n1 = current_.size();
+    std::size_t head = 0;
+    while (head < n0 && head < n1 && previous_[head] == current_[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < n0 - head && tail < n1 - head &&
+           previous_[n0 - 1 - tail] == current_[n1 - 1 - tail])
+        ++tail;
+    const std::size_t end0 = n0 - tail, end1 = n1 - tail;
+    if (head == end0 && head == end1) return true;
+
+    partner_.assign(end1 - head, kNoPartner);
+    paired_.assign(end0 - head, false);
+    constexpr std::size_t kFewSteps = 48;
+    if (end0 - head <= kFewSteps) {
+        for (std::size_t i = head; i < end1; ++i) {
+            for (std::size_t j = head; j < end0; ++j) {
+                if (paired_[j - head] || !(previous_[j] == current_[i])) continue;
+                paired_[j - head] = true;
+                partner_[i - head] = j;
+                break;
+            }
+        }
+    } else {
+        std::unordered_map<DrawCommand, std::vector<std::size_t>, CommandHash> earlier;
+        earlier.reserve(end0 - head);
+        for (std::size_t j = end0; j-- > head;) earlier[previous_[j]].push_back(j);
+        for (std::size_t i = head; i < end1; ++i) {
+            auto found = earlier.find(current_[i]);
+            if (found == earlier.end() || found->second.empty()) continue;
+            const std::size_t j = found->second.back();
+            found->second.pop_back();
+            paired_[j - head] = true;
+            partner_[i - head] = j;
+        }
+    }
     std::size_t lastPartner = 0;
-    bool anyPartner = false;
     std::size_t changes = 0;
-    for (const DrawCommand& c : current_) {
-        auto found = earlier.find(c);
-        if (found == earlier.end() || found->second.empty()) {
+    for (std::size_t i = head; i < end1; ++i) {
+        const std::size_t j = partner_[i - head];
+        if (j == kNoPartner) {
             if (++changes > kMostRecordedChanges) return false;
-            rects.push_back(c.to);
+            rects.push_back(current_[i].to);
             continue;
         }
-        const std::size_t partner = found->second.back();
-        found->second.pop_back();
-        if (anyPartner && partner < lastPartner) return false;
-        lastPartner = partner;
-        anyPartner = true;
-        paired[partner] = true;
+        if (j < lastPartner) return false;
+        lastPartner = j;
     }
-    for (std::size_t i = 0; i < previous_.size(); ++i) {
-        if (paired[i]) continue;
+    for (std::size_t j = head; j < end0; ++j) {
+        if (paired_[j - head]) continue;
         if (++changes > kMostRecordedChanges) return false;
-        rects.push_back(previous_[i].to);
+        rects.push_back(previous_[j].to);
     }
     if (!MergeRects(rects, kMostRects)) return false;
     long long area = 0;

@@ -72,7 +72,7 @@ class DrawRecorder {
 
   private:
     void Draw(const DrawCommand& command, const Rect* clip);
-    bool FindChanges(std::vector<Rect>& rects) const;
+    bool FindChanges(std::vector<Rect>& rects);
 
     Surface* target_ = nullptr;
     std::vector<DrawCommand> previous_;
@@ -83,6 +83,10 @@ class DrawRecorder {
     std::uint64_t targetVersion_ = 0;
     std::int64_t wholeFrames_ = 0;
     std::int64_t partFrames_ = 0;
+    // Scratch of FindChanges, kept to spare an allocation per frame.
+    static constexpr std::size_t kNoPartner = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> partner_;
+    std::vector<bool> paired_;
 };
 
 // The rectangles merged so that none overlaps another; false when there are

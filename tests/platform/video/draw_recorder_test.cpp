@@ -91,64 +91,69 @@ class DrawRecorderTest : public ::testing::TestWithParam<PixelFormat> {};
 TEST_P(DrawRecorderTest, EveryFrameEqualsTheWholeRedrawOverASeededSession) {
     const PixelFormat format = GetParam();
     constexpr int kW = 160, kH = 120;
-    std::mt19937 random(20261213);
-    Scene scene;
-    scene.background = MakePicture(format, kH, 1, 99);
-    for (int i = 0; i < 12; ++i) {
-        Sprite s;
-        s.size = 8 + static_cast<int>(random() % 24);
-        s.picture = MakePicture(format, s.size, 3, i);
-        s.x = static_cast<int>(random() % (kW + 20)) - 10;
-        s.y = static_cast<int>(random() % (kH + 20)) - 10;
-        s.keyed = i % 5 != 0;
-        scene.sprites.push_back(s);
-    }
-    Surface recorded(kW, kH, format), whole(kW, kH, format);
-    DrawRecorder recorder;
-    int partFrames = 0, emptyFrames = 0;
-    for (int frame = 0; frame < 300; ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        const int changes = static_cast<int>(random() % 4);
-        for (int c = 0; c < changes; ++c) {
-            Sprite& s = scene.sprites[random() % scene.sprites.size()];
-            switch (random() % 6) {
-                case 0:
-                    s.x += static_cast<int>(random() % 9) - 4;
-                    s.y += static_cast<int>(random() % 9) - 4;
-                    break;
-                case 1:
-                    s.frame = (s.frame + 1) % 3;
-                    break;
-                case 2:
-                    s.shown = !s.shown;
-                    break;
-                case 3:
-                    s.picture->SetPixel(static_cast<int>(random() % s.picture->Width()),
-                                        static_cast<int>(random() % s.size),
-                                        static_cast<std::uint32_t>(random()));
-                    break;
-                case 4:
-                    std::swap(s, scene.sprites[random() % scene.sprites.size()]);
-                    break;
-                default:
-                    s.picture = MakePicture(format, s.size, 3, frame);
-                    break;
-            }
+    // Few sprites, and enough that the steps between the first and the last
+    // change are many.
+    for (const int count : {12, 80}) {
+        SCOPED_TRACE(std::to_string(count) + " sprites");
+        std::mt19937 random(20261213);
+        Scene scene;
+        scene.background = MakePicture(format, kH, 1, 99);
+        for (int i = 0; i < count; ++i) {
+            Sprite s;
+            s.size = 8 + static_cast<int>(random() % 24);
+            s.picture = MakePicture(format, s.size, 3, i);
+            s.x = static_cast<int>(random() % (kW + 20)) - 10;
+            s.y = static_cast<int>(random() % (kH + 20)) - 10;
+            s.keyed = i % 5 != 0;
+            scene.sprites.push_back(s);
         }
-        if (frame % 97 == 50) recorder.Invalidate();
-        const Surface before = recorded;
-        recorder.Begin(recorded);
-        scene.Draw(recorded);
-        const FrameChanges result = recorder.End();
-        scene.Draw(whole);
-        ASSERT_TRUE(SamePixels(recorded, whole));
-        ASSERT_TRUE(ChangesCovered(before, recorded, result));
-        if (!result.whole) ++partFrames;
-        if (result.None()) ++emptyFrames;
+        Surface recorded(kW, kH, format), whole(kW, kH, format);
+        DrawRecorder recorder;
+        int partFrames = 0, emptyFrames = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const int changes = static_cast<int>(random() % 4);
+            for (int c = 0; c < changes; ++c) {
+                Sprite& s = scene.sprites[random() % scene.sprites.size()];
+                switch (random() % 6) {
+                    case 0:
+                        s.x += static_cast<int>(random() % 9) - 4;
+                        s.y += static_cast<int>(random() % 9) - 4;
+                        break;
+                    case 1:
+                        s.frame = (s.frame + 1) % 3;
+                        break;
+                    case 2:
+                        s.shown = !s.shown;
+                        break;
+                    case 3:
+                        s.picture->SetPixel(static_cast<int>(random() % s.picture->Width()),
+                                            static_cast<int>(random() % s.size),
+                                            static_cast<std::uint32_t>(random()));
+                        break;
+                    case 4:
+                        std::swap(s, scene.sprites[random() % scene.sprites.size()]);
+                        break;
+                    default:
+                        s.picture = MakePicture(format, s.size, 3, frame);
+                        break;
+                }
+            }
+            if (frame % 97 == 50) recorder.Invalidate();
+            const Surface before = recorded;
+            recorder.Begin(recorded);
+            scene.Draw(recorded);
+            const FrameChanges result = recorder.End();
+            scene.Draw(whole);
+            ASSERT_TRUE(SamePixels(recorded, whole));
+            ASSERT_TRUE(ChangesCovered(before, recorded, result));
+            if (!result.whole) ++partFrames;
+            if (result.None()) ++emptyFrames;
+        }
+        // The session must have exercised the partial path, not only whole frames.
+        EXPECT_GT(partFrames, 100);
+        EXPECT_GT(emptyFrames, 10);
     }
-    // The session must have exercised the partial path, not only whole frames.
-    EXPECT_GT(partFrames, 100);
-    EXPECT_GT(emptyFrames, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, DrawRecorderTest,
