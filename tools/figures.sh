@@ -1,8 +1,9 @@
 #!/bin/sh
 # Measures the figures of the README's table on this machine, with the release
 # build: every benchmark (each beside its own baseline, measured in the same
-# run), the start-up time of the demo against a raw read of its files, and the
-# peak memory of the demo headless and in a window (under Xvfb).
+# run), the start-up time of the demo against a raw read of its files, the
+# peak memory of the demo headless and in a window, and the game's CPU share
+# in a window (both under Xvfb).
 #   tools/figures.sh            prints the table
 #   tools/figures.sh --readme   also writes it into README.md, between its markers
 set -eu
@@ -124,6 +125,69 @@ EOF
     fi
 fi
 
+# --- the game's share of one CPU core in a window, full screen on a 1280 x 1024
+# Xvfb display, software drawing (no graphics device), read from
+# /proc/PID/stat over 20 seconds: the intro screen left alone (its animations
+# running), and a Breaker round with the ball moving, reached by replaying
+# the demo's own playthrough input up to Pip cured and then the round's
+# PLAY button (picture coordinates mapped onto the scaled picture).
+idle_share="n/a (no xvfb-run or xdotool)"
+breaker_share="n/a (no xvfb-run or xdotool)"
+if command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
+    cat >"$work/share.sh" <<'EOF'
+set -u
+work=$1 game=$2 scene=$3
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+find_window() {
+    for _ in $(seq 600); do
+        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        [ -n "$found" ] && { echo "$found"; return; }
+        sleep 0.1
+    done
+}
+SDL_AUDIODRIVER=dummy "$game" --software --skip-launcher --program-folder "$work/program" \
+    >/dev/null 2>&1 &
+pid=$!
+window=$(find_window 'Quillon 1\.0')
+if [ -n "$window" ]; then
+    if [ "$scene" = breaker ]; then
+        # The picture is 1280 x 960 on the 1280 x 1024 screen: x 1.6, bars of 32.
+        {
+            awk '/screenshot 06pipcured/ { exit } { print }' demo/playthrough.txt
+            printf 'click 35 540\nwait 300\nclick 100 540\nwait 300\nclick 525 335\n'
+            printf 'wait 3000\nclick 400 465\nwait 1000\n'
+        } | while read -r word a b; do
+            case "$word" in
+                wait) sleep "$(awk -v ms="$a" 'BEGIN { print ms / 1000 }')" ;;
+                click | move)
+                    x=$(awk -v v="$a" 'BEGIN { printf "%d", v * 1.6 }')
+                    y=$(awk -v v="$b" 'BEGIN { printf "%d", 32 + v * 1.6 }')
+                    xdotool mousemove --window "$window" "$x" "$y"
+                    if [ "$word" = click ]; then xdotool click 1; fi ;;
+            esac
+        done
+    else
+        sleep 1
+    fi
+    t0=$(ticks "$pid")
+    sleep 20
+    t1=$(ticks "$pid")
+    hz=$(getconf CLK_TCK)
+    awk -v d=$((t1 - t0)) -v hz="$hz" 'BEGIN { printf "%.1f%% of a core (%d of %d clock ticks)", 100 * d / hz / 20, d, 20 * hz }' >"$work/share-$scene.txt"
+fi
+kill -TERM "$pid" 2>/dev/null
+wait "$pid"
+EOF
+    for scene in idle breaker; do
+        fresh_demo
+        xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/share.sh" "$work" "$game" "$scene" || true
+    done
+    idle_share="n/a (the game window did not show)"
+    breaker_share="n/a (the game window did not show)"
+    if [ -s "$work/share-idle.txt" ]; then idle_share=$(cat "$work/share-idle.txt"); fi
+    if [ -s "$work/share-breaker.txt" ]; then breaker_share=$(cat "$work/share-breaker.txt"); fi
+fi
+
 # --- the benchmarks: each program's result lines (name, real time, CPU time,
 # then its own counters, such as the ratio to its baseline); of repeated runs
 # only the median.
@@ -150,6 +214,8 @@ done
         "$(ms "$later_us")" "$(ratio_of "$later_us")"
     printf '| Peak resident memory, headless demo, `close` | %s MB | at most 60 MB |\n' "$headless_mb"
     printf '| Peak resident memory, the demo played in a window (Xvfb) | %s | at most 100 MB |\n' "$window_mb"
+    printf '| CPU share in a window, the intro screen left alone (Xvfb 1280 x 1024, software drawing, 20 s) | %s | at most 2%% |\n' "$idle_share"
+    printf '| CPU share in a window, a Breaker round with the ball moving (as above) | %s | at most 5%% |\n' "$breaker_share"
     echo
     echo "| Benchmark | Real time | CPU time | Counters |"
     echo "|---|---|---|---|"

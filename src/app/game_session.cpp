@@ -182,12 +182,19 @@ void GameSession::CreateGameLogicLayer() {
         if (program_.diagnostics.trace) program_.diagnostics.trace("screen", name);
     };
     layer_->present = [this](platform::Surface& frame) {
+        // Only what the frame changed is copied and shown.
+        const platform::FrameChanges& changes = layer_->LastFrameChanges;
         if (options_.copyFramesToDisplay) {
             if (platform::Surface* back = display_.BackBuffer()) {
-                back->Blit(frame, platform::Rect{0, 0, frame.Width(), frame.Height()}, 0, 0);
+                if (changes.whole || back->Width() != frame.Width() ||
+                    back->Height() != frame.Height()) {
+                    back->Blit(frame, platform::Rect{0, 0, frame.Width(), frame.Height()}, 0, 0);
+                } else {
+                    for (const platform::Rect& r : changes.rects) back->Blit(frame, r, r.x, r.y);
+                }
             }
         }
-        display_.PresentFrame();
+        display_.PresentFrame(changes);
     };
     layer_->showSystemCursor = [this](bool visible) {
         if (platform::DisplayDevice* device = display_.Device()) device->ShowSystemCursor(visible);
@@ -352,7 +359,10 @@ void GameSession::Activate() {
     if (phase_ == Phase::kEnded) return;
     Entry entry(*this);
     program_.settings.AppActive = true;
-    if (layer_) layer_->PlaySound();
+    if (layer_) {
+        layer_->RedrawWholeFrame();
+        layer_->PlaySound();
+    }
 }
 
 void GameSession::Deactivate() {

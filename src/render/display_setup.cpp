@@ -171,9 +171,20 @@ DisplaySetupResult GameDisplay::SetUpWindowDrawing() {
 }
 
 platform::PresentResult GameDisplay::PresentFrame() {
+    platform::FrameChanges whole;
+    whole.whole = true;
+    return PresentFrame(whole);
+}
+
+platform::PresentResult GameDisplay::PresentFrame(const platform::FrameChanges& changes) {
     if (active_ == nullptr) return platform::PresentResult::kFailed;
-    if (overlaySource_) active_->SetOverlay(overlaySource_());
-    const platform::PresentResult result = active_->Present();
+    platform::PresentResult result;
+    if (overlaySource_) {
+        active_->SetOverlay(overlaySource_());
+        result = active_->Present();
+    } else {
+        result = changes.whole ? active_->Present() : active_->PresentChanges(changes.rects);
+    }
     if (result == platform::PresentResult::kSurfaceLost) {
         active_->RestoreBackBuffer();
         active_->RestorePrimary();

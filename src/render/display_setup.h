@@ -16,6 +16,7 @@
 
 #include "content/maker_info.h"
 #include "platform/video/display_device.h"
+#include "platform/video/draw_recorder.h"
 #include "platform/video/surface.h"
 
 namespace pimbley {
@@ -83,6 +84,10 @@ class GameDisplay {
     // back buffer and then the primary are restored and the frame is dropped
     // (the next tick draws a whole new one).
     platform::PresentResult PresentFrame();
+    // As above, where the back buffer changed only as `changes` says since
+    // the last presentation: the device may show just those rectangles, or
+    // nothing. With the look inside shown the whole frame is presented.
+    platform::PresentResult PresentFrame(const platform::FrameChanges& changes);
 
     // The look inside: while a source is set, each presented frame shows what
     // it returns drawn over the picture (not into the back buffer). An empty

@@ -119,6 +119,8 @@ void GameLogicLayer::SaveProgress() {
 }
 
 void GameLogicLayer::ScreenBecameCurrent() {
+    // A new screen is drawn whole rather than compared piece by piece.
+    Recorder.Invalidate();
     if (CurrentScreen && onScreenChanged) onScreenChanged(CurrentScreen->ObjectName());
 }
 
@@ -209,6 +211,7 @@ void GameLogicLayer::draw() {
     if (!CurrentScreen || !BackBuffer) return;
     platform::Surface* target = BackBuffer.get();
     const bool toolBarShown = ToolBar && EqualsIgnoreCase(ToolBarState, "on");
+    Recorder.Begin(*target);
     if (Program().settings.UseDirectX) {
         CurrentScreen->RefreshDirectXDD(target, 0, 0);
         if (toolBarShown) ToolBar->RefreshDirectXDD(target, 0, 0);
@@ -218,6 +221,7 @@ void GameLogicLayer::draw() {
         if (toolBarShown) ToolBar->Refresh(target, 0, 0);
         if (CursorLayer) CursorLayer->Refresh(target, 0, 0);
     }
+    LastFrameChanges = Recorder.End();
     ++FramesDrawn;
     if (present) present(*target);
 }

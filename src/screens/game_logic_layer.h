@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "platform/video/draw_recorder.h"
 
 namespace pimbley {
 
@@ -42,8 +43,13 @@ class GameLogicLayer : public MessageReceiver {
     void PlaySound();
     void PauseSound();
     // One frame: the frame counter and music restart, then the three trees into
-    // the back buffer and the presentation.
+    // the back buffer and the presentation. Only what changed since the last
+    // frame is drawn (LastFrameChanges says what that was); the back buffer
+    // ends exactly as if the whole frame had been drawn.
     void draw();
+    // The next frame is drawn and presented whole (the game active again, a
+    // window that changed).
+    void RedrawWholeFrame() { Recorder.Invalidate(); }
     // Stops TickTimer, shows the system pointer, saves the game (unless
     // "resetgame" was received) and writes the help flags.
     void TurnOff();
@@ -88,8 +94,12 @@ class GameLogicLayer : public MessageReceiver {
     // current one (TurnOn, every screen change, "screenprevious"); not called
     // when Release lets go of the current screen.
     std::function<void(const std::string& screenName)> onScreenChanged;
-    // Presents a finished back buffer; set by whoever owns the display.
+    // Presents a finished back buffer; set by whoever owns the display, which
+    // may show only LastFrameChanges of it.
     std::function<void(platform::Surface& backBuffer)> present;
+    // What the last frame changed on the back buffer.
+    platform::FrameChanges LastFrameChanges;
+    platform::DrawRecorder Recorder;
     // Hides (false) or shows (true) the system mouse pointer: Initialize hides
     // it, TurnOff shows it again. Set by whoever owns the window; unset, the
     // pointer is left alone.

@@ -14,42 +14,37 @@ constexpr std::int32_t kMinimumIntervalMs = 1;
 std::int32_t VirtualTimerService::SetTimer(std::int32_t intervalMs, TimerCallback callback) {
     const std::int32_t interval = std::max(intervalMs, kMinimumIntervalMs);
     const std::int32_t id = nextId_++;
-    timers_.emplace(id, Timer{interval, now_ + interval, std::move(callback)});
+    timers_.emplace(id, Timer{interval, now_ + interval,
+                              std::make_shared<const TimerCallback>(std::move(callback))});
+    queue_.emplace(now_ + interval, id);
     return id;
 }
 
 void VirtualTimerService::KillTimer(std::int32_t id) {
-    timers_.erase(id);
+    const auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    queue_.erase({it->second.due, id});
+    timers_.erase(it);
 }
 
 std::optional<std::int64_t> VirtualTimerService::NextDueMs() const {
-    std::optional<std::int64_t> next;
-    for (const auto& [id, timer] : timers_) {
-        if (!next || timer.due < *next) next = timer.due;
-    }
-    return next;
+    if (queue_.empty()) return std::nullopt;
+    return queue_.begin()->first;
 }
 
 void VirtualTimerService::Advance(std::int64_t ms) {
     if (ms < 0) return;
     const std::int64_t target = now_ + ms;
-    for (;;) {
-        // Map order is id order, so the first strictly earlier due time wins
-        // and ties keep the lowest id.
-        auto next = timers_.end();
-        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            if (it->second.due <= target &&
-                (next == timers_.end() || it->second.due < next->second.due)) {
-                next = it;
-            }
-        }
-        if (next == timers_.end()) break;
-        now_ = next->second.due;
-        next->second.due = now_ + next->second.interval;
-        // The callback may kill its own timer, which destroys the stored function.
-        const TimerCallback callback = next->second.callback;
-        const std::int32_t id = next->first;
-        if (callback) callback(id);
+    // The earliest due time first; at one instant, the lowest id first.
+    while (!queue_.empty() && queue_.begin()->first <= target) {
+        const auto [due, id] = *queue_.begin();
+        queue_.erase(queue_.begin());
+        Timer& timer = timers_.at(id);
+        now_ = due;
+        timer.due = now_ + timer.interval;
+        queue_.emplace(timer.due, id);
+        const std::shared_ptr<const TimerCallback> callback = timer.callback;
+        if (*callback) (*callback)(id);
     }
     now_ = target;
 }

@@ -3,7 +3,10 @@
 // which fires every timer that falls due, in order of due time, then id.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "platform/system/timer_service.h"
 
@@ -25,11 +28,14 @@ class VirtualTimerService : public TimerService {
     struct Timer {
         std::int32_t interval;
         std::int64_t due;
-        TimerCallback callback;
+        // Shared, so that a callback that kills its own timer runs on to its end.
+        std::shared_ptr<const TimerCallback> callback;
     };
     std::int64_t now_ = 0;
     std::int32_t nextId_ = 1;
     std::map<std::int32_t, Timer> timers_;
+    // Every timer by (due time, id): the first is the next to fire.
+    std::set<std::pair<std::int64_t, std::int32_t>> queue_;
 };
 
 }  // namespace pimbley::platform

@@ -12,6 +12,7 @@
 // prerequisite is missing (no device, no mode, no back buffer) fails.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/video/overlay.h"
 #include "platform/video/surface.h"
@@ -92,6 +93,14 @@ class DisplayDevice {
     virtual Surface* BackBuffer() = 0;
     // Shows the back buffer.
     virtual PresentResult Present() = 0;
+    // Shows the back buffer where only `rects` of it changed since the last
+    // presentation (none: nothing changed). A device shows at least those
+    // rectangles, and the whole picture whenever what it showed before may be
+    // gone (a new window size, a rebuilt surface, the overlay's end).
+    virtual PresentResult PresentChanges(const std::vector<Rect>& rects) {
+        (void)rects;
+        return Present();
+    }
     // The look inside: drawn over the picture each Present shows, never into
     // the back buffer. An empty overlay shows the picture alone. Devices that
     // show nothing on a screen ignore it.

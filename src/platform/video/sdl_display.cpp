@@ -288,6 +288,7 @@ bool AcceleratedDisplay::CreateTexture() {
 bool AcceleratedDisplay::CreateBackBuffer() {
     if (!renderer_ || !mode_) return false;
     back_ = std::make_unique<Surface>(kPictureWidth, kPictureHeight, *mode_);
+    presented_ = false;
     if (!CreateTexture()) {
         back_.reset();
         return false;
@@ -325,11 +326,22 @@ Rect AcceleratedDisplay::Placement() const {
 PresentResult AcceleratedDisplay::Present() {
     if (!renderer_ || !back_) return PresentResult::kFailed;
     if (lost_ || !texture_) return PresentResult::kSurfaceLost;
+    presented_ = false;
     const Surface& shown = WithOverlay(*back_, overlay_, composed_);
     if (SDL_UpdateTexture(texture_.get(), nullptr, shown.Row(0), shown.Pitch()) != 0) {
         return PresentResult::kFailed;
     }
     const Rect placement = Placement();
+    const PresentResult result = Show(placement);
+    if (result == PresentResult::kPresented) {
+        presented_ = true;
+        showedOverlay_ = !overlay_.Empty();
+        lastPlacement_ = placement;
+    }
+    return result;
+}
+
+PresentResult AcceleratedDisplay::Show(Rect placement) {
     if (placement.w <= 0 || placement.h <= 0) return PresentResult::kFailed;
     // Whole multiples stay sharp; a picture shrunk into a small window is smoothed.
     const bool whole = placement.w % kPictureWidth == 0 && placement.h % kPictureHeight == 0;
@@ -344,9 +356,35 @@ PresentResult AcceleratedDisplay::Present() {
     return PresentResult::kPresented;
 }
 
+PresentResult AcceleratedDisplay::PresentChanges(const std::vector<Rect>& rects) {
+    if (!renderer_ || !back_) return PresentResult::kFailed;
+    if (lost_ || !texture_) return PresentResult::kSurfaceLost;
+    const Rect placement = Placement();
+    // The texture holds the last frame only after a whole presentation without
+    // the overlay, into the same place.
+    if (!presented_ || showedOverlay_ || !overlay_.Empty() || placement.x != lastPlacement_.x ||
+        placement.y != lastPlacement_.y || placement.w != lastPlacement_.w ||
+        placement.h != lastPlacement_.h) {
+        return Present();
+    }
+    if (rects.empty()) return PresentResult::kPresented;
+    const Surface& back = *back_;
+    for (const Rect& r : rects) {
+        const SDL_Rect area = ToSdl(r);
+        const std::uint8_t* first =
+            back.Row(r.y) + static_cast<std::ptrdiff_t>(r.x) * back.BytesPerPixel();
+        if (SDL_UpdateTexture(texture_.get(), &area, first, back.Pitch()) != 0) {
+            presented_ = false;
+            return PresentResult::kFailed;
+        }
+    }
+    return Show(placement);
+}
+
 bool AcceleratedDisplay::RestoreBackBuffer() {
     if (!renderer_ || !back_ || !mode_) return false;
     texture_.reset();
+    presented_ = false;
     if (!CreateTexture()) return false;
     lost_ = false;
     return true;
@@ -452,6 +490,43 @@ bool SoftwareDisplay::TestMode(int width, int height, int bitsPerPixel) {
     return CanDrawAt(video_, width, height, bitsPerPixel);
 }
 
+int SoftwareDisplay::ShowArea(SDL_Surface* source, SDL_Surface* screen, Rect target,
+                              const Rect* area) {
+    const Rect whole{0, 0, source->w, source->h};
+    const Rect shown = area != nullptr ? *area : whole;
+    SDL_Rect from = ToSdl(shown);
+    if (target.w == source->w && target.h == source->h) {
+        SDL_Rect to{target.x + shown.x, target.y + shown.y, shown.w, shown.h};
+        return SDL_BlitSurface(source, &from, screen, &to);
+    }
+    const int bytes = screen->format->BytesPerPixel;
+    if (bytes != 2 && bytes != 4) {
+        // An unusual window format: SDL scales the whole picture.
+        SDL_Rect to = ToSdl(target);
+        return SDL_BlitScaled(source, nullptr, screen, &to);
+    }
+    // Scaled by the project's own scaler, from the picture in the window's format.
+    SDL_Surface* picture = source;
+    if (source->format->format != screen->format->format) {
+        if (!staged_ || staged_->format->format != screen->format->format ||
+            staged_->w != source->w || staged_->h != source->h) {
+            staged_.reset(SDL_CreateRGBSurfaceWithFormat(
+                0, source->w, source->h, screen->format->BitsPerPixel, screen->format->format));
+            if (!staged_) return -1;
+            from = ToSdl(whole);
+        }
+        SDL_Rect to = from;
+        if (SDL_BlitSurface(source, &from, staged_.get(), &to) != 0) return -1;
+        picture = staged_.get();
+    }
+    scaler_.Place(source->w, source->h, target);
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return -1;
+    scaler_.Scale(static_cast<const std::uint8_t*>(picture->pixels), picture->pitch,
+                  static_cast<std::uint8_t*>(screen->pixels), screen->pitch, bytes, shown);
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    return 0;
+}
+
 PresentResult SoftwareDisplay::Present() {
     if (!window_ || !backView_) return PresentResult::kFailed;
     SDL_Surface* source = backView_.get();
@@ -468,19 +543,62 @@ PresentResult SoftwareDisplay::Present() {
     // changes size.
     SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
     if (screen == nullptr) return PresentResult::kFailed;
-    int result = 0;
+    presented_ = false;
     int ow = 0, oh = 0;
     DrawableSize(window_.get(), screen->w, screen->h, ow, oh);
-    if (ow == kPictureWidth && oh == kPictureHeight) {
-        result = SDL_BlitSurface(source, nullptr, screen, nullptr);
-    } else {
+    Rect target{0, 0, kPictureWidth, kPictureHeight};
+    if (ow != kPictureWidth || oh != kPictureHeight) {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        SDL_Rect target = ToSdl(FitPicture(ow, oh, options_.integerScale));
-        if (target.w > 0 && target.h > 0) {
-            result = SDL_BlitScaled(source, nullptr, screen, &target);
-        }
+        target = FitPicture(ow, oh, options_.integerScale);
     }
+    int result = 0;
+    if (target.w > 0 && target.h > 0) result = ShowArea(source, screen, target, nullptr);
     if (result != 0 || SDL_UpdateWindowSurface(window_.get()) != 0) return PresentResult::kFailed;
+    lastScreen_ = screen;
+    lastWidth_ = screen->w;
+    lastHeight_ = screen->h;
+    showedOverlay_ = !overlay_.Empty();
+    presented_ = true;
+    return PresentResult::kPresented;
+}
+
+PresentResult SoftwareDisplay::PresentChanges(const std::vector<Rect>& rects) {
+    if (!window_ || !backView_) return PresentResult::kFailed;
+    SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+    if (screen == nullptr) return PresentResult::kFailed;
+    // A new or resized window surface, or an overlay shown or taken away:
+    // what the window holds is not the last frame, so all of it is shown.
+    if (!presented_ || !overlay_.Empty() || showedOverlay_ || screen != lastScreen_ ||
+        screen->w != lastWidth_ || screen->h != lastHeight_) {
+        return Present();
+    }
+    if (rects.empty()) return PresentResult::kPresented;
+    int ow = 0, oh = 0;
+    DrawableSize(window_.get(), screen->w, screen->h, ow, oh);
+    const Rect target = (ow == kPictureWidth && oh == kPictureHeight)
+                            ? Rect{0, 0, kPictureWidth, kPictureHeight}
+                            : FitPicture(ow, oh, options_.integerScale);
+    if (target.w <= 0 || target.h <= 0) return PresentResult::kPresented;
+    scaler_.Place(kPictureWidth, kPictureHeight, target);
+    const bool scaled = target.w != kPictureWidth || target.h != kPictureHeight;
+    const int bytes = screen->format->BytesPerPixel;
+    if (scaled && bytes != 2 && bytes != 4) return Present();
+    std::vector<SDL_Rect> updated;
+    updated.reserve(rects.size());
+    for (const Rect& r : rects) {
+        if (ShowArea(backView_.get(), screen, target, &r) != 0) {
+            presented_ = false;
+            return PresentResult::kFailed;
+        }
+        const Rect out =
+            scaled ? scaler_.OutputRect(r) : Rect{target.x + r.x, target.y + r.y, r.w, r.h};
+        if (out.w > 0 && out.h > 0) updated.push_back(ToSdl(out));
+    }
+    if (!updated.empty() && SDL_UpdateWindowSurfaceRects(window_.get(), updated.data(),
+                                                         static_cast<int>(updated.size())) != 0) {
+        presented_ = false;
+        return PresentResult::kFailed;
+    }
     return PresentResult::kPresented;
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/video/display_device.h"
+#include "platform/video/picture_scaler.h"
 #include "platform/video/surface.h"
 
 struct SDL_Window;
@@ -128,6 +129,7 @@ class AcceleratedDisplay final : public DisplayDevice {
 
     Surface* BackBuffer() override { return back_.get(); }
     PresentResult Present() override;
+    PresentResult PresentChanges(const std::vector<Rect>& rects) override;
     void SetOverlay(Overlay overlay) override { overlay_ = std::move(overlay); }
     bool IsLost() const override { return lost_; }
     bool RestoreBackBuffer() override;
@@ -167,6 +169,13 @@ class AcceleratedDisplay final : public DisplayDevice {
     bool lost_ = false;
     Overlay overlay_;
     std::unique_ptr<Surface> composed_;  // the back buffer with the overlay
+    // Whether the texture holds the last frame presented whole, and where it went.
+    bool presented_ = false;
+    bool showedOverlay_ = false;
+    Rect lastPlacement_;
+
+    // Draws the texture at `placement` and shows it.
+    PresentResult Show(Rect placement);
 };
 
 class SoftwareDisplay final : public DisplayDevice {
@@ -191,6 +200,7 @@ class SoftwareDisplay final : public DisplayDevice {
 
     Surface* BackBuffer() override { return back_.get(); }
     PresentResult Present() override;
+    PresentResult PresentChanges(const std::vector<Rect>& rects) override;
     void SetOverlay(Overlay overlay) override { overlay_ = std::move(overlay); }
     bool IsLost() const override { return false; }
     bool RestoreBackBuffer() override { return back_ != nullptr; }
@@ -218,6 +228,21 @@ class SoftwareDisplay final : public DisplayDevice {
     Overlay overlay_;
     std::unique_ptr<Surface> composed_;  // the back buffer with the overlay
     sdl::SurfacePtr composedView_;
+    // Scaling: the picture in the window surface's own format when the back
+    // buffer's differs, and the scaler that both whole and partial
+    // presentations use, so that their pixels agree.
+    sdl::SurfacePtr staged_;
+    PictureScaler scaler_;
+    // What the last presentation showed on, to know when it must be whole again.
+    SDL_Surface* lastScreen_ = nullptr;
+    int lastWidth_ = 0;
+    int lastHeight_ = 0;
+    bool showedOverlay_ = false;
+    bool presented_ = false;
+
+    // Copies the picture's rectangle `area` (or all of it) onto `screen`;
+    // the scaled output is `target`.
+    int ShowArea(SDL_Surface* source, SDL_Surface* screen, Rect target, const Rect* area);
 };
 
 }  // namespace pimbley::platform

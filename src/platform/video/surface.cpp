@@ -1,17 +1,22 @@
 #include "platform/video/surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
 
+#include "platform/video/draw_recorder.h"
+
 namespace pimbley::platform {
+
+// The part of a blit left after clipping to both surfaces.
+struct Surface::Span {
+    int sx, sy, dx, dy, w, h;
+};
 
 namespace {
 
-// The part of a blit left after clipping to both surfaces.
-struct Span {
-    int sx, sy, dx, dy, w, h;
-};
+using Span = Surface::Span;
 
 // Clips one axis: source start s of length n within [0, sourceSize), destination
 // start d within [0, destSize). Works in 64 bits since frame fields are 32-bit.
@@ -47,8 +52,8 @@ const Pixel* SourceRow(const Surface& s, int y, int x) {
 }
 
 template <class Pixel>
-Pixel* DestRow(Surface& s, int y, int x) {
-    return reinterpret_cast<Pixel*>(s.Row(y)) + x;
+Pixel* DestRow(std::uint8_t* row, int x) {
+    return reinterpret_cast<Pixel*>(row) + x;
 }
 
 // Written as a select rather than a branch so the compiler can vectorise it.
@@ -60,7 +65,34 @@ void KeyedRow(const Pixel* __restrict src, Pixel* __restrict dst, int n, Pixel k
     }
 }
 
+// A row whose opaque runs are shorter than this on average is cheaper to
+// test pixel by pixel than to copy run by run.
+constexpr int kShortestWorthwhileRun = 16;
+
+template <class Pixel>
+void CopyRuns(const Pixel* sourceRow, Pixel* destRow, const std::uint32_t* runs,
+              const std::uint32_t* runsEnd, int sx, int w) {
+    const std::uint32_t from = static_cast<std::uint32_t>(sx),
+                        to = static_cast<std::uint32_t>(sx + w);
+    for (; runs != runsEnd; runs += 2) {
+        if (runs[0] >= to) break;
+        const std::uint32_t begin = std::max(runs[0], from), end = std::min(runs[1], to);
+        if (begin < end)
+            std::memcpy(destRow + (begin - from), sourceRow + begin, (end - begin) * sizeof(Pixel));
+    }
+}
+
 }  // namespace
+
+// Per row, the half-open column ranges [begin, end) of pixels that are not
+// the key, flattened as begin, end pairs. A dense row (many short runs) keeps
+// none and is drawn pixel by pixel instead.
+struct Surface::KeyRuns {
+    std::uint32_t key = 0;
+    std::vector<std::uint32_t> rowStart;  // index into runs; height + 1 entries
+    std::vector<std::uint32_t> runs;
+    std::vector<bool> dense;
+};
 
 int BytesPerPixel(PixelFormat format) {
     return format == PixelFormat::RGB565 ? 2 : 4;
@@ -102,7 +134,22 @@ Surface::Surface(int width, int height, PixelFormat format)
     }
 }
 
+std::uint64_t Surface::Version() const {
+    static std::atomic<std::uint64_t> lastVersion{0};
+    if (versionStale_) {
+        version_ = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+        versionStale_ = false;
+    }
+    return version_;
+}
+
 std::uint8_t* Surface::Row(int y) {
+    if (recorder_.to != nullptr) recorder_.to->DrawPendingNow();
+    PixelsChanged();
+    return WritableRow(y);
+}
+
+std::uint8_t* Surface::WritableRow(int y) {
     const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     if (format_ == PixelFormat::RGB565)
         return reinterpret_cast<std::uint8_t*>(pixels16_.data() + offset);
@@ -110,7 +157,56 @@ std::uint8_t* Surface::Row(int y) {
 }
 
 const std::uint8_t* Surface::Row(int y) const {
-    return const_cast<Surface*>(this)->Row(y);
+    const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    if (format_ == PixelFormat::RGB565)
+        return reinterpret_cast<const std::uint8_t*>(pixels16_.data() + offset);
+    return reinterpret_cast<const std::uint8_t*>(pixels32_.data() + offset);
+}
+
+template <class Pixel>
+void Surface::BuildRuns(KeyRuns& runs) const {
+    const Pixel key = static_cast<Pixel>(runs.key);
+    for (int y = 0; y < height_; ++y) {
+        const Pixel* row = SourceRow<Pixel>(*this, y, 0);
+        const std::size_t first = runs.runs.size();
+        runs.rowStart.push_back(static_cast<std::uint32_t>(first));
+        int x = 0;
+        while (x < width_) {
+            while (x < width_ && row[x] == key) ++x;
+            if (x == width_) break;
+            const int begin = x;
+            while (x < width_ && row[x] != key) ++x;
+            runs.runs.push_back(static_cast<std::uint32_t>(begin));
+            runs.runs.push_back(static_cast<std::uint32_t>(x));
+        }
+        const std::size_t count = (runs.runs.size() - first) / 2;
+        if (count * kShortestWorthwhileRun > static_cast<std::size_t>(width_)) {
+            runs.runs.resize(first);
+            runs.dense[static_cast<std::size_t>(y)] = true;
+        }
+    }
+    runs.rowStart.push_back(static_cast<std::uint32_t>(runs.runs.size()));
+}
+
+const Surface::KeyRuns* Surface::RunsFor(std::uint32_t key) const {
+    if (keyRuns_ && keyRuns_->key == key) return keyRuns_.get();
+    // A picture drawn once after each change (one being composed anew every
+    // frame) would pay for the runs and never use them.
+    if (keyedDrawsSinceChange_ < 1) {
+        ++keyedDrawsSinceChange_;
+        return nullptr;
+    }
+    auto runs = std::make_shared<KeyRuns>();
+    runs->key = key;
+    runs->rowStart.reserve(static_cast<std::size_t>(height_) + 1);
+    runs->dense.assign(static_cast<std::size_t>(height_), false);
+    if (format_ == PixelFormat::RGB565) {
+        BuildRuns<std::uint16_t>(*runs);
+    } else {
+        BuildRuns<std::uint32_t>(*runs);
+    }
+    keyRuns_ = std::move(runs);
+    return keyRuns_.get();
 }
 
 std::uint32_t Surface::GetPixel(int x, int y) const {
@@ -122,6 +218,12 @@ std::uint32_t Surface::GetPixel(int x, int y) const {
 
 void Surface::SetPixel(int x, int y, std::uint32_t pixel) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (recorder_.to != nullptr) {
+        recorder_.to->Record(
+            DrawCommand{DrawCommand::Kind::kFill, 0, nullptr, Rect{x, y, 1, 1}, 0, 0, pixel});
+        return;
+    }
+    PixelsChanged();
     const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                           static_cast<std::size_t>(x);
     if (format_ == PixelFormat::RGB565) {
@@ -136,17 +238,34 @@ void Surface::FillRect(Rect rect, std::uint32_t pixel) {
     const long long x1 = std::min<long long>(static_cast<long long>(rect.x) + rect.w, width_);
     const long long y1 = std::min<long long>(static_cast<long long>(rect.y) + rect.h, height_);
     if (x0 >= x1 || y0 >= y1) return;
+    if (recorder_.to != nullptr) {
+        const Rect clipped{x0, y0, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        recorder_.to->Record(
+            DrawCommand{DrawCommand::Kind::kFill, 0, nullptr, clipped, 0, 0, pixel});
+        return;
+    }
+    PixelsChanged();
     const int n = static_cast<int>(x1 - x0);
     for (int y = y0; y < y1; ++y) {
         if (format_ == PixelFormat::RGB565) {
-            std::fill_n(DestRow<std::uint16_t>(*this, y, x0), n, static_cast<std::uint16_t>(pixel));
+            std::fill_n(DestRow<std::uint16_t>(WritableRow(y), x0), n,
+                        static_cast<std::uint16_t>(pixel));
         } else {
-            std::fill_n(DestRow<std::uint32_t>(*this, y, x0), n, pixel);
+            std::fill_n(DestRow<std::uint32_t>(WritableRow(y), x0), n, pixel);
         }
     }
 }
 
 bool Surface::Blit(const Surface& source, Rect from, int toX, int toY) {
+    if (&source == this && recorder_.to != nullptr) {
+        // Drawn at once, in its place among what was recorded so far.
+        DrawRecorder* recorder = recorder_.to;
+        recorder->DrawPendingNow();
+        recorder_.to = nullptr;
+        const bool drew = Blit(source, from, toX, toY);
+        recorder_.to = recorder;
+        return drew;
+    }
     if (&source == this) {
         // Overlapping copies within one surface go through a copy of the source.
         const Surface copy = source;
@@ -154,6 +273,13 @@ bool Surface::Blit(const Surface& source, Rect from, int toX, int toY) {
     }
     const auto span = Clip(source, from, toX, toY, *this);
     if (!span) return false;
+    if (recorder_.to != nullptr) {
+        recorder_.to->Record(DrawCommand{DrawCommand::Kind::kCopy, source.Version(), &source,
+                                         Rect{span->dx, span->dy, span->w, span->h}, span->sx,
+                                         span->sy, 0});
+        return true;
+    }
+    PixelsChanged();
     if (source.format_ == format_) {
         const std::size_t bytes =
             static_cast<std::size_t>(span->w) * static_cast<std::size_t>(BytesPerPixel());
@@ -162,8 +288,8 @@ bool Surface::Blit(const Surface& source, Rect from, int toX, int toY) {
         const std::size_t destOffset =
             static_cast<std::size_t>(span->dx) * static_cast<std::size_t>(BytesPerPixel());
         for (int row = 0; row < span->h; ++row) {
-            std::memcpy(Row(span->dy + row) + destOffset, source.Row(span->sy + row) + offset,
-                        bytes);
+            std::memcpy(WritableRow(span->dy + row) + destOffset,
+                        source.Row(span->sy + row) + offset, bytes);
         }
         return true;
     }
@@ -178,22 +304,33 @@ bool Surface::Blit(const Surface& source, Rect from, int toX, int toY) {
 }
 
 bool Surface::BlitKeyed(const Surface& source, Rect from, int toX, int toY, std::uint32_t key) {
+    if (&source == this && recorder_.to != nullptr) {
+        DrawRecorder* recorder = recorder_.to;
+        recorder->DrawPendingNow();
+        recorder_.to = nullptr;
+        const bool drew = BlitKeyed(source, from, toX, toY, key);
+        recorder_.to = recorder;
+        return drew;
+    }
     if (&source == this) {
         const Surface copy = source;
         return BlitKeyed(copy, from, toX, toY, key);
     }
     const auto span = Clip(source, from, toX, toY, *this);
     if (!span) return false;
+    if (recorder_.to != nullptr) {
+        recorder_.to->Record(DrawCommand{DrawCommand::Kind::kKeyed, source.Version(), &source,
+                                         Rect{span->dx, span->dy, span->w, span->h}, span->sx,
+                                         span->sy, key});
+        return true;
+    }
+    PixelsChanged();
     if (source.format_ == format_) {
-        for (int row = 0; row < span->h; ++row) {
-            if (format_ == PixelFormat::RGB565) {
-                KeyedRow(SourceRow<std::uint16_t>(source, span->sy + row, span->sx),
-                         DestRow<std::uint16_t>(*this, span->dy + row, span->dx), span->w,
-                         static_cast<std::uint16_t>(key));
-            } else {
-                KeyedRow(SourceRow<std::uint32_t>(source, span->sy + row, span->sx),
-                         DestRow<std::uint32_t>(*this, span->dy + row, span->dx), span->w, key);
-            }
+        const KeyRuns* runs = source.RunsFor(key);
+        if (format_ == PixelFormat::RGB565) {
+            DrawKeyed<std::uint16_t>(source, runs, *span, key);
+        } else {
+            DrawKeyed<std::uint32_t>(source, runs, *span, key);
         }
         return true;
     }
@@ -207,6 +344,22 @@ bool Surface::BlitKeyed(const Surface& source, Rect from, int toX, int toY, std:
         }
     }
     return true;
+}
+
+template <class Pixel>
+void Surface::DrawKeyed(const Surface& source, const KeyRuns* runs, const Span& span,
+                        std::uint32_t key) {
+    for (int row = 0; row < span.h; ++row) {
+        const std::size_t sy = static_cast<std::size_t>(span.sy + row);
+        const Pixel* from = SourceRow<Pixel>(source, span.sy + row, 0);
+        Pixel* to = DestRow<Pixel>(WritableRow(span.dy + row), span.dx);
+        if (runs == nullptr || runs->dense[sy]) {
+            KeyedRow(from + span.sx, to, span.w, static_cast<Pixel>(key));
+        } else {
+            CopyRuns(from, to, runs->runs.data() + runs->rowStart[sy],
+                     runs->runs.data() + runs->rowStart[sy + 1], span.sx, span.w);
+        }
+    }
 }
 
 std::unique_ptr<Surface> Surface::ConvertTo(PixelFormat format) const {

@@ -11,6 +11,8 @@
 
 namespace pimbley::platform {
 
+class DrawRecorder;
+
 enum class PixelFormat { XRGB8888, RGB565 };
 
 struct Rect {
@@ -48,6 +50,7 @@ class Surface {
         return static_cast<std::size_t>(Pitch()) * static_cast<std::size_t>(height_);
     }
     // The first byte of row y (rows are contiguous, Pitch() bytes apart).
+    // Asking for a writable row counts as changing the pixels.
     std::uint8_t* Row(int y);
     const std::uint8_t* Row(int y) const;
 
@@ -65,8 +68,20 @@ class Surface {
     // Returns false when nothing was left to copy.
     bool Blit(const Surface& source, Rect from, int toX, int toY);
     // As Blit, but source pixels equal to `key` (raw, in the source's format)
-    // are not drawn.
+    // are not drawn. A picture drawn keyed more than once keeps, per row, the
+    // runs of pixels that are not the key, so later draws copy those runs
+    // whole instead of testing every pixel; any change to its pixels drops them.
     bool BlitKeyed(const Surface& source, Rect from, int toX, int toY, std::uint32_t key);
+
+    // A number naming the surface's present pixels: a new surface, and every
+    // change, gets one never given before; a copy keeps its original's.
+    std::uint64_t Version() const;
+
+    // While a recorder is attached, FillRect, SetPixel, Blit and BlitKeyed
+    // into this surface are handed to it instead of drawn (the recorder
+    // draws them later, in order, perhaps clipped). Null detaches.
+    void SetRecorder(DrawRecorder* recorder) { recorder_.to = recorder; }
+    DrawRecorder* Recorder() const { return recorder_.to; }
 
     std::uint32_t MapRGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
         return platform::MapRGB(format_, r, g, b);
@@ -79,7 +94,25 @@ class Surface {
     // A copy in another format (channels as MapRGB/GetRGB convert them).
     std::unique_ptr<Surface> ConvertTo(PixelFormat format) const;
 
+    struct KeyRuns;
+    struct Span;
+
   private:
+    // Every write to the pixels goes through this or PixelsChanged, so the
+    // runs are never stale.
+    std::uint8_t* WritableRow(int y);
+    void PixelsChanged() {
+        keyRuns_.reset();
+        keyedDrawsSinceChange_ = 0;
+        versionStale_ = true;
+    }
+    // The runs for `key`, or null while they are not worth building yet.
+    const KeyRuns* RunsFor(std::uint32_t key) const;
+    template <class Pixel>
+    void BuildRuns(KeyRuns& runs) const;
+    template <class Pixel>
+    void DrawKeyed(const Surface& source, const KeyRuns* runs, const Span& span, std::uint32_t key);
+
     int width_;
     int height_;
     PixelFormat format_;
@@ -87,6 +120,21 @@ class Surface {
     // access well-defined.
     std::vector<std::uint32_t> pixels32_;
     std::vector<std::uint16_t> pixels16_;
+    // Shared between copies, which start with the same pixels; rebuilt on
+    // demand after a change or for another key.
+    mutable std::shared_ptr<const KeyRuns> keyRuns_;
+    mutable int keyedDrawsSinceChange_ = 0;
+    // Given out lazily, so that drawing pixel by pixel costs nothing extra.
+    mutable std::uint64_t version_ = 0;
+    mutable bool versionStale_ = true;
+    // Not passed on to copies: a copy of the back buffer is not drawn through.
+    struct RecorderLink {
+        DrawRecorder* to = nullptr;
+        RecorderLink() = default;
+        RecorderLink(const RecorderLink&) {}
+        RecorderLink& operator=(const RecorderLink&) { return *this; }
+    };
+    RecorderLink recorder_;
 };
 
 }  // namespace pimbley::platform

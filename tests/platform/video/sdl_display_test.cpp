@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace pimbley::platform {
 namespace {
@@ -249,6 +251,51 @@ TEST_F(SdlDisplayTest, SoftwareDisplayScalesIntoAFullScreenWindow) {
                                SoftwarePlacement(d.Window(), integerScale));
         EXPECT_TRUE(d.WindowToPicture(0, 0).inside);
         d.Close();
+    }
+}
+
+// Every pixel of the window surface, row by row.
+std::vector<std::uint8_t> WindowPixels(SDL_Window* window) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    std::vector<std::uint8_t> pixels;
+    if (s == nullptr) return pixels;
+    SDL_LockSurface(s);
+    const std::size_t row = static_cast<std::size_t>(s->w) * s->format->BytesPerPixel;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* from = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        pixels.insert(pixels.end(), from, from + row);
+    }
+    SDL_UnlockSurface(s);
+    return pixels;
+}
+
+// Showing only the rectangles a frame changed leaves the window exactly as
+// showing the whole frame does, in a window and scaled full screen, at both
+// depths; with nothing changed nothing is shown, and the window is right.
+TEST_F(SdlDisplayTest, SoftwareDisplayShowsChangedRectanglesAsAWholePresentationWould) {
+    for (const bool fullScreen : {false, true}) {
+        for (const int depth : {32, 16}) {
+            SCOPED_TRACE(std::string(fullScreen ? "full screen " : "window ") +
+                         std::to_string(depth));
+            SoftwareDisplay d(SoftwareDisplay::Options{fullScreen, false});
+            if (!d.Create()) GTEST_SKIP() << "the SDL video driver here cannot create a window";
+            BringUp(d, depth);
+            Surface& back = *d.BackBuffer();
+            DrawTestPicture(back);
+            ASSERT_EQ(d.PresentChanges({}), PresentResult::kPresented) << "the first is whole";
+            ExpectTestPictureShown(WindowSurfaceOf(d.Window()),
+                                   SoftwarePlacement(d.Window(), false));
+            const std::vector<Rect> changed = {{0, 0, 3, 3}, {101, 49, 37, 11}, {797, 590, 3, 10}};
+            for (std::size_t i = 0; i < changed.size(); ++i)
+                back.FillRect(changed[i], back.MapRGB(0, static_cast<std::uint8_t>(80 * i), 40));
+            ASSERT_EQ(d.PresentChanges(changed), PresentResult::kPresented);
+            const std::vector<std::uint8_t> partial = WindowPixels(d.Window());
+            ASSERT_EQ(d.PresentChanges({}), PresentResult::kPresented);
+            EXPECT_EQ(WindowPixels(d.Window()), partial);
+            ASSERT_EQ(d.Present(), PresentResult::kPresented);
+            EXPECT_EQ(WindowPixels(d.Window()), partial);
+            d.Close();
+        }
     }
 }
 

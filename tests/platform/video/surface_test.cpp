@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -109,6 +110,75 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, SurfaceBlit,
                          [](const auto& info) {
                              return info.param == PixelFormat::RGB565 ? "RGB565" : "XRGB8888";
                          });
+
+// The plain definition of a keyed blit of the whole source at (toX, toY).
+void ExpectKeyedBlitOf(const Surface& source, const Surface& before, const Surface& after, int toX,
+                       int toY, std::uint32_t key) {
+    for (int y = 0; y < after.Height(); ++y) {
+        for (int x = 0; x < after.Width(); ++x) {
+            const std::uint32_t s = source.GetPixel(x - toX, y - toY);
+            const bool inSource = x - toX >= 0 && x - toX < source.Width() && y - toY >= 0 &&
+                                  y - toY < source.Height();
+            const std::uint32_t want = inSource && s != key ? s : before.GetPixel(x, y);
+            ASSERT_EQ(after.GetPixel(x, y), want) << "at " << x << "," << y;
+        }
+    }
+}
+
+// A picture drawn again and again must show every change made to it between
+// draws, by any way of writing it, and each key asked for.
+TEST_P(SurfaceBlit, KeyedRedrawsFollowEveryChangeToThePicture) {
+    const PixelFormat format = GetParam();
+    Surface picture(64, 6, format);
+    const std::uint32_t key = picture.KeyColour();
+    // Row 0 opaque, row 1 key, row 2 two long runs, row 3 many short runs
+    // (every other pixel), row 4 key at both ends, row 5 a single pixel.
+    picture.Fill(picture.MapRGB(10, 20, 30));
+    picture.FillRect(Rect{0, 1, 64, 1}, key);
+    picture.FillRect(Rect{20, 2, 10, 1}, key);
+    for (int x = 0; x < 64; x += 2) picture.SetPixel(x, 3, key);
+    picture.FillRect(Rect{0, 4, 5, 1}, key);
+    picture.FillRect(Rect{59, 4, 5, 1}, key);
+    picture.FillRect(Rect{0, 5, 64, 1}, key);
+    picture.SetPixel(33, 5, picture.MapRGB(255, 0, 0));
+
+    const std::uint32_t background = picture.MapRGB(0, 0, 255);
+    int step = 0;
+    auto drawAndCheck = [&](std::uint32_t withKey) {
+        SCOPED_TRACE("draw " + std::to_string(step++));
+        for (const int toX : {0, -7, 30}) {
+            Surface dest(80, 8, format);
+            dest.Fill(background);
+            const Surface before = dest;
+            dest.BlitKeyed(picture, Rect{0, 0, 64, 6}, toX, 1, withKey);
+            ExpectKeyedBlitOf(picture, before, dest, toX, 1, withKey);
+        }
+    };
+    for (int i = 0; i < 3; ++i) drawAndCheck(key);
+    picture.SetPixel(25, 2, picture.MapRGB(0, 255, 0));
+    drawAndCheck(key);
+    drawAndCheck(key);
+    picture.FillRect(Rect{10, 0, 4, 1}, key);
+    drawAndCheck(key);
+    drawAndCheck(key);
+    Surface patch(3, 1, format);
+    patch.Fill(key);
+    picture.Blit(patch, Rect{0, 0, 3, 1}, 40, 2);
+    drawAndCheck(key);
+    drawAndCheck(key);
+    picture.BlitKeyed(patch, Rect{0, 0, 3, 1}, 0, 0, 0);
+    drawAndCheck(key);
+    drawAndCheck(key);
+    std::fill_n(picture.Row(5), picture.Pitch(), std::uint8_t{0});
+    drawAndCheck(key);
+    drawAndCheck(picture.MapRGB(10, 20, 30));
+    drawAndCheck(picture.MapRGB(10, 20, 30));
+    drawAndCheck(key);
+    // A copy starts with the same pixels, and changing it leaves the original alone.
+    Surface copy = picture;
+    copy.Fill(key);
+    drawAndCheck(key);
+}
 
 TEST(Surface, BlitAcrossFormatsConvertsAndKeysOnTheSourceValue) {
     Surface source(2, 1, PixelFormat::XRGB8888);

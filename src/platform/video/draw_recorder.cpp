@@ -1,0 +1,183 @@
+#include "platform/video/draw_recorder.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace pimbley::platform {
+
+namespace {
+
+bool Intersect(const Rect& a, const Rect& b, Rect& out) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x0 >= x1 || y0 >= y1) return false;
+    out = Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+// Overlapping or sharing an edge: one rectangle covers both at no extra cost.
+bool Touch(const Rect& a, const Rect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+Rect Bounds(const Rect& a, const Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+struct CommandHash {
+    std::size_t operator()(const DrawCommand& c) const {
+        std::uint64_t h = c.version * 0x9E3779B97F4A7C15ull;
+        for (const std::int64_t v :
+             {static_cast<std::int64_t>(c.kind), std::int64_t{c.to.x}, std::int64_t{c.to.y},
+              std::int64_t{c.to.w}, std::int64_t{c.to.h}, std::int64_t{c.fromX},
+              std::int64_t{c.fromY}, std::int64_t{c.value}}) {
+            h = (h ^ static_cast<std::uint64_t>(v)) * 0x100000001B3ull;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+}  // namespace
+
+bool MergeRects(std::vector<Rect>& rects, std::size_t most) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                if (!Touch(rects[i], rects[j])) continue;
+                rects[i] = Bounds(rects[i], rects[j]);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+    return rects.size() <= most;
+}
+
+void DrawRecorder::Begin(Surface& target) {
+    target_ = &target;
+    current_.clear();
+    drawnEarly_ = 0;
+    // Pixels written between frames are not what the last list left there.
+    whole_ = invalidated_ || target.Version() != targetVersion_;
+    invalidated_ = false;
+    target.SetRecorder(this);
+}
+
+void DrawRecorder::DrawPendingNow() {
+    if (target_ == nullptr) return;
+    target_->SetRecorder(nullptr);
+    for (; drawnEarly_ < current_.size(); ++drawnEarly_) Draw(current_[drawnEarly_], nullptr);
+    target_->SetRecorder(this);
+    whole_ = true;
+}
+
+void DrawRecorder::Draw(const DrawCommand& c, const Rect* clip) {
+    Rect to = c.to;
+    if (clip != nullptr && !Intersect(c.to, *clip, to)) return;
+    const int fromX = c.fromX + (to.x - c.to.x), fromY = c.fromY + (to.y - c.to.y);
+    switch (c.kind) {
+        case DrawCommand::Kind::kFill:
+            target_->FillRect(to, c.value);
+            break;
+        case DrawCommand::Kind::kCopy:
+            target_->Blit(*c.source, Rect{fromX, fromY, to.w, to.h}, to.x, to.y);
+            break;
+        case DrawCommand::Kind::kKeyed:
+            target_->BlitKeyed(*c.source, Rect{fromX, fromY, to.w, to.h}, to.x, to.y, c.value);
+            break;
+    }
+}
+
+bool DrawRecorder::FindChanges(std::vector<Rect>& rects) {
+    // Each step of this frame is paired with an equal step of the last one,
+    // first with first; what finds no partner changed the picture where it
+    // lands. Partners must keep their order, or overlapping steps may have
+    // swapped which one is on top. Most frames differ from the last in a few
+    // steps, or none: the equal steps at both ends pair off at once.
+    const std::size_t n0 = previous_.size(), n1 = current_.size();
+    std::size_t head = 0;
+    while (head < n0 && head < n1 && previous_[head] == current_[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < n0 - head && tail < n1 - head &&
+           previous_[n0 - 1 - tail] == current_[n1 - 1 - tail])
+        ++tail;
+    const std::size_t end0 = n0 - tail, end1 = n1 - tail;
+    if (head == end0 && head == end1) return true;
+
+    partner_.assign(end1 - head, kNoPartner);
+    paired_.assign(end0 - head, false);
+    constexpr std::size_t kFewSteps = 48;
+    if (end0 - head <= kFewSteps) {
+        for (std::size_t i = head; i < end1; ++i) {
+            for (std::size_t j = head; j < end0; ++j) {
+                if (paired_[j - head] || !(previous_[j] == current_[i])) continue;
+                paired_[j - head] = true;
+                partner_[i - head] = j;
+                break;
+            }
+        }
+    } else {
+        std::unordered_map<DrawCommand, std::vector<std::size_t>, CommandHash> earlier;
+        earlier.reserve(end0 - head);
+        for (std::size_t j = end0; j-- > head;) earlier[previous_[j]].push_back(j);
+        for (std::size_t i = head; i < end1; ++i) {
+            auto found = earlier.find(current_[i]);
+            if (found == earlier.end() || found->second.empty()) continue;
+            const std::size_t j = found->second.back();
+            found->second.pop_back();
+            paired_[j - head] = true;
+            partner_[i - head] = j;
+        }
+    }
+    std::size_t lastPartner = 0;
+    std::size_t changes = 0;
+    for (std::size_t i = head; i < end1; ++i) {
+        const std::size_t j = partner_[i - head];
+        if (j == kNoPartner) {
+            if (++changes > kMostRecordedChanges) return false;
+            rects.push_back(current_[i].to);
+            continue;
+        }
+        if (j < lastPartner) return false;
+        lastPartner = j;
+    }
+    for (std::size_t j = head; j < end0; ++j) {
+        if (paired_[j - head]) continue;
+        if (++changes > kMostRecordedChanges) return false;
+        rects.push_back(previous_[j].to);
+    }
+    if (!MergeRects(rects, kMostRects)) return false;
+    long long area = 0;
+    for (const Rect& r : rects) area += static_cast<long long>(r.w) * r.h;
+    return area * 2 <= static_cast<long long>(target_->Width()) * target_->Height();
+}
+
+FrameChanges DrawRecorder::End() {
+    FrameChanges changes;
+    if (target_ == nullptr) return changes;
+    target_->SetRecorder(nullptr);
+    if (!whole_ && !FindChanges(changes.rects)) whole_ = true;
+    if (whole_) {
+        changes.rects.clear();
+        changes.whole = true;
+        for (std::size_t i = drawnEarly_; i < current_.size(); ++i) Draw(current_[i], nullptr);
+        ++wholeFrames_;
+    } else {
+        for (const Rect& r : changes.rects) {
+            for (const DrawCommand& c : current_) Draw(c, &r);
+        }
+        ++partFrames_;
+    }
+    targetVersion_ = target_->Version();
+    previous_.swap(current_);
+    current_.clear();
+    target_ = nullptr;
+    return changes;
+}
+
+}  // namespace pimbley::platform
