@@ -22,9 +22,12 @@ namespace fs = std::filesystem;
 using testing::ContainsInOrder;
 using testing::DemoFolder;
 using testing::DemoRun;
+using testing::Inside;
+using testing::LastTree;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::TraceTexts;
+using testing::TreeObject;
 
 // The demo's playthrough up to Pip cured (its line "screenshot 06pipcured.png").
 std::string UntilPipIsCured() {
@@ -47,34 +50,6 @@ DemoRun Play(const std::string& script) {
     DemoFolder folder;
     TempFolder shots;
     return testing::PlayDemoScript(folder, script, shots.path());
-}
-
-struct TreeObject {
-    std::string path, kind, state;
-    int x = 0, y = 0, w = 0, h = 0;
-    bool visible = false;
-};
-
-// The objects of the last "tree" in a trace.
-std::vector<TreeObject> LastTree(const std::vector<std::string>& trace) {
-    std::vector<TreeObject> objects;
-    std::string time;
-    for (const std::string& line : trace) {
-        std::istringstream in(line);
-        std::string t, word, visible;
-        TreeObject o;
-        if (!(in >> t >> word) || word != "object") continue;
-        if (t != time) objects.clear();
-        time = t;
-        in >> o.path >> o.kind >> o.x >> o.y >> o.w >> o.h >> visible >> o.state;
-        o.visible = visible == "True";
-        objects.push_back(o);
-    }
-    return objects;
-}
-
-bool Inside(const TreeObject& o, int x, int y) {
-    return x > o.x && x < o.x + o.w && y > o.y && y < o.y + o.h;
 }
 
 void CheckBackWithPip(const DemoRun& run, const std::string& game, const std::string& result) {

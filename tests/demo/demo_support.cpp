@@ -72,6 +72,34 @@ const SavedObject* FindIn(const SavedObject& parent, std::string_view name) {
 
 }  // namespace
 
+std::vector<TreeObject> LastTree(const std::vector<std::string>& trace) {
+    std::vector<TreeObject> objects;
+    std::string time;
+    for (const std::string& line : trace) {
+        std::istringstream in(line);
+        std::string t, word, visible;
+        TreeObject o;
+        if (!(in >> t >> word) || word != "object") continue;
+        if (t != time) objects.clear();
+        time = t;
+        in >> o.path >> o.kind >> o.x >> o.y >> o.w >> o.h >> visible >> o.state;
+        o.visible = visible == "True";
+        objects.push_back(o);
+    }
+    return objects;
+}
+
+const TreeObject* FindTreeObject(const std::vector<TreeObject>& tree, std::string_view path) {
+    for (const TreeObject& o : tree) {
+        if (o.path == path) return &o;
+    }
+    return nullptr;
+}
+
+bool Inside(const TreeObject& o, int x, int y) {
+    return x > o.x && x < o.x + o.w && y > o.y && y < o.y + o.h;
+}
+
 DemoFolder::DemoFolder() {
     fs::copy(fs::path(PIMBLEY_DEMO) / "Info", path() / "Info", fs::copy_options::recursive);
     // The easier twins of the puzzle boards.

@@ -323,6 +323,12 @@ class Writer {
         t_.Text(dir + "scripts.txt", ScriptList({{"doctor", Cur("doctor.txt")}}));
         t_.Text(dir + "data.txt", DataFile(Cur("states.txt"), Cur("anim.txt"), Cur("sounds.txt"),
                                            Cur("scripts.txt")));
+        // Halls, rooms and space load the doctor from this file as a child of
+        // their own. A global object has one place for every screen that
+        // shows it: the saved state of a screen, taken while another screen
+        // has moved her, would keep that other place. Only the labs show the
+        // global doctor (the puzzle asks the global one about its pieces),
+        // and all three put her in the same place.
         t_.Text(dir + "doctorobj.txt",
                 ObjectFile("doctor", "doctor", Cur("data.txt"), "nothing", ""));
         globalObjects_.push_back(dir + "doctorobj.txt");
@@ -888,7 +894,7 @@ class Writer {
 
     void Screens() {
         const std::string doors = kObjects + "doors\\";
-        const std::string doctor = "GlobalObject_doctor";
+        const std::string doctor = kObjects + "doctor\\doctorobj.txt";
         Screen({"introscreen",
                 "hall",
                 "",

@@ -320,6 +320,36 @@ Image Hub(bool lit) {
     return c.Resolve();
 }
 
+// The face of a counter: the icon of what it counts and the number beside it.
+Image CounterFace(const Image& icon, int n) {
+    Canvas c(136, 60);
+    c.ORoundRect(3, 3, 130, 54, 22, Rgb{60, 70, 130}, kGold, 3);
+    DrawTextCentered(c, std::to_string(n), 96, 16, 4, kWhite, kInk, 2);
+    Image face = c.Resolve();
+    // The icon's transparent pixels leave the panel as it is.
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const Rgb p = icon.at(x, y);
+            if (p != kKey) face.set(8 + x, 5 + y, p);
+        }
+    }
+    return face;
+}
+
+Image SmallPlanet() {
+    Canvas c(50, 50);
+    c.OCircle(25, 25, 15, Rgb{240, 150, 90}, kInk, 2);
+    c.Arc(25, 27, 23, 6, -10, 190, 3, kGold);
+    return c.Resolve();
+}
+
+Image SmallInvention() {
+    Canvas c(50, 50);
+    c.OCircle(25, 20, 13, kGold, kInk, 2);
+    c.ORoundRect(19, 32, 12, 10, 2, Rgb{150, 150, 170}, kInk, 1.5);
+    return c.Resolve();
+}
+
 Image SpaceScene() {
     Canvas c(800, 600);
     c.Rect(0, 0, 800, 600, kNight);
@@ -476,7 +506,9 @@ class Subgames {
             // What the board makes: shown on success, worth an invention point.
             const std::string invention = "invention" + std::to_string(n);
             Prop(inventions, invention, "Invention", invention, Invention(n), Invention(n),
-                 {"mtp toobj_points_addpoints_inventions_1", "mtp cs_" + std::string(next[n - 1])});
+                 {"mtp toobj_points_addpoints_inventions_1",
+                  "mtp toscreen_spacescreen_toobj_inventioncount_incrementstate",
+                  "mtp cs_" + std::string(next[n - 1])});
 
             const std::string buttons = kObjects + "puzzlebuttons\\";
             out_.screens.push_back(
@@ -493,12 +525,45 @@ class Subgames {
         }
     }
 
+    // A counter the child sees: its states "default", "better1" ... show 0, 1
+    // ... `max` beside `icon`; the message "incrementstate" moves it on by one,
+    // and at `max` it stays.
+    void Counter(const std::string& dir, const std::string& name, const Image& icon, int max) {
+        Sheet s;
+        for (int n = 0; n <= max; ++n) s.Add("n" + std::to_string(n), CounterFace(icon, n));
+        s.Pack();
+        t_.Picture(dir + name + ".bmp", s.image());
+        std::vector<FrameRec> frames;
+        std::vector<AnimState> anims;
+        std::vector<StateRec> states;
+        for (int n = 0; n <= max; ++n) {
+            const std::string face = "n" + std::to_string(n);
+            frames.push_back(s.Frame(face, face));
+            anims.push_back({face, 1000, false, {{face}}});
+            states.push_back(
+                {n == 0 ? "default" : "better" + std::to_string(n), "nothing", face, "nothing"});
+        }
+        t_.Text(dir + name + "frames.txt", FrameFile(frames));
+        t_.Text(dir + name + "anim.txt",
+                AnimFile(Cur(name + ".bmp"), Cur(name + "frames.txt"), anims));
+        t_.Text(dir + name + "states.txt", StateFile(states));
+        t_.Text(dir + name + "data.txt",
+                DataFile(Cur(name + "states.txt"), Cur(name + "anim.txt"), "nothing", "nothing"));
+        t_.Text(dir + name + ".txt",
+                ObjectFile("button", name, Cur(name + "data.txt"), "nothing", ""));
+    }
+
     void Space() {
         const std::string dir = kObjects + "space\\";
         t_.Text(dir + "sounds.txt", SoundFile({{"sparkle", "globalsound_twinkle"}}));
         const std::string sounds = Cur("sounds.txt");
         Prop(dir, "planet", "planetobject", "planet", Planet(false), Planet(true),
-             {"runsound sparkle", "mtp toobj_points_addpoints_planets_1"}, sounds);
+             {"runsound sparkle", "mtp toobj_points_addpoints_planets_1",
+              "mtp toobj_planetcount_incrementstate"},
+             sounds);
+        Counter(dir, "starcount", SmallStar(kGold, false), 30);
+        Counter(dir, "planetcount", SmallPlanet(), 20);
+        Counter(dir, "inventioncount", SmallInvention(), 9);
         Prop(dir, "wormhole", "wormholeobject", "wormhole", Wormhole(false), Wormhole(true),
              {"mtp cs_floor2hall1"});
         Prop(dir, "question", "questionobject", "question", Hub(false), Hub(true),
@@ -511,7 +576,11 @@ class Subgames {
         Lines menuChildren;
         for (const auto& [name, colour] : stars) {
             Prop(dir, name, "starobject", name, SmallStar(colour, false), SmallStar(colour, true),
-                 {"runsound sparkle", "mtp toobj_points_addpoints_stars_1"}, sounds);
+                 // A star is a child of the pie menu, which delivers "toobj" only
+                 // to its own children: the screen passes these on.
+                 {"runsound sparkle", "mtp toscreen_currentscreen_toobj_points_addpoints_stars_1",
+                  "mtp toscreen_currentscreen_toobj_starcount_incrementstate"},
+                 sounds);
             menuChildren.push_back(dir + name + ".txt");
         }
         // The pie menu lays its four stars out on a circle when it is placed.
@@ -546,8 +615,10 @@ class Subgames {
              "arrive",
              {dir + "shootingstar.txt xpos_-300 ypos_70", dir + "planet.txt xpos_90 ypos_120",
               dir + "starmenu.txt xpos_375 ypos_225", dir + "wormhole.txt xpos_620 ypos_330",
-              dir + "question.txt xpos_720 ypos_20", "GlobalObject_doctor xpos_20 ypos_278",
-              "GlobalObject_points"},
+              dir + "question.txt xpos_720 ypos_20",
+              kObjects + "doctor\\doctorobj.txt xpos_20 ypos_278", "GlobalObject_points",
+              dir + "starcount.txt xpos_190 ypos_530", dir + "planetcount.txt xpos_340 ypos_530",
+              dir + "inventioncount.txt xpos_490 ypos_530"},
              SpaceScene()});
     }
 
