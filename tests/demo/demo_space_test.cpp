@@ -29,7 +29,7 @@ constexpr const char* kIntoSpace =
     // A screen changed by a message, not by a click, lets the next click pass by.
     "click 60 40\n"
     "tree\n"
-    "click 395 360\n"
+    "click 335 360\n"
     "wait 3000\n"
     "click 752 375\n"
     "wait 3000\n"

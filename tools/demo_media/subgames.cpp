@@ -49,6 +49,7 @@ struct Piece {
 
 struct Board {
     std::string title;
+    std::string spoken, hint, cheer;  // the doctor's words on arrival, on AGAIN, at the goal
     std::vector<Piece> normal, easy;
     std::vector<std::pair<int, int>> hints;  // cells the normal board's pieces belong on
 };
@@ -59,6 +60,11 @@ struct Board {
 const std::vector<Board>& Boards() {
     static const std::vector<Board> boards = {
         {"LIGHT LAB",
+         "This is the light lab! Help the light reach the red and white goal. Drag the mirrors "
+         "onto the dotted circles, then press GO.",
+         "Did the light stop? It bumped into the rock. Put a mirror on each dotted circle, so "
+         "the light turns down and then right. Then press GO.",
+         "You did it! The light reached the goal, and it made a lamp! Click the lamp.",
          {{"light", 0, 2, false, 10, "yellow"},
           {"allobstacle", 8, 2},
           {"goal", 9, 6},
@@ -71,13 +77,18 @@ const std::vector<Board>& Boards() {
           {"rightmirror", 11, 0, true}},
          {{4, 2}, {4, 6}}},
         {"MATTER LAB",
-         {{"matter", 0, 4, false, 10, "solid"},
+         "This is the matter lab! The ice cube must reach the goal, but ice cannot get past "
+         "rocks. Put the pipes on the dotted circles, then press GO.",
+         "Did the ice stop at a rock? Ice cannot get past rocks. The warm pipe melts it into "
+         "water, and the hot pipe turns water into steam. Then press GO.",
+         "You did it! The steam floated to the goal, and it made a rain cloud! Click the cloud.",
+         {{"icematter", 0, 4, false, 10, "solid"},
           {"solidobstacle", 4, 4},
           {"solidliquidobstacle", 8, 4},
           {"goal", 10, 4},
           {"solidtoliquidpipe", 10, 0, true},
           {"liquidtogaspipe", 11, 0, true}},
-         {{"matter", 0, 4, false, 10, "solid"},
+         {{"icematter", 0, 4, false, 10, "solid"},
           {"solidtoliquidpipe", 2, 4},
           {"solidobstacle", 4, 4},
           {"solidliquidobstacle", 8, 4},
@@ -85,12 +96,17 @@ const std::vector<Board>& Boards() {
           {"liquidtogaspipe", 11, 0, true}},
          {{2, 4}, {6, 4}}},
         {"LEMONADE LAB",
-         {{"matter", 0, 3, false, 10, "liquid", {"dirt"}},
+         "This is the lemonade lab! Clean the muddy water, then add lemon, then sugar. Put the "
+         "pieces on the dotted circles, then press GO.",
+         "Not quite! First the filter takes the dirt out. Then add the lemon, and the sugar "
+         "last. Then press GO.",
+         "You did it! Clean water, lemon and sugar make lemonade! Click the glass.",
+         {{"mudmatter", 0, 3, false, 10, "liquid", {"dirt"}},
           {"goal", 10, 3, false, 0, "nothing", {"lemon", "sugar"}, "ordered"},
           {"dirtfilter", 9, 7, true},
           {"lemonfactory", 10, 7, true},
           {"sugarfactory", 11, 7, true}},
-         {{"matter", 0, 3, false, 10, "liquid", {"dirt"}},
+         {{"mudmatter", 0, 3, false, 10, "liquid", {"dirt"}},
           {"goal", 10, 3, false, 0, "nothing", {"lemon", "sugar"}, "ordered"},
           {"dirtfilter", 2, 3},
           {"lemonfactory", 4, 3},
@@ -100,19 +116,15 @@ const std::vector<Board>& Boards() {
     return boards;
 }
 
-const std::vector<std::string> kKinds = {"light",
-                                         "matter",
-                                         "rightmirror",
-                                         "leftmirror",
-                                         "allobstacle",
-                                         "goal",
-                                         "solidtoliquidpipe",
-                                         "liquidtogaspipe",
-                                         "solidobstacle",
-                                         "solidliquidobstacle",
-                                         "dirtfilter",
-                                         "lemonfactory",
-                                         "sugarfactory"};
+// A traveller's kind only has to hold "light" or "matter", so each lab's
+// traveller has a kind (and so a picture) of its own: the ice cube of the
+// matter lab, the muddy water of the lemonade lab. Its picture stays while it
+// travels: the rules never switch a piece's state.
+const std::vector<std::string> kKinds = {"light",           "matter",        "icematter",
+                                         "mudmatter",       "rightmirror",   "leftmirror",
+                                         "allobstacle",     "goal",          "solidtoliquidpipe",
+                                         "liquidtogaspipe", "solidobstacle", "solidliquidobstacle",
+                                         "dirtfilter",      "lemonfactory",  "sugarfactory"};
 
 Lines BoardFile(const std::string& title, const std::vector<Piece>& pieces) {
     Lines l = {title, "version 1", "8", "12", "nothing", "nothing"};
@@ -156,9 +168,13 @@ Image PieceIcon(const std::string& kind) {
         c.Rect(2, 2, 44, 44, Rgb{60, 50, 110});
         c.Circle(24, 24, 17, Rgb{255, 240, 150});
         c.Circle(24, 24, 11, kGold);
-    } else if (kind == "matter") {
+    } else if (kind == "matter" || kind == "icematter") {
         c.ORoundRect(11, 11, 26, 26, 5, kIce, kWater, 2);
         c.Line(16, 17, 22, 17, 3, kWhite);
+    } else if (kind == "mudmatter") {
+        c.OEllipse(24, 28, 17, 12, kMud, kInk, 2);
+        c.Ellipse(20, 25, 7, 3, Mix(kMud, kWater, 0.5));
+        c.Circle(31, 31, 3, Rgb{90, 60, 35});
     } else if (kind == "rightmirror" || kind == "leftmirror") {
         const bool down = kind == "rightmirror";
         c.OLine(8, 8, 40, 40, 7, kMirror, kInk, 2);
@@ -443,6 +459,8 @@ class Subgames {
         const std::vector<std::pair<std::string, std::string>> info = {
             {"light", "This is light. It shines in a straight line until something turns it."},
             {"matter", "This is matter. It can be solid ice, liquid water, or gas."},
+            {"icematter", "This is an ice cube. Ice is solid. Warm it, and it melts into water."},
+            {"mudmatter", "This is muddy water. A filter can take the dirt out."},
             {"rightmirror", "A mirror! It sends the light down."},
             {"leftmirror", "A mirror! It sends the light to the right."},
             {"allobstacle", "A big rock. Nothing can get past it."},
@@ -472,8 +490,6 @@ class Subgames {
         // One puzzle per screen: the buttons reach it by its kind.
         Prop(dir, "go", "button", "start", Button("GO", kGreen, false), Button("GO", kGreen, true),
              {"mtp totype_puzzle_startpuzzle"});
-        Prop(dir, "reset", "button", "reset", Button("AGAIN", kOrange, false),
-             Button("AGAIN", kOrange, true), {"mtp totype_puzzle_resetpuzzle"});
         Prop(dir, "home", "button", "home", Button("HOME", Rgb{120, 140, 220}, false),
              Button("HOME", Rgb{120, 140, 220}, true), {"mtp cs_floor2hall1"});
         for (const char* next : {"puzzlescreen2", "puzzlescreen3", "spacescreen"}) {
@@ -511,16 +527,48 @@ class Subgames {
                   "mtp cs_" + std::string(next[n - 1])});
 
             const std::string buttons = kObjects + "puzzlebuttons\\";
+            const std::string screen = "\\Info\\Screens\\puzzlescreen" + std::to_string(n) + "\\";
+            const std::string lab = "lab" + std::to_string(n);
+            // The instruction, spoken each time the lab opens.
+            t_.Speech(screen + "sounds\\instruction.wma", "en-us+f3", 140, 58, board.spoken);
+            t_.Text(screen + "voiceanim.txt", AnimFile("nothing", "nothing", {}));
+            t_.Text(screen + "voicesounds.txt",
+                    SoundFile({{"speech", Cur("sounds\\instruction.wav")}}));
+            t_.Text(screen + "voicestates.txt",
+                    StateFile({{"default", "speech", "nothing", "nothing"}}));
+            t_.Text(screen + "voicedata.txt", DataFile(Cur("voicestates.txt"), Cur("voiceanim.txt"),
+                                                       Cur("voicesounds.txt"), "nothing"));
+            t_.Text(screen + "instruction.txt",
+                    ObjectFile("button", "instruction", Cur("voicedata.txt"), "nothing", ""));
+            // AGAIN: the board goes back, and the doctor says what usually
+            // goes wrong (the puzzle itself only beeps).
+            Prop(buttons, "reset" + std::to_string(n), "button", "reset",
+                 Button("AGAIN", kOrange, false), Button("AGAIN", kOrange, true),
+                 {"mtp totype_puzzle_resetpuzzle", "mtp toobj_doctor_runstate_hint" + lab});
+            out_.doctorLines.push_back({"hint" + lab, board.hint});
+            // The goal reached: the puzzle moves its screen's patients on and
+            // asks the doctor for their state's line. This silent "patient"
+            // turns that into the doctor's cheer for the lab.
+            t_.Text(screen + "cheerstates.txt",
+                    StateFile({{"default", "nothing", "nothing", "nothing"},
+                               {"better1", "nothing", "nothing", "nothing"}}));
+            t_.Text(screen + "cheerdata.txt",
+                    DataFile(Cur("cheerstates.txt"), Cur("voiceanim.txt"), "nothing", "nothing"));
+            t_.Text(screen + "cheer.txt",
+                    ObjectFile("patient", lab, Cur("cheerdata.txt"), "nothing", ""));
+            out_.doctorLines.push_back({"default" + lab, board.cheer});
+            out_.doctorLines.push_back({"better1" + lab, board.cheer});
             out_.screens.push_back(
                 {"puzzlescreen" + std::to_string(n),
                  "hall",
                  "arrive",
                  {"GlobalObject_doctor xpos_0 ypos_300",
                   dir + "puzzle" + std::to_string(n) + ".txt", buttons + "go.txt xpos_712 ypos_95",
-                  buttons + "reset.txt xpos_712 ypos_165",
+                  buttons + "reset" + std::to_string(n) + ".txt xpos_712 ypos_165",
                   inventions + invention + ".txt xpos_704 ypos_238 visible_off",
                   buttons + "to" + next[n - 1] + ".txt xpos_712 ypos_345",
-                  buttons + "home.txt xpos_712 ypos_415", "GlobalObject_points"},
+                  buttons + "home.txt xpos_712 ypos_415", "GlobalObject_points",
+                  screen + "instruction.txt", screen + "cheer.txt"},
                  PuzzleScene(board)});
         }
     }
