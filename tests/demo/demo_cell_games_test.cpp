@@ -258,6 +258,26 @@ TEST(DemoCellGames, PipsBreakerRoundIsLostWithThreeBubbles) {
         << why;
 }
 
+// Lulu cured: the demo's playthrough up to her cure.
+std::string UntilLuluIsCured() {
+    const std::string all = ReadBytes(fs::path(PIMBLEY_DEMO) / "playthrough.txt").value_or("");
+    const std::size_t at = all.find("screenshot 12lulucured.png");
+    return at == std::string::npos ? std::string() : all.substr(0, at);
+}
+
+TEST(DemoCellGames, LulusShooterRoundIsLostWhenTheBottleStaysUnderTheGerms) {
+    const std::string start = UntilLuluIsCured();
+    ASSERT_FALSE(start.empty());
+    // The bottle parked under the middle of the row, never firing: the
+    // germs' drops find it twice.
+    const std::string script = start + kHand + "click 480 260\nwait 3000\n" + kPlay +
+                               "move 300 560\nwait 240000\nwait 10000\ntree\n";
+    const DemoRun run = Play(script);
+    CheckBackWithPatient(run, "shootergame", "lost", "floor2door1room", "lulu");
+    const std::vector<std::string> sounds = SoundsOn(run.trace, "shootergame");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "\\Info\\cellgames\\fire.wma"), 0);
+}
+
 TEST(DemoCellGames, LulusShooterRoundIsWonAndRepeatsWithTheSameSeed) {
     // Lulu cured: the rest of the demo's playthrough up to her cure.
     const std::string all = ReadBytes(fs::path(PIMBLEY_DEMO) / "playthrough.txt").value_or("");

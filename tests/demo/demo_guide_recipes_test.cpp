@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,17 +48,27 @@ struct Outcome {
     std::vector<std::string> errors;
 };
 
-// Carries out a recipe's steps in the program folder `root`:
+// The texts between backticks in `line`, in order.
+std::vector<std::string> Quoted(const std::string& line) {
+    std::vector<std::string> quoted;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t open = line.find('`', at);
+        if (open == std::string::npos) break;
+        const std::size_t close = line.find('`', open + 1);
+        if (close == std::string::npos) break;
+        quoted.push_back(line.substr(open + 1, close - open - 1));
+        at = close + 1;
+    }
+    return quoted;
+}
+
+// Carries out a recipe's steps in the program folder `root`, each written on
+// one line of the recipe:
 //   Copy the folder `A` to `B`.        Delete `A`.
-//   File `A`, whole:  + a listing      Add to `A`... + a listing
-//   Picture `A`: W × H.                In `A`, replace `x` with `y`.
+//   File `A`, whole:  + a listing      Add to `A` ... + a listing
+//   Picture `A`: W × H.                in `A`, replace `x` with `y`.
 Outcome Follow(const std::string& recipe, const fs::path& root) {
-    static const std::regex copy(R"(Copy the folder `([^`]+)` to `([^`]+)`)");
-    static const std::regex remove(R"(Delete `([^`]+)`\.)");
-    static const std::regex whole(R"(File `([^`]+)`, whole:)");
-    static const std::regex add(R"(Add to `([^`]+)`)");
-    static const std::regex picture(R"(Picture `([^`]+)`: (\d+) × (\d+))");
-    static const std::regex replace(R"([Ii]n `([^`]+)`, replace `([^`]+)` with `([^`]+)`)");
     Outcome out;
     std::istringstream in(recipe);
     std::string line;
@@ -67,11 +76,10 @@ Outcome Follow(const std::string& recipe, const fs::path& root) {
     fs::path pending;
     bool appending = false, inBlock = false;
     std::vector<std::string> block;
-    std::smatch m;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::size_t text = line.find_first_not_of(' ');
-        const std::string trimmed = text == std::string::npos ? "" : line.substr(text);
+        std::string trimmed = text == std::string::npos ? "" : line.substr(text);
         if (trimmed.rfind("```", 0) == 0) {
             if (!inBlock) {
                 inBlock = true;
@@ -98,38 +106,55 @@ Outcome Follow(const std::string& recipe, const fs::path& root) {
                                                                          : trimmed);
             continue;
         }
+        // A numbered step: "1. Copy the folder ...".
+        const std::size_t dot = trimmed.find(". ");
+        if (dot != std::string::npos && dot > 0 && dot < 3 &&
+            trimmed.find_first_not_of("0123456789") == dot)
+            trimmed = trimmed.substr(dot + 2);
+        const std::vector<std::string> q = Quoted(trimmed);
         std::error_code error;
-        if (std::regex_search(line, m, copy)) {
-            fs::copy(Native(root, m[1]), Native(root, m[2]), fs::copy_options::recursive, error);
+        auto starts = [&trimmed](const char* words) { return trimmed.rfind(words, 0) == 0; };
+        if (starts("Copy the folder `") && q.size() >= 2) {
+            fs::copy(Native(root, q[0]), Native(root, q[1]), fs::copy_options::recursive, error);
             if (error) out.errors.push_back(line + ": " + error.message());
             ++out.steps;
-        } else if (std::regex_search(line, m, remove)) {
-            if (!fs::remove(Native(root, m[1]), error))
+        } else if (starts("Delete `") && q.size() == 1) {
+            if (!fs::remove(Native(root, q[0]), error))
                 out.errors.push_back(line + ": no such file");
             ++out.steps;
-        } else if (std::regex_search(line, m, whole)) {
-            pending = Native(root, m[1]);
+        } else if (starts("File `") && trimmed.find("`, whole:") != std::string::npos) {
+            pending = Native(root, q[0]);
             appending = false;
-        } else if (std::regex_search(line, m, picture)) {
-            const fs::path file = Native(root, m[1]);
+        } else if (starts("Add to `")) {
+            pending = Native(root, q[0]);
+            appending = true;
+        } else if (starts("Picture `") && q.size() == 1) {
+            // "Picture `A`: 800 × 600."
+            std::istringstream size(trimmed.substr(trimmed.find("`:") + 2));
+            int width = 0, height = 0;
+            std::string times;
+            size >> width >> times >> height;
+            if (width <= 0 || height <= 0) {
+                out.errors.push_back(line + ": no size");
+                continue;
+            }
+            const fs::path file = Native(root, q[0]);
             fs::create_directories(file.parent_path());
-            std::ofstream(file, std::ios::binary) << testing::Bmp24Bytes(
-                testing::SolidPixels(std::stoi(m[2]), std::stoi(m[3]), 0x60A0D0));
+            std::ofstream(file, std::ios::binary)
+                << testing::Bmp24Bytes(testing::SolidPixels(width, height, 0x60A0D0));
             ++out.steps;
-        } else if (std::regex_search(line, m, replace)) {
-            const fs::path file = Native(root, m[1]);
+        } else if (trimmed.find("n `") != std::string::npos &&
+                   trimmed.find("`, replace `") != std::string::npos && q.size() == 3) {
+            const fs::path file = Native(root, q[0]);
             std::string bytes = ReadBytes(file).value_or("");
-            const std::size_t at = bytes.find(m[2].str());
+            const std::size_t at = bytes.find(q[1]);
             if (at == std::string::npos) {
                 out.errors.push_back(line + ": the text is not in the file");
             } else {
-                bytes.replace(at, m[2].length(), m[3].str());
+                bytes.replace(at, q[1].size(), q[2]);
                 std::ofstream(file, std::ios::binary) << bytes;
             }
             ++out.steps;
-        } else if (std::regex_search(line, m, add)) {
-            pending = Native(root, m[1]);
-            appending = true;
         }
     }
     if (!pending.empty()) out.errors.push_back("a listing for " + pending.string() + " is missing");
