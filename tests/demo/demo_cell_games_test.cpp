@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "demo/demo_support.h"
+#include "support/bmp_fixture_support.h"
 
 namespace pimbley {
 namespace {
@@ -256,6 +257,34 @@ TEST(DemoCellGames, PipsBreakerRoundIsLostWithThreeBubbles) {
     EXPECT_TRUE(
         ContainsInOrder(messages, {"hideobj_replay", "hideobj_replay", "subgame_lost"}, why))
         << why;
+}
+
+TEST(DemoCellGames, PipsBreakerRoundIsWonWithAPaddleAsWideAsTheScreen) {
+    const std::string start = UntilPipIsCured();
+    ASSERT_FALSE(start.empty());
+    // What is checked here is how a won round ends, not a child's aim: in
+    // this copy of the demo the paddle is 1600 pixels wide, so parked at the
+    // left edge it never misses, and a small move every five seconds changes
+    // the bubble's path until the last block is gone (seed 11 lays the blocks
+    // out so that it takes about two minutes).
+    DemoFolder folder;
+    folder.Write("Info/breakergame/paddle.bmp",
+                 testing::Bmp24Bytes(testing::SolidPixels(1600, 26, 0x5090F0)));
+    std::string frames;
+    for (const char* name : {"paddledefault", "paddlebad"}) {
+        frames += std::string(name) +
+                  "\r\nnothing\r\nstable\r\nstable\r\n0\r\n0\r\n1600\r\n26\r\nnothing\r\n";
+    }
+    folder.Write("Info/breakergame/paddleframes.txt", frames);
+    std::string script = start + kHand + kPipArm + "wait 3000\n" + kAgain + "move 0 550\n";
+    for (int i = 0; i < 16; ++i) script += "wait 5000\nmove 37 550\nwait 5000\nmove 0 550\n";
+    script += "wait 10000\ntree\n";
+    TempFolder shots;
+    const DemoRun run = testing::PlayDemoScript(folder, script, shots.path(), 11);
+    CheckBackWithPip(run, "breakergame", "won");
+    // Every block was hit, and no bubble was lost.
+    const std::vector<std::string> messages = TraceTexts(run.trace, "message");
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "hideobj_replay"), 0);
 }
 
 // Lulu cured: the demo's playthrough up to her cure.
