@@ -93,7 +93,7 @@ find_window() {
 }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep "$4"; }
 played=no
-launcher=$(find_window 'Quillon')
+launcher=$(find_window 'Pimbley')
 if [ -n "$launcher" ]; then
     click "$launcher" 205 138 1
     age=$(find_window 'Options Menu -- Pimbley')
@@ -102,7 +102,7 @@ if [ -n "$launcher" ]; then
         click "$age" 205 390 0
     fi
 fi
-window=$(find_window 'Quillon 1\.0')
+window=$(find_window "Pimbley: Doctor Poppy's clinic")
 if [ -n "$window" ]; then
     sleep 7
     click "$window" 400 520 14

@@ -32,11 +32,18 @@ trap 'rm -rf "$work"' EXIT INT TERM
 rm -rf "$root/demo/Info" "$root/demo/InfoEasy"
 "$build/tools/pimbley_demo_media" "$root/demo" "$work"
 
-# Spoken lines: relative path, voice, words per minute, pitch, text.
+# Spoken lines: relative path, voice, words per minute, pitch, milliseconds of
+# silence before the words, text.
 tab=$(printf '\t')
-while IFS="$tab" read -r rel voice speed pitch text; do
+while IFS="$tab" read -r rel voice speed pitch delay text; do
     mkdir -p "$work/wav/$(dirname "$rel")"
-    espeak-ng -v "$voice" -s "$speed" -p "$pitch" -a 150 -w "$work/wav/$rel" "$text"
+    if [ "$delay" -gt 0 ]; then
+        espeak-ng -v "$voice" -s "$speed" -p "$pitch" -a 150 -w "$work/spoken.wav" "$text"
+        ffmpeg -nostdin -hide_banner -loglevel error -y -i "$work/spoken.wav" -af "adelay=$delay" \
+            -fflags +bitexact -flags:a +bitexact "$work/wav/$rel"
+    else
+        espeak-ng -v "$voice" -s "$speed" -p "$pitch" -a 150 -w "$work/wav/$rel" "$text"
+    fi
 done < "$work/speech.tsv"
 
 # Every sound: mono, 22050 Hz, the music at 32 kbit/s and the rest at 24. The

@@ -7,7 +7,7 @@
 namespace pimbley {
 
 struct MakerInfo {
-    std::string name = "Gandry";
+    std::string name = "Pimbley";
     std::string supportEmail = "support@pimbley.example";
     std::string webAddress = "www.pimbley.example";
     std::string webSite = "https://www.pimbley.example/";

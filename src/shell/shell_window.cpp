@@ -205,7 +205,7 @@ std::string MakerLine(const MakerInfo& maker) {
 ShellWindow MakeLauncherWindow(const MakerInfo& maker) {
     ShellWindow form;
     form.name = kLauncherWindow;
-    form.caption = "Quillon";
+    form.caption = "Pimbley";
     form.width = TwipsToPixels(6165);
     form.height = TwipsToPixels(8340);
     form.back = kLightGreen;
@@ -219,7 +219,7 @@ ShellWindow MakeLauncherWindow(const MakerInfo& maker) {
     AddPair(form, 11, Rect{0, 0, kSmallSize, kSmallSize}, "close");
     form.labels.push_back(MakeLabel("Label1", "Please Select an Option...", kTitleFont,
                                     Rect{8, 46, form.width - 16, 36}, true));
-    Label label3 = MakeLabel("Label3", "Visit Gandry For More Fun Games", kLinkFontLarger,
+    Label label3 = MakeLabel("Label3", "Visit Pimbley For More Fun Games", kLinkFontLarger,
                              Rect{8, 500, form.width - 16, 18}, true);
     label3.link = true;
     form.labels.push_back(label3);

@@ -161,8 +161,8 @@ void PlayInTheXServer() {
     std::string window;
     const bool shown = WaitUntil(
         [&] {
-            const std::optional<std::string> found =
-                play.Xdotool({"search", "--onlyvisible", "--name", "^Quillon 1\\.0$"});
+            const std::optional<std::string> found = play.Xdotool(
+                {"search", "--onlyvisible", "--name", "^Pimbley: Doctor Poppy's clinic$"});
             if (!found || found->empty()) return false;
             window = found->substr(0, found->find('\n'));
             const std::optional<std::string> geometry = play.Xdotool({"getwindowgeometry", window});
@@ -206,7 +206,7 @@ void LauncherInTheXServer() {
     ASSERT_TRUE(play.game_.Started());
 
     // The launcher, 411 x 556, beside the figure; Play first.
-    const std::string launcher = play.FindWindow("Quillon", "411x556");
+    const std::string launcher = play.FindWindow("Pimbley", "411x556");
     ASSERT_FALSE(launcher.empty()) << "no launcher window\n" << play.Log();
     EXPECT_EQ(play.folder_.File("GameMode.txt"), "Normal\r\n");
     ASSERT_TRUE(play.ClickIn(launcher, 205, 138));
@@ -218,7 +218,7 @@ void LauncherInTheXServer() {
     ASSERT_TRUE(play.ClickIn(age, 205, 390));
 
     // Through the loading window to the game window; the intro screen's door.
-    const std::string game = play.FindWindow("Quillon 1\\.0", "800x600");
+    const std::string game = play.FindWindow("Pimbley: Doctor Poppy's clinic", "800x600");
     ASSERT_FALSE(game.empty()) << "no game window\n" << play.Log();
     EXPECT_EQ(play.folder_.File("DialogMode.txt"), "On\r\n");
     EXPECT_EQ(play.folder_.File("DifficultyLevel.txt"), "Hard\r\n");

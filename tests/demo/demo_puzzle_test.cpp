@@ -53,11 +53,37 @@ TEST(DemoPuzzleTest, TheLightLabIsSolvedByMovingTwoMirrors) {
     EXPECT_EQ(visibility("puzzlescreen1/invention1"), "True");
     EXPECT_EQ(visibility("puzzlescreen1/reset"), "True");
 
+    // The lab said what to do as it opened, and the doctor cheered at the goal.
+    EXPECT_TRUE(ContainsInOrder(sounds,
+                                {"\\Info\\Screens\\puzzlescreen1\\sounds\\instruction.wma",
+                                 highlight, "\\Info\\Objects\\doctor\\sounds\\better1lab1.wma"},
+                                why))
+        << why;
+
     // The invention is worth a point and leads to the next lab.
     EXPECT_EQ(TraceTexts(run.trace, "points"), std::vector<std::string>{"inventions 1"});
     EXPECT_TRUE(
         ContainsInOrder(TraceTexts(run.trace, "screen"), {"puzzlescreen1", "puzzlescreen2"}, why))
         << why;
+}
+
+TEST(DemoPuzzleTest, GoWithTheMirrorsLeftAsideStopsTheLightAndAgainGivesAHint) {
+    DemoFolder folder;
+    TempFolder output;
+    // GO at once: the light meets the rock; then AGAIN.
+    const DemoRun run = PlayDemoScript(folder,
+                                       "wait 1000\nmessage cs_puzzlescreen1\nwait 2000\n"
+                                       "click 60 40\nclick 750 125\nwait 6000\n"
+                                       "click 750 195\nwait 8000\n",
+                                       output.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The stop is a beep; the hint names what went wrong.
+    EXPECT_EQ(TraceTexts(run.trace, "beep").size(), 1u);
+    std::string why;
+    EXPECT_TRUE(ContainsInOrder(TraceTexts(run.trace, "sound"),
+                                {"\\Info\\Objects\\doctor\\sounds\\hintlab1.wma"}, why))
+        << why;
+    EXPECT_TRUE(TraceTexts(run.trace, "points").empty());
 }
 
 }  // namespace

@@ -73,6 +73,34 @@ const SavedObject* FindIn(const SavedObject& parent, std::string_view name) {
 
 }  // namespace
 
+std::vector<TreeObject> LastTree(const std::vector<std::string>& trace) {
+    std::vector<TreeObject> objects;
+    std::string time;
+    for (const std::string& line : trace) {
+        std::istringstream in(line);
+        std::string t, word, visible;
+        TreeObject o;
+        if (!(in >> t >> word) || word != "object") continue;
+        if (t != time) objects.clear();
+        time = t;
+        in >> o.path >> o.kind >> o.x >> o.y >> o.w >> o.h >> visible >> o.state;
+        o.visible = visible == "True";
+        objects.push_back(o);
+    }
+    return objects;
+}
+
+const TreeObject* FindTreeObject(const std::vector<TreeObject>& tree, std::string_view path) {
+    for (const TreeObject& o : tree) {
+        if (o.path == path) return &o;
+    }
+    return nullptr;
+}
+
+bool Inside(const TreeObject& o, int x, int y) {
+    return x > o.x && x < o.x + o.w && y > o.y && y < o.y + o.h;
+}
+
 DemoFolder::DemoFolder() {
     // Staged by the very script tools/play.sh stages the demo with, so that a
     // content folder it leaves out is missing here too.
@@ -213,27 +241,6 @@ std::string PlaythroughUntil(const std::string& line) {
     const std::string all = ReadBytes(fs::path(PIMBLEY_DEMO) / "playthrough.txt").value_or("");
     const std::size_t at = all.find(line);
     return at == std::string::npos ? std::string() : all.substr(0, at);
-}
-
-std::vector<TreeObject> LastTree(const std::vector<std::string>& trace) {
-    std::vector<TreeObject> objects;
-    std::string time;
-    for (const std::string& line : trace) {
-        std::istringstream in(line);
-        std::string t, word, visible;
-        TreeObject o;
-        if (!(in >> t >> word) || word != "object") continue;
-        if (t != time) objects.clear();
-        time = t;
-        in >> o.path >> o.kind >> o.x >> o.y >> o.w >> o.h >> visible >> o.state;
-        o.visible = visible == "True";
-        objects.push_back(o);
-    }
-    return objects;
-}
-
-bool Inside(const TreeObject& o, int x, int y) {
-    return x > o.x && x < o.x + o.w && y > o.y && y < o.y + o.h;
 }
 
 std::optional<std::string> GermClicks(const std::vector<TreeObject>& good,

@@ -74,6 +74,21 @@ std::optional<std::vector<SavedObject>> ReadSavedGame(const std::string& text, s
 const SavedObject* FindSaved(const std::vector<SavedObject>& screens, std::string_view screen,
                              std::string_view object);
 
+// One object of a "tree" dump: its path under the screen, kind, place, size,
+// visibility and state.
+struct TreeObject {
+    std::string path, kind, state;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool visible = false;
+};
+
+// The objects of the last "tree" in a trace.
+std::vector<TreeObject> LastTree(const std::vector<std::string>& trace);
+// The object at `path` in `tree`, or null.
+const TreeObject* FindTreeObject(const std::vector<TreeObject>& tree, std::string_view path);
+// Whether (x, y) lies strictly inside the object's box.
+bool Inside(const TreeObject& o, int x, int y);
+
 // Compares two PNG files pixel for pixel. Empty when they show the same
 // picture; otherwise what differs (size, or how many pixels and the first).
 std::string ComparePictures(const std::string& expectedPng, const std::string& actualPng);
@@ -113,18 +128,6 @@ inline constexpr const char* kSolveLightLab =
     "tree\n"
     "click 752 286\n"
     "wait 2000\n";
-
-// One object of a "tree" dump.
-struct TreeObject {
-    std::string path, kind, state;
-    int x = 0, y = 0, w = 0, h = 0;
-    bool visible = false;
-};
-
-// The objects of the last "tree" in a trace.
-std::vector<TreeObject> LastTree(const std::vector<std::string>& trace);
-
-bool Inside(const TreeObject& o, int x, int y);
 
 // Clicks that catch every germ (`bad`) of a Bobbler round and no friendly cell
 // (`good`); none, with the germ that cannot be reached in `unreachable`, when

@@ -216,6 +216,33 @@ Sound MakeTwinkle() {
     return s;
 }
 
+Sound MakeWon() {
+    Sound s;
+    const int notes[] = {72, 76, 79, 84, 79, 84};
+    const double at[] = {0.0, 0.15, 0.3, 0.45, 0.75, 0.9};
+    for (int i = 0; i < 6; ++i) {
+        const double len = i == 5 ? 1.2 : 0.14;
+        Note(s, at[i], len + 0.05, Midi(notes[i]), Shape::kSquare, 0.2, 0.5);
+        Note(s, at[i], len + 0.05, Midi(notes[i]), Shape::kTriangle, 0.3, 0.6);
+    }
+    for (int n : {60, 64, 67, 72}) Note(s, 0.9, 1.25, Midi(n), Shape::kTriangle, 0.12, 0.6);
+    const int sparkle[] = {96, 100, 103, 108};
+    for (int i = 0; i < 4; ++i)
+        Note(s, 1.2 + i * 0.1, 0.4, Midi(sparkle[i]), Shape::kSine, 0.3, 0.1);
+    return s;
+}
+
+Sound MakeLost() {
+    Sound s;
+    const int notes[] = {67, 66, 65, 64};
+    for (int i = 0; i < 4; ++i) {
+        const double len = i == 3 ? 1.1 : 0.38;
+        Note(s, i * 0.45, len, Midi(notes[i]), Shape::kTriangle, 0.35, 0.5);
+        Note(s, i * 0.45, len, Midi(notes[i] - 12), Shape::kSine, 0.25, 0.5);
+    }
+    return s;
+}
+
 Sound MakeMusic() {
     Sound s;
     Noise noise;

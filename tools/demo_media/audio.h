@@ -23,6 +23,8 @@ Sound MakeDing();     // the elevator's two-tone bell
 Sound MakeChime();    // a patient feels a little better
 Sound MakeFanfare();  // a patient is cured
 Sound MakeTwinkle();  // sparkles for the healthy-tip screens
+Sound MakeWon();      // a round of a game is won: a bright tune with a last long chord
+Sound MakeLost();     // a round is lost: four soft falling notes, kind rather than sad
 Sound MakeMusic();    // the cheerful tune that loops under the game
 
 }  // namespace demo

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio.h"
 #include "font.h"
 #include "image.h"
 
@@ -22,21 +23,26 @@ std::string Cur(const std::string& file) {
 
 // ---- pictures ----
 
-// A round germ: a spiky blob with a grumpy face; `marked` gives it a bandage
-// cross and a sleepy face (it has been caught).
+// A round germ: a spiky blob with a grumpy face; `marked` (caught) shows it
+// pale and asleep inside a soap bubble, so that a caught germ is plain to see.
 Image Germ(int size, Rgb body, bool marked) {
     Canvas c(size, size);
     const double m = size / 2.0, r = size * 0.36;
+    if (marked) {
+        c.OCircle(m, m, m - 2, Rgb{215, 240, 255}, Rgb{90, 160, 220}, 2);
+        body = Mix(body, kWhite, 0.55);
+    }
     for (int i = 0; i < 8; ++i) {
         const double a = i * 3.14159265 / 4;
-        c.Circle(m + std::cos(a) * r * 1.15, m + std::sin(a) * r * 1.15, size * 0.09, body);
+        c.Circle(m + std::cos(a) * r * 1.05, m + std::sin(a) * r * 1.05, size * 0.08, body);
     }
-    c.OCircle(m, m, r, body, kInk, 2);
+    c.OCircle(m, m, r * 0.92, body, kInk, 2);
     if (marked) {
+        // Closed eyes and a small round mouth: fast asleep.
         c.Line(m - r * 0.45, m - r * 0.2, m - r * 0.1, m - r * 0.2, 3, kInk);
         c.Line(m + r * 0.1, m - r * 0.2, m + r * 0.45, m - r * 0.2, 3, kInk);
-        c.Rect(m - r * 0.7, m + r * 0.05, r * 1.4, r * 0.35, kWhite);
-        c.Rect(m - r * 0.15, m - r * 0.25, r * 0.3, r * 0.95, kWhite);
+        c.Circle(m, m + r * 0.35, r * 0.12, kInk);
+        c.Circle(m - size * 0.2, m - size * 0.25, size * 0.07, kWhite);
     } else {
         c.Circle(m - r * 0.35, m - r * 0.15, r * 0.18, kWhite);
         c.Circle(m + r * 0.35, m - r * 0.15, r * 0.18, kWhite);
@@ -109,6 +115,70 @@ Image PlayButton(bool lit, const std::string& word) {
     return c.Resolve();
 }
 
+// A heart for the lives counter; `lost` is an empty outline.
+void Heart(Canvas& c, double x, double y, bool lost) {
+    const Rgb fill = lost ? Rgb{235, 230, 240} : Rgb{235, 70, 90};
+    c.Circle(x + 9, y + 9, 10, kInk);
+    c.Circle(x + 25, y + 9, 10, kInk);
+    c.Polygon({{x - 1, y + 12}, {x + 35, y + 12}, {x + 17, y + 33}}, kInk);
+    c.Circle(x + 9, y + 9, 8, fill);
+    c.Circle(x + 25, y + 9, 8, fill);
+    c.Polygon({{x + 2, y + 12}, {x + 32, y + 12}, {x + 17, y + 29}}, fill);
+}
+
+// The lives or balls left: `left` full signs out of `all`, in a row on a panel.
+Image LivesFace(int left, int all, bool balls) {
+    const int w = 20 + 44 * all;
+    Canvas c(w, 56);
+    c.ORoundRect(3, 3, w - 6, 50, 20, Rgb{255, 250, 235}, kInk, 3);
+    for (int i = 0; i < all; ++i) {
+        const double x = 14 + 44 * i;
+        if (balls) {
+            const Rgb tint = i < left ? Rgb{90, 160, 255} : Rgb{235, 230, 240};
+            c.OCircle(x + 18, 28, 15, Mix(tint, kWhite, 0.4), Mix(tint, kInk, 0.4), 2);
+            c.Circle(x + 13, 23, 4, kWhite);
+        } else {
+            Heart(c, x + 1, 11, i >= left);
+        }
+    }
+    return c.Resolve();
+}
+
+// The card that ends a round: a big star and "YOU DID IT!", or a small rain
+// cloud and "OH NO!" with a smile (a lost round is no disaster).
+Image ResultCard(bool won) {
+    Canvas c(500, 300);
+    const Rgb fill = won ? Rgb{255, 245, 170} : Rgb{220, 235, 255};
+    c.ORoundRect(4, 4, 492, 292, 40, fill, kInk, 4);
+    if (won) {
+        std::vector<Pt> star;
+        for (int i = 0; i < 10; ++i) {
+            const double a = -3.14159265 / 2 + i * 3.14159265 / 5;
+            const double r = i % 2 == 0 ? 70 : 30;
+            star.push_back({250 + r * std::cos(a), 105 + r * std::sin(a)});
+        }
+        c.Polygon(star, kInk);
+        for (Pt& p : star) p = {250 + (p.x - 250) * 0.9, 107 + (p.y - 105) * 0.9};
+        c.Polygon(star, Rgb{255, 200, 40});
+        for (double x : {90.0, 410.0}) {
+            c.Circle(x, 70, 9, Rgb{255, 140, 160});
+            c.Circle(x + 20, 120, 6, Rgb{120, 200, 255});
+        }
+        DrawTextCentered(c, "YOU DID IT!", 250, 200, 6, Rgb{80, 190, 90}, kInk, 3);
+    } else {
+        c.OCircle(210, 95, 38, kWhite, kInk, 3);
+        c.OCircle(265, 85, 48, kWhite, kInk, 3);
+        c.OCircle(315, 105, 32, kWhite, kInk, 3);
+        c.Rect(200, 100, 120, 35, kWhite);
+        for (double x : {215.0, 255.0, 295.0}) c.Line(x, 150, x - 6, 168, 5, Rgb{90, 160, 240});
+        c.Arc(262, 100, 14, 9, 20, 160, 3, kInk);
+        c.Circle(250, 82, 4, kInk);
+        c.Circle(275, 82, 4, kInk);
+        DrawTextCentered(c, "OH NO!", 250, 200, 6, Rgb{90, 150, 240}, kInk, 3);
+    }
+    return c.Resolve();
+}
+
 Image Backdrop(Rgb top, Rgb bottom, Rgb dots) {
     Canvas c(800, 600);
     for (int y = 0; y < 600; y += 10) c.Rect(0, y, 800, 10, Mix(top, bottom, y / 600.0));
@@ -144,9 +214,12 @@ struct Frame2 {
 };
 
 // One cell's files in `dir`: picture, frames, animations for "default" and
-// "bad", the two states, its sounds, and the data file `dataName`.
+// "bad", the two states, its sounds, and the data file `dataName`. A state's
+// script other than "nothing" names a script of `dir`'s "scripts.txt".
 void CellFiles(ContentTree& t, const std::string& dir, const std::string& stem, const Image& normal,
-               const Image& bad, const std::vector<SoundRec>& sounds, const std::string& dataName) {
+               const Image& bad, const std::vector<SoundRec>& sounds, const std::string& dataName,
+               const std::string& defaultScript = "nothing",
+               const std::string& badScript = "nothing") {
     Sheet s;
     s.Add("default", normal);
     s.Add("bad", bad);
@@ -157,16 +230,19 @@ void CellFiles(ContentTree& t, const std::string& dir, const std::string& stem, 
     t.Text(dir + stem + "anim.txt", AnimFile(Cur(stem + ".bmp"), Cur(stem + "frames.txt"),
                                              {{"default", 1000, false, {{stem + "default"}}},
                                               {"bad", 1000, false, {{stem + "bad"}}}}));
-    t.Text(dir + stem + "states.txt", StateFile({{"default", "nothing", "default", "nothing"},
-                                                 {"bad", "nothing", "bad", "nothing"}}));
+    t.Text(dir + stem + "states.txt", StateFile({{"default", "nothing", "default", defaultScript},
+                                                 {"bad", "nothing", "bad", badScript}}));
     t.Text(dir + stem + "sounds.txt", SoundFile(sounds));
-    t.Text(dir + dataName, DataFile(Cur(stem + "states.txt"), Cur(stem + "anim.txt"),
-                                    Cur(stem + "sounds.txt"), "nothing"));
+    const bool scripted = defaultScript != "nothing" || badScript != "nothing";
+    t.Text(dir + dataName,
+           DataFile(Cur(stem + "states.txt"), Cur(stem + "anim.txt"), Cur(stem + "sounds.txt"),
+                    scripted ? Cur("scripts.txt") : "nothing"));
 }
 
-// A button on a game screen that tells the play area `message` and hides itself.
+// A button on a game screen that tells the play area `message`, runs `more`
+// and hides itself.
 void GameButton(ContentTree& t, const std::string& dir, const std::string& name,
-                const std::string& word, const std::string& message) {
+                const std::string& word, const std::string& message, const Lines& more = {}) {
     Sheet s;
     s.Add("normal", PlayButton(false, word));
     s.Add("lit", PlayButton(true, word));
@@ -179,17 +255,12 @@ void GameButton(ContentTree& t, const std::string& dir, const std::string& name,
                                               {"lit", 1000, false, {{name + "lit"}}}}));
     t.Text(dir + name + "states.txt", StateFile({{"default", "nothing", "normal", name},
                                                  {"highlight", "nothing", "lit", name}}));
-    const Lines script = {"begin",
-                          "if action = mouseclick*",
-                          "mtp toobj_playarea_" + message,
-                          "mtp hideobj_" + name,
-                          "change default",
-                          "elseif action = mouseover*",
-                          "change highlight",
-                          "elseif action = notmouseover*",
-                          "change default",
-                          "endif",
-                          "end"};
+    Lines script = {"begin", "if action = mouseclick*", "mtp toobj_playarea_" + message};
+    script.insert(script.end(), more.begin(), more.end());
+    script.insert(
+        script.end(),
+        {"mtp hideobj_" + name, "change default", "elseif action = mouseover*", "change highlight",
+         "elseif action = notmouseover*", "change default", "endif", "end"});
     CheckScript(t, dir + name + ".scr", script);
     t.Text(dir + name + ".scr", script);
     t.Text(dir + name + "scripts.txt", ScriptList({{name, Cur(name + ".scr")}}));
@@ -198,12 +269,61 @@ void GameButton(ContentTree& t, const std::string& dir, const std::string& name,
     t.Text(dir + name + ".txt", ObjectFile("button", name, Cur(name + "data.txt"), "nothing", ""));
 }
 
-// The screen itself: a tiled background, the play area and its buttons.
+// The lives (or balls) counter of a game screen, named "lives": "default"
+// shows all of them, each "incrementstate" one fewer ("better1", ...).
+void LivesCounter(ContentTree& t, const std::string& dir, int all, bool balls) {
+    Sheet s;
+    for (int left = all; left >= 0; --left) {
+        s.Add("left" + std::to_string(left), LivesFace(left, all, balls));
+    }
+    s.Pack();
+    t.Picture(dir + "lives.bmp", s.image());
+    std::vector<FrameRec> frames;
+    std::vector<AnimState> anims;
+    std::vector<StateRec> states;
+    for (int left = all; left >= 0; --left) {
+        const std::string face = "left" + std::to_string(left);
+        frames.push_back(s.Frame(face, face));
+        anims.push_back({face, 1000, false, {{face}}});
+        states.push_back({left == all ? "default" : "better" + std::to_string(all - left),
+                          "nothing", face, "nothing"});
+    }
+    t.Text(dir + "livesframes.txt", FrameFile(frames));
+    t.Text(dir + "livesanim.txt", AnimFile(Cur("lives.bmp"), Cur("livesframes.txt"), anims));
+    t.Text(dir + "livesstates.txt", StateFile(states));
+    t.Text(dir + "livesdata.txt",
+           DataFile(Cur("livesstates.txt"), Cur("livesanim.txt"), "nothing", "nothing"));
+    t.Text(dir + "lives.txt", ObjectFile("button", "lives", Cur("livesdata.txt"), "nothing", ""));
+}
+
+struct GameText {
+    std::string title;        // drawn at the top of the screen
+    std::string instruction;  // drawn under the title, and spoken on arrival
+    std::string spoken;
+};
+
+// The screen itself: a tiled background with the game's title and one line
+// of instruction, the play area, its buttons, a voice that says the
+// instruction each time the screen opens, and a silent stand-in named
+// "doctor" (a help line the game asks of the doctor as the screen opens is
+// not spoken over the game).
 std::string GameScreen(ContentTree& t, const std::string& name, const std::string& kind,
-                       const Image& backdrop, const std::vector<std::string>& buttons,
-                       const std::string& settings) {
+                       const Image& backdrop, const GameText& text,
+                       const std::vector<std::string>& buttons, const std::string& settings) {
     const std::string dir = "\\Info\\Screens\\" + name + "\\";
-    TiledPicture tiles = TileBackground(backdrop, "background");
+    Image scene = backdrop;
+    {
+        Canvas c(800, 110);
+        DrawTextCentered(c, text.title, 400, 12, 5, Rgb{255, 205, 45}, kInk, 2.5);
+        DrawTextCentered(c, text.instruction, 400, 68, 2.4, kWhite, kInk, 1.5);
+        const Image words = c.Resolve();
+        for (int y = 0; y < words.height(); ++y) {
+            for (int x = 0; x < words.width(); ++x) {
+                if (words.at(x, y) != kKey) scene.set(x, y, words.at(x, y));
+            }
+        }
+    }
+    TiledPicture tiles = TileBackground(scene, "background");
     t.Picture(dir + name + ".bmp", tiles.atlas);
     t.Text(dir + "frames.txt", FrameFile(tiles.frames));
     t.Text(dir + "anim.txt", AnimFile(Cur(name + ".bmp"), Cur("frames.txt"), {tiles.anim}));
@@ -216,7 +336,24 @@ std::string GameScreen(ContentTree& t, const std::string& name, const std::strin
     t.Text(dir + "playareadata.txt", area);
     t.Text(dir + "playarea.txt",
            ObjectFile(kind, "playarea", Cur("playareadata.txt"), "nothing", ""));
-    Lines children = {Cur("playarea.txt") + " xpos_0 ypos_0"};
+
+    // Objects without a picture: the spoken instruction and the stand-in.
+    t.Text(dir + "quietanim.txt", AnimFile("nothing", "nothing", {}));
+    t.Speech(dir + "sounds\\instruction.wma", "en-us+f3", 140, 58, text.spoken);
+    t.Text(dir + "voicesounds.txt", SoundFile({{"speech", Cur("sounds\\instruction.wav")}}));
+    t.Text(dir + "voicestates.txt", StateFile({{"default", "speech", "nothing", "nothing"}}));
+    t.Text(dir + "voicedata.txt", DataFile(Cur("voicestates.txt"), Cur("quietanim.txt"),
+                                           Cur("voicesounds.txt"), "nothing"));
+    t.Text(dir + "instruction.txt",
+           ObjectFile("button", "instruction", Cur("voicedata.txt"), "nothing", ""));
+    t.Text(dir + "standinstates.txt", StateFile({{"default", "nothing", "nothing", "nothing"}}));
+    t.Text(dir + "standindata.txt",
+           DataFile(Cur("standinstates.txt"), Cur("quietanim.txt"), "nothing", "nothing"));
+    t.Text(dir + "standin.txt",
+           ObjectFile("button", "doctor", Cur("standindata.txt"), "nothing", ""));
+
+    Lines children = {Cur("playarea.txt") + " xpos_0 ypos_0", Cur("instruction.txt"),
+                      Cur("standin.txt")};
     for (const std::string& b : buttons) children.push_back(b);
     t.Text(dir + "children.txt", children);
     t.Text(dir + name + ".txt", ObjectFile("hall", name, Cur("data.txt"), Cur("children.txt"), ""));
@@ -242,43 +379,73 @@ std::vector<std::string> WriteCellGames(ContentTree& t) {
     const Rgb germs[] = {{120, 200, 80}, {250, 120, 150}, {170, 120, 230},
                          {250, 180, 70}, {90, 180, 220},  {230, 90, 80}};
 
-    // Bobbler: big cells, easy to click for small hands.
+    // Bobbler: the friendly cells are pink and smaller than the germs, and no
+    // germ is pink or red, so a germ is told apart at a glance and is never
+    // wholly hidden under a friendly cell. A click on a friendly cell, or on a
+    // germ already caught, costs a life: the cell's script counts it on the
+    // screen's lives counter.
     {
         const std::string dir = kInfo + "bobblergame\\";
-        CellFiles(t, dir, "good", FriendCell(72, Rgb{255, 190, 200}, false),
-                  FriendCell(72, Rgb{255, 190, 200}, true), sounds, "gooddata.txt");
+        t.Text(dir + "miss.scr",
+               {"begin", "if action = mouseclick*",
+                "mtp toscreen_currentscreen_toobj_lives_incrementstate", "endif", "end"});
+        CheckScript(t, dir + "miss.scr",
+                    {"begin", "if action = mouseclick*",
+                     "mtp toscreen_currentscreen_toobj_lives_incrementstate", "endif", "end"});
+        t.Text(dir + "scripts.txt", ScriptList({{"miss", Cur("miss.scr")}}));
+        const Rgb friendly{255, 175, 200};
+        CellFiles(t, dir, "good", FriendCell(52, friendly, false), FriendCell(52, friendly, true),
+                  sounds, "gooddata.txt", "miss", "miss");
+        const Rgb bobblerGerms[] = {{110, 200, 70}, {160, 110, 230}, {250, 160, 40},
+                                    {40, 170, 150}, {190, 210, 50},  {120, 90, 200}};
         for (int n = 1; n <= 6; ++n) {
             const std::string stem = "germ" + std::to_string(n);
-            CellFiles(t, dir, stem, Germ(72, germs[n - 1], false), Germ(72, germs[n - 1], true),
-                      sounds, "cell" + std::to_string(n) + "data.txt");
+            CellFiles(t, dir, stem, Germ(72, bobblerGerms[n - 1], false),
+                      Germ(72, bobblerGerms[n - 1], true), sounds,
+                      "cell" + std::to_string(n) + "data.txt", "nothing", "miss");
         }
         const std::string sdir = "\\Info\\Screens\\bobblergame\\";
-        GameButton(t, sdir, "Play1", "PLAY", "startgame");
-        screens.push_back(GameScreen(t, "bobblergame", "playareabobbler",
-                                     Backdrop({255, 235, 240}, {250, 200, 215}, {255, 160, 190}),
-                                     {Cur("Play1.txt") + " xpos_300 ypos_255 visible_off"},
-                                     "nothing"));
+        GameButton(t, sdir, "Play1", "PLAY", "startgame", {"mtp toobj_lives_changestate_default"});
+        LivesCounter(t, sdir, 5, false);
+        screens.push_back(GameScreen(
+            t, "bobblergame", "playareabobbler",
+            Backdrop({255, 240, 244}, {250, 215, 225}, {255, 190, 210}),
+            {"GERM CATCHER", "CLICK THE GRUMPY GERMS. DO NOT CLICK THE PINK CELLS!",
+             "Catch the grumpy germs! Click on each one. The pink cells are our friends, so do "
+             "not click them."},
+            {Cur("Play1.txt") + " xpos_300 ypos_255 visible_off",
+             Cur("lives.txt") + " xpos_10 ypos_530"},
+            "nothing"));
     }
-    // Breaker: blocks, the bubble ball and the paddle.
+    // Breaker: blocks as wide as the rules space them (50 pixels apart), the
+    // bubble ball, and a paddle wide enough to lie under the ball's first
+    // fall from (300, 300) down and to the right.
     {
         const std::string dir = kInfo + "breakergame\\";
         for (int n = 1; n <= 5; ++n) {
             const std::string stem = "block" + std::to_string(n);
-            CellFiles(t, dir, stem, Block(48, 48, germs[n - 1], false),
-                      Block(48, 48, germs[n - 1], true), sounds,
+            CellFiles(t, dir, stem, Block(50, 50, germs[n - 1], false),
+                      Block(50, 50, germs[n - 1], true), sounds,
                       "cell" + std::to_string(n) + "data.txt");
         }
         CellFiles(t, dir, "ball", Bubble(28, Rgb{90, 160, 255}), Bubble(28, Rgb{90, 160, 255}),
                   sounds, "balldata.txt");
-        CellFiles(t, dir, "paddle", Paddle(180, 26), Paddle(180, 26), sounds, "paddledata.txt");
+        CellFiles(t, dir, "paddle", Paddle(240, 26), Paddle(240, 26), sounds, "paddledata.txt");
         const std::string sdir = "\\Info\\Screens\\breakergame\\";
-        GameButton(t, sdir, "Play1", "PLAY", "startgame");
-        GameButton(t, sdir, "replay", "AGAIN", "restartgame");
-        screens.push_back(GameScreen(t, "breakergame", "playareablinker",
-                                     Backdrop({225, 245, 255}, {190, 220, 250}, {150, 200, 255}),
-                                     {Cur("Play1.txt") + " xpos_300 ypos_420 visible_off",
-                                      Cur("replay.txt") + " xpos_300 ypos_420 visible_off"},
-                                     "nothing"));
+        GameButton(t, sdir, "Play1", "PLAY", "startgame", {"mtp toobj_lives_changestate_default"});
+        // Each lost bubble waits for AGAIN, so AGAIN counts the bubbles used.
+        GameButton(t, sdir, "replay", "AGAIN", "restartgame", {"mtp toobj_lives_incrementstate"});
+        LivesCounter(t, sdir, 3, true);
+        screens.push_back(GameScreen(
+            t, "breakergame", "playareablinker",
+            Backdrop({232, 246, 255}, {200, 225, 250}, {160, 205, 255}),
+            {"BUBBLE BREAKER", "MOVE THE PADDLE. BOUNCE THE BUBBLE INTO THE GERM BLOCKS!",
+             "Move the paddle with your mouse, and bounce the bubble into the germ blocks. You "
+             "have three bubbles."},
+            {Cur("Play1.txt") + " xpos_300 ypos_420 visible_off",
+             Cur("replay.txt") + " xpos_300 ypos_420 visible_off",
+             Cur("lives.txt") + " xpos_10 ypos_10"},
+            "nothing"));
     }
     // Shooter: the soap cannon, two kinds of germ, soap bubbles; the levels
     // are short rows of big germs.
@@ -303,10 +470,46 @@ std::vector<std::string> WriteCellGames(ContentTree& t) {
                 "300 170 *"});
         const std::string sdir = "\\Info\\Screens\\shootergame\\";
         GameButton(t, sdir, "Play1", "PLAY", "startgame");
-        screens.push_back(GameScreen(t, "shootergame", "playareashooter",
-                                     Backdrop({235, 255, 235}, {200, 240, 205}, {160, 230, 170}),
-                                     {Cur("Play1.txt") + " xpos_300 ypos_255 visible_off"},
-                                     "\\Info\\shootergame\\settings.txt"));
+        screens.push_back(GameScreen(
+            t, "shootergame", "playareashooter",
+            Backdrop({238, 255, 238}, {205, 242, 210}, {165, 232, 175}),
+            {"SOAP SHOOTER", "MOVE THE SOAP. CLICK TO SEND BUBBLES UP AT THE GERMS!",
+             "Move the soap bottle, and click to send bubbles up at the germs. Watch out for "
+             "their drops: two drops on your bottle end the game."},
+            {Cur("Play1.txt") + " xpos_300 ypos_255 visible_off"},
+            "\\Info\\shootergame\\settings.txt"));
+    }
+
+    // The card that ends a round, shown in the patient's room over everything
+    // else as the room comes back: "won" and "lost" each last as long as
+    // their tune, then the card goes back to "default", which shows nothing.
+    {
+        const std::string dir = "\\Info\\Objects\\result\\";
+        t.Effect(dir + "won.wma", MakeWon());
+        t.Effect(dir + "lost.wma", MakeLost());
+        Sheet s;
+        s.Add("won", ResultCard(true));
+        s.Add("lost", ResultCard(false));
+        s.Add("none", Image(1, 1));
+        s.Pack();
+        t.Picture(dir + "result.bmp", s.image());
+        const std::vector<FrameRec> frames = {s.Frame("none", "none"), s.Frame("won", "won"),
+                                              s.Frame("lost", "lost")};
+        t.Text(dir + "frames.txt", FrameFile(frames));
+        t.Text(dir + "anim.txt", AnimFile(Cur("result.bmp"), Cur("frames.txt"),
+                                          {{"none", 1000, false, {{"none"}}},
+                                           // Two frames: a timer runs, and the
+                                           // state ends with its tune.
+                                           {"won", 200, true, {{"won", "won"}}},
+                                           {"lost", 200, true, {{"lost", "lost"}}}}));
+        t.Text(dir + "states.txt", StateFile({{"default", "nothing", "none", "nothing"},
+                                              {"won", "won", "won", "nothing"},
+                                              {"lost", "lost", "lost", "nothing"}}));
+        t.Text(dir + "sounds.txt", SoundFile({{"won", Cur("won.wav")}, {"lost", Cur("lost.wav")}}));
+        t.Text(dir + "data.txt",
+               DataFile(Cur("states.txt"), Cur("anim.txt"), Cur("sounds.txt"), "nothing"));
+        t.Text(dir + "resultobj.txt",
+               ObjectFile("button", "result", Cur("data.txt"), "nothing", ""));
     }
     return screens;
 }

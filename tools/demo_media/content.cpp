@@ -227,13 +227,13 @@ void ContentTree::Effect(const std::string& path, const Sound& sound) {
 }
 
 void ContentTree::Speech(const std::string& path, const std::string& voice, int speed, int pitch,
-                         const std::string& text) {
+                         const std::string& text, int delayMs) {
     auto rel = Native(path).lexically_relative(root_);
     rel.replace_extension(".wav");
     std::filesystem::create_directories(work_);
     std::ofstream f(work_ / "speech.tsv", std::ios::app);
-    f << rel.generic_string() << '\t' << voice << '\t' << speed << '\t' << pitch << '\t' << text
-      << '\n';
+    f << rel.generic_string() << '\t' << voice << '\t' << speed << '\t' << pitch << '\t' << delayMs
+      << '\t' << text << '\n';
     if (!f) Fail("cannot write the speech list");
 }
 

@@ -102,9 +102,10 @@ class ContentTree {
     // A synthesised sound; `path` ends in ".wma" (the content names ".wav").
     void Effect(const std::string& path, const Sound& sound);
     // A spoken line, made later by the shell script with espeak-ng (voice name,
-    // words per minute, pitch 0-99).
+    // words per minute, pitch 0-99). `delayMs` of silence go before the words,
+    // so that they follow a sound that starts at the same moment.
     void Speech(const std::string& path, const std::string& voice, int speed, int pitch,
-                const std::string& text);
+                const std::string& text, int delayMs = 0);
     std::filesystem::path Native(const std::string& path) const;
     int failures() const { return failures_; }
     void Fail(const std::string& what);

@@ -107,6 +107,9 @@ struct Patient {
     std::vector<Step> steps;  // from "default", "better1", "better2"
     std::vector<RegionRec> regions;
     std::vector<Line> talk;  // <state>talk, and "ow"
+    // After a round of a game: "curedwon" and "curedlost", spoken once the
+    // card that ends the round has gone.
+    std::vector<Line> afterGame;
 };
 
 // Regions are measured on the patients' 110 x 140 drawing grid.
@@ -132,7 +135,9 @@ const std::vector<Patient>& Patients() {
           {"better1talk", "My heart goes thump, thump! But my arm is still sore."},
           {"better2talk", "Brr! The ice is cold. My arm feels a little better."},
           {"curedtalk", "Thank you, doctor! My arm feels great!"},
-          {"ow", "Ow! Ow!"}}},
+          {"ow", "Ow! Ow!"}},
+         {{"curedwon", "Yay! We did it! That was fun, doctor!"},
+          {"curedlost", "Oh, that was a tricky one! Never mind. Let's try again!"}}},
         {"lulu",
          2,
          kLuluVoice,
@@ -148,12 +153,18 @@ const std::vector<Patient>& Patients() {
           {"better1talk", "My tummy is grumbly."},
           {"better2talk", "My tummy feels better, but my head is still hot."},
           {"curedtalk", "Hooray! I feel all better. Thank you, doctor!"},
-          {"ow", "Owie!"}}},
+          {"ow", "Owie!"}},
+         {{"curedwon", "Hooray! We won! You are a super doctor!"},
+          {"curedlost", "Oops, the germs got away this time. We can play again!"}}},
     };
     return patients;
 }
 
 const std::vector<std::string> kStages = {"default", "better1", "better2", "cured"};
+
+// How long the card that ends a round of a game plays its tune, and so how
+// long a patient's words after the game wait.
+constexpr int kAfterCardMs = 2600;
 
 // ------------------------------------------------------------ helpers
 
@@ -323,6 +334,12 @@ class Writer {
         t_.Text(dir + "scripts.txt", ScriptList({{"doctor", Cur("doctor.txt")}}));
         t_.Text(dir + "data.txt", DataFile(Cur("states.txt"), Cur("anim.txt"), Cur("sounds.txt"),
                                            Cur("scripts.txt")));
+        // Halls, rooms and space load the doctor from this file as a child of
+        // their own. A global object has one place for every screen that
+        // shows it: the saved state of a screen, taken while another screen
+        // has moved her, would keep that other place. Only the labs show the
+        // global doctor (the puzzle asks the global one about its pieces),
+        // and all three put her in the same place.
         t_.Text(dir + "doctorobj.txt",
                 ObjectFile("doctor", "doctor", Cur("data.txt"), "nothing", ""));
         globalObjects_.push_back(dir + "doctorobj.txt");
@@ -427,8 +444,11 @@ class Writer {
 
     // A cured patient plays: the hand on the head starts one game, on an arm
     // another (Pip: the Bobbler and the Breaker; Lulu: the Shooter and the
-    // Bobbler); anywhere else the patient talks. Back from a game, a win is
-    // celebrated and a loss gets a kind word.
+    // Bobbler); anywhere else the patient talks. Back from a game, the card
+    // shows how the round ended, then the patient cheers after a win or has a
+    // kind word after a loss. The floor stays done: the doctor's "floor done"
+    // line, kept from the game screen (it would speak over the game), plays
+    // when the child next changes screen.
     static Lines CuredScript(const std::string& headGame, const std::string& armGame) {
         return {"begin",
                 "if action = not*",
@@ -439,9 +459,13 @@ class Writer {
                 "elseif action = *mouseclickhand",
                 "runstate <currentstate>talk",
                 "elseif action = gamewon",
-                "runstate curedyay",
+                "mtp toobj_result_runstate_won",
+                "runstate curedwon",
+                "mtp playfloordone",
                 "elseif action = gamelost",
-                "runstate curedtalk",
+                "mtp toobj_result_runstate_lost",
+                "runstate curedlost",
+                "mtp playfloordone",
                 "elseif action = *mouseclickmedicalbook",
                 "mtp toobj_doctor_runstate_<currentstate><objectname>",
                 "endif",
@@ -502,6 +526,9 @@ class Writer {
         frames.push_back(sheet.Frame("curedhop", "curedhop", Cur("regions.txt")));
         anims.push_back({"curedyay", 170, true, {{"curedhop", "curedface"}}});
         states.push_back({"curedyay", "cured", "curedyay", "nothing"});
+        states.push_back({"curedwon", "curedwon", "curedyay", "nothing", p.afterGame[0].text});
+        states.push_back(
+            {"curedlost", "curedlost", "curedtalking", "nothing", p.afterGame[1].text});
 
         t_.Text(dir + "frames.txt", FrameFile(frames));
         t_.Text(dir + "regions.txt", RegionFile(p.regions));
@@ -513,6 +540,12 @@ class Writer {
         for (const Line& l : p.talk) {
             sounds.push_back({l.state, Cur("sounds\\" + l.state + ".wav")});
             Say(dir + "sounds\\" + l.state + ".wma", p.voice, l.text);
+        }
+        // The words after a game wait until the card's tune is over.
+        for (const Line& l : p.afterGame) {
+            sounds.push_back({l.state, Cur("sounds\\" + l.state + ".wav")});
+            t_.Speech(dir + "sounds\\" + l.state + ".wma", p.voice.name, p.voice.speed,
+                      p.voice.pitch, l.text, kAfterCardMs);
         }
         t_.Text(dir + "sounds.txt", SoundFile(sounds));
 
@@ -888,7 +921,7 @@ class Writer {
 
     void Screens() {
         const std::string doors = kObjects + "doors\\";
-        const std::string doctor = "GlobalObject_doctor";
+        const std::string doctor = kObjects + "doctor\\doctorobj.txt";
         Screen({"introscreen",
                 "hall",
                 "",
@@ -908,23 +941,26 @@ class Writer {
         Screen({"floor2hall1",
                 "hall",
                 "arrive",
-                {doors + "floor2door1room.txt xpos_200 ypos_265",
-                 doors + "puzzlescreen1.txt xpos_340 ypos_265",
+                // The wall keeps x = 400 to 510 free for one more door.
+                {doors + "floor2door1room.txt xpos_150 ypos_265",
+                 doors + "puzzlescreen1.txt xpos_280 ypos_265",
                  "GlobalObject_elevatordoor xpos_610 ypos_255",
-                 kObjects + "valuestar\\valuestarobj.txt xpos_479 ypos_244",
+                 kObjects + "valuestar\\valuestarobj.txt xpos_515 ypos_244",
                  doctor + " xpos_20 ypos_278"}},
                art::HallScene(2));
         Screen({"floor1door1room",
                 "hall",
                 "arrive",
                 {kObjects + "pip\\pipobj.txt xpos_408 ypos_206",
-                 doors + "floor1hall1.txt xpos_670 ypos_265", doctor + " xpos_40 ypos_278"}},
+                 doors + "floor1hall1.txt xpos_670 ypos_265", doctor + " xpos_40 ypos_278",
+                 kObjects + "result\\resultobj.txt xpos_150 ypos_120"}},
                art::PatientRoomScene(1));
         Screen({"floor2door1room",
                 "hall",
                 "arrive",
                 {kObjects + "lulu\\luluobj.txt xpos_408 ypos_206",
-                 doors + "floor2hall1.txt xpos_670 ypos_265", doctor + " xpos_40 ypos_278"}},
+                 doors + "floor2hall1.txt xpos_670 ypos_265", doctor + " xpos_40 ypos_278",
+                 kObjects + "result\\resultobj.txt xpos_150 ypos_120"}},
                art::PatientRoomScene(2));
         const std::string shelf = kObjects + "tools\\shelf\\";
         Screen(

@@ -49,6 +49,7 @@ struct Piece {
 
 struct Board {
     std::string title;
+    std::string spoken, hint, cheer;  // the doctor's words on arrival, on AGAIN, at the goal
     std::vector<Piece> normal, easy;
     std::vector<std::pair<int, int>> hints;  // cells the normal board's pieces belong on
 };
@@ -59,6 +60,11 @@ struct Board {
 const std::vector<Board>& Boards() {
     static const std::vector<Board> boards = {
         {"LIGHT LAB",
+         "This is the light lab! Help the light reach the red and white goal. Drag the mirrors "
+         "onto the dotted circles, then press GO.",
+         "Did the light stop? It bumped into the rock. Put a mirror on each dotted circle, so "
+         "the light turns down and then right. Then press GO.",
+         "You did it! The light reached the goal, and it made a lamp! Click the lamp.",
          {{"light", 0, 2, false, 10, "yellow"},
           {"allobstacle", 8, 2},
           {"goal", 9, 6},
@@ -71,13 +77,18 @@ const std::vector<Board>& Boards() {
           {"rightmirror", 11, 0, true}},
          {{4, 2}, {4, 6}}},
         {"MATTER LAB",
-         {{"matter", 0, 4, false, 10, "solid"},
+         "This is the matter lab! The ice cube must reach the goal, but ice cannot get past "
+         "rocks. Put the pipes on the dotted circles, then press GO.",
+         "Did the ice stop at a rock? Ice cannot get past rocks. The warm pipe melts it into "
+         "water, and the hot pipe turns water into steam. Then press GO.",
+         "You did it! The steam floated to the goal, and it made a rain cloud! Click the cloud.",
+         {{"icematter", 0, 4, false, 10, "solid"},
           {"solidobstacle", 4, 4},
           {"solidliquidobstacle", 8, 4},
           {"goal", 10, 4},
           {"solidtoliquidpipe", 10, 0, true},
           {"liquidtogaspipe", 11, 0, true}},
-         {{"matter", 0, 4, false, 10, "solid"},
+         {{"icematter", 0, 4, false, 10, "solid"},
           {"solidtoliquidpipe", 2, 4},
           {"solidobstacle", 4, 4},
           {"solidliquidobstacle", 8, 4},
@@ -85,12 +96,17 @@ const std::vector<Board>& Boards() {
           {"liquidtogaspipe", 11, 0, true}},
          {{2, 4}, {6, 4}}},
         {"LEMONADE LAB",
-         {{"matter", 0, 3, false, 10, "liquid", {"dirt"}},
+         "This is the lemonade lab! Clean the muddy water, then add lemon, then sugar. Put the "
+         "pieces on the dotted circles, then press GO.",
+         "Not quite! First the filter takes the dirt out. Then add the lemon, and the sugar "
+         "last. Then press GO.",
+         "You did it! Clean water, lemon and sugar make lemonade! Click the glass.",
+         {{"mudmatter", 0, 3, false, 10, "liquid", {"dirt"}},
           {"goal", 10, 3, false, 0, "nothing", {"lemon", "sugar"}, "ordered"},
           {"dirtfilter", 9, 7, true},
           {"lemonfactory", 10, 7, true},
           {"sugarfactory", 11, 7, true}},
-         {{"matter", 0, 3, false, 10, "liquid", {"dirt"}},
+         {{"mudmatter", 0, 3, false, 10, "liquid", {"dirt"}},
           {"goal", 10, 3, false, 0, "nothing", {"lemon", "sugar"}, "ordered"},
           {"dirtfilter", 2, 3},
           {"lemonfactory", 4, 3},
@@ -100,19 +116,15 @@ const std::vector<Board>& Boards() {
     return boards;
 }
 
-const std::vector<std::string> kKinds = {"light",
-                                         "matter",
-                                         "rightmirror",
-                                         "leftmirror",
-                                         "allobstacle",
-                                         "goal",
-                                         "solidtoliquidpipe",
-                                         "liquidtogaspipe",
-                                         "solidobstacle",
-                                         "solidliquidobstacle",
-                                         "dirtfilter",
-                                         "lemonfactory",
-                                         "sugarfactory"};
+// A traveller's kind only has to hold "light" or "matter", so each lab's
+// traveller has a kind (and so a picture) of its own: the ice cube of the
+// matter lab, the muddy water of the lemonade lab. Its picture stays while it
+// travels: the rules never switch a piece's state.
+const std::vector<std::string> kKinds = {"light",           "matter",        "icematter",
+                                         "mudmatter",       "rightmirror",   "leftmirror",
+                                         "allobstacle",     "goal",          "solidtoliquidpipe",
+                                         "liquidtogaspipe", "solidobstacle", "solidliquidobstacle",
+                                         "dirtfilter",      "lemonfactory",  "sugarfactory"};
 
 Lines BoardFile(const std::string& title, const std::vector<Piece>& pieces) {
     Lines l = {title, "version 1", "8", "12", "nothing", "nothing"};
@@ -156,9 +168,13 @@ Image PieceIcon(const std::string& kind) {
         c.Rect(2, 2, 44, 44, Rgb{60, 50, 110});
         c.Circle(24, 24, 17, Rgb{255, 240, 150});
         c.Circle(24, 24, 11, kGold);
-    } else if (kind == "matter") {
+    } else if (kind == "matter" || kind == "icematter") {
         c.ORoundRect(11, 11, 26, 26, 5, kIce, kWater, 2);
         c.Line(16, 17, 22, 17, 3, kWhite);
+    } else if (kind == "mudmatter") {
+        c.OEllipse(24, 28, 17, 12, kMud, kInk, 2);
+        c.Ellipse(20, 25, 7, 3, Mix(kMud, kWater, 0.5));
+        c.Circle(31, 31, 3, Rgb{90, 60, 35});
     } else if (kind == "rightmirror" || kind == "leftmirror") {
         const bool down = kind == "rightmirror";
         c.OLine(8, 8, 40, 40, 7, kMirror, kInk, 2);
@@ -320,6 +336,36 @@ Image Hub(bool lit) {
     return c.Resolve();
 }
 
+// The face of a counter: the icon of what it counts and the number beside it.
+Image CounterFace(const Image& icon, int n) {
+    Canvas c(136, 60);
+    c.ORoundRect(3, 3, 130, 54, 22, Rgb{60, 70, 130}, kGold, 3);
+    DrawTextCentered(c, std::to_string(n), 96, 16, 4, kWhite, kInk, 2);
+    Image face = c.Resolve();
+    // The icon's transparent pixels leave the panel as it is.
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const Rgb p = icon.at(x, y);
+            if (p != kKey) face.set(8 + x, 5 + y, p);
+        }
+    }
+    return face;
+}
+
+Image SmallPlanet() {
+    Canvas c(50, 50);
+    c.OCircle(25, 25, 15, Rgb{240, 150, 90}, kInk, 2);
+    c.Arc(25, 27, 23, 6, -10, 190, 3, kGold);
+    return c.Resolve();
+}
+
+Image SmallInvention() {
+    Canvas c(50, 50);
+    c.OCircle(25, 20, 13, kGold, kInk, 2);
+    c.ORoundRect(19, 32, 12, 10, 2, Rgb{150, 150, 170}, kInk, 1.5);
+    return c.Resolve();
+}
+
 Image SpaceScene() {
     Canvas c(800, 600);
     c.Rect(0, 0, 800, 600, kNight);
@@ -413,6 +459,8 @@ class Subgames {
         const std::vector<std::pair<std::string, std::string>> info = {
             {"light", "This is light. It shines in a straight line until something turns it."},
             {"matter", "This is matter. It can be solid ice, liquid water, or gas."},
+            {"icematter", "This is an ice cube. Ice is solid. Warm it, and it melts into water."},
+            {"mudmatter", "This is muddy water. A filter can take the dirt out."},
             {"rightmirror", "A mirror! It sends the light down."},
             {"leftmirror", "A mirror! It sends the light to the right."},
             {"allobstacle", "A big rock. Nothing can get past it."},
@@ -442,8 +490,6 @@ class Subgames {
         // One puzzle per screen: the buttons reach it by its kind.
         Prop(dir, "go", "button", "start", Button("GO", kGreen, false), Button("GO", kGreen, true),
              {"mtp totype_puzzle_startpuzzle"});
-        Prop(dir, "reset", "button", "reset", Button("AGAIN", kOrange, false),
-             Button("AGAIN", kOrange, true), {"mtp totype_puzzle_resetpuzzle"});
         Prop(dir, "home", "button", "home", Button("HOME", Rgb{120, 140, 220}, false),
              Button("HOME", Rgb{120, 140, 220}, true), {"mtp cs_floor2hall1"});
         for (const char* next : {"puzzlescreen2", "puzzlescreen3", "spacescreen"}) {
@@ -476,21 +522,83 @@ class Subgames {
             // What the board makes: shown on success, worth an invention point.
             const std::string invention = "invention" + std::to_string(n);
             Prop(inventions, invention, "Invention", invention, Invention(n), Invention(n),
-                 {"mtp toobj_points_addpoints_inventions_1", "mtp cs_" + std::string(next[n - 1])});
+                 {"mtp toobj_points_addpoints_inventions_1",
+                  "mtp toscreen_spacescreen_toobj_inventioncount_incrementstate",
+                  "mtp cs_" + std::string(next[n - 1])});
 
             const std::string buttons = kObjects + "puzzlebuttons\\";
+            const std::string screen = "\\Info\\Screens\\puzzlescreen" + std::to_string(n) + "\\";
+            const std::string lab = "lab" + std::to_string(n);
+            // The instruction, spoken each time the lab opens.
+            t_.Speech(screen + "sounds\\instruction.wma", "en-us+f3", 140, 58, board.spoken);
+            t_.Text(screen + "voiceanim.txt", AnimFile("nothing", "nothing", {}));
+            t_.Text(screen + "voicesounds.txt",
+                    SoundFile({{"speech", Cur("sounds\\instruction.wav")}}));
+            t_.Text(screen + "voicestates.txt",
+                    StateFile({{"default", "speech", "nothing", "nothing"}}));
+            t_.Text(screen + "voicedata.txt", DataFile(Cur("voicestates.txt"), Cur("voiceanim.txt"),
+                                                       Cur("voicesounds.txt"), "nothing"));
+            t_.Text(screen + "instruction.txt",
+                    ObjectFile("button", "instruction", Cur("voicedata.txt"), "nothing", ""));
+            // AGAIN: the board goes back, and the doctor says what usually
+            // goes wrong (the puzzle itself only beeps).
+            Prop(buttons, "reset" + std::to_string(n), "button", "reset",
+                 Button("AGAIN", kOrange, false), Button("AGAIN", kOrange, true),
+                 {"mtp totype_puzzle_resetpuzzle", "mtp toobj_doctor_runstate_hint" + lab});
+            out_.doctorLines.push_back({"hint" + lab, board.hint});
+            // The goal reached: the puzzle moves its screen's patients on and
+            // asks the doctor for their state's line. This silent "patient"
+            // turns that into the doctor's cheer for the lab.
+            t_.Text(screen + "cheerstates.txt",
+                    StateFile({{"default", "nothing", "nothing", "nothing"},
+                               {"better1", "nothing", "nothing", "nothing"}}));
+            t_.Text(screen + "cheerdata.txt",
+                    DataFile(Cur("cheerstates.txt"), Cur("voiceanim.txt"), "nothing", "nothing"));
+            t_.Text(screen + "cheer.txt",
+                    ObjectFile("patient", lab, Cur("cheerdata.txt"), "nothing", ""));
+            out_.doctorLines.push_back({"default" + lab, board.cheer});
+            out_.doctorLines.push_back({"better1" + lab, board.cheer});
             out_.screens.push_back(
                 {"puzzlescreen" + std::to_string(n),
                  "hall",
                  "arrive",
                  {"GlobalObject_doctor xpos_0 ypos_300",
                   dir + "puzzle" + std::to_string(n) + ".txt", buttons + "go.txt xpos_712 ypos_95",
-                  buttons + "reset.txt xpos_712 ypos_165",
+                  buttons + "reset" + std::to_string(n) + ".txt xpos_712 ypos_165",
                   inventions + invention + ".txt xpos_704 ypos_238 visible_off",
                   buttons + "to" + next[n - 1] + ".txt xpos_712 ypos_345",
-                  buttons + "home.txt xpos_712 ypos_415", "GlobalObject_points"},
+                  buttons + "home.txt xpos_712 ypos_415", "GlobalObject_points",
+                  screen + "instruction.txt", screen + "cheer.txt"},
                  PuzzleScene(board)});
         }
+    }
+
+    // A counter the child sees: its states "default", "better1" ... show 0, 1
+    // ... `max` beside `icon`; the message "incrementstate" moves it on by one,
+    // and at `max` it stays.
+    void Counter(const std::string& dir, const std::string& name, const Image& icon, int max) {
+        Sheet s;
+        for (int n = 0; n <= max; ++n) s.Add("n" + std::to_string(n), CounterFace(icon, n));
+        s.Pack();
+        t_.Picture(dir + name + ".bmp", s.image());
+        std::vector<FrameRec> frames;
+        std::vector<AnimState> anims;
+        std::vector<StateRec> states;
+        for (int n = 0; n <= max; ++n) {
+            const std::string face = "n" + std::to_string(n);
+            frames.push_back(s.Frame(face, face));
+            anims.push_back({face, 1000, false, {{face}}});
+            states.push_back(
+                {n == 0 ? "default" : "better" + std::to_string(n), "nothing", face, "nothing"});
+        }
+        t_.Text(dir + name + "frames.txt", FrameFile(frames));
+        t_.Text(dir + name + "anim.txt",
+                AnimFile(Cur(name + ".bmp"), Cur(name + "frames.txt"), anims));
+        t_.Text(dir + name + "states.txt", StateFile(states));
+        t_.Text(dir + name + "data.txt",
+                DataFile(Cur(name + "states.txt"), Cur(name + "anim.txt"), "nothing", "nothing"));
+        t_.Text(dir + name + ".txt",
+                ObjectFile("button", name, Cur(name + "data.txt"), "nothing", ""));
     }
 
     void Space() {
@@ -498,7 +606,12 @@ class Subgames {
         t_.Text(dir + "sounds.txt", SoundFile({{"sparkle", "globalsound_twinkle"}}));
         const std::string sounds = Cur("sounds.txt");
         Prop(dir, "planet", "planetobject", "planet", Planet(false), Planet(true),
-             {"runsound sparkle", "mtp toobj_points_addpoints_planets_1"}, sounds);
+             {"runsound sparkle", "mtp toobj_points_addpoints_planets_1",
+              "mtp toobj_planetcount_incrementstate"},
+             sounds);
+        Counter(dir, "starcount", SmallStar(kGold, false), 30);
+        Counter(dir, "planetcount", SmallPlanet(), 20);
+        Counter(dir, "inventioncount", SmallInvention(), 9);
         Prop(dir, "wormhole", "wormholeobject", "wormhole", Wormhole(false), Wormhole(true),
              {"mtp cs_floor2hall1"});
         Prop(dir, "question", "questionobject", "question", Hub(false), Hub(true),
@@ -511,7 +624,11 @@ class Subgames {
         Lines menuChildren;
         for (const auto& [name, colour] : stars) {
             Prop(dir, name, "starobject", name, SmallStar(colour, false), SmallStar(colour, true),
-                 {"runsound sparkle", "mtp toobj_points_addpoints_stars_1"}, sounds);
+                 // A star is a child of the pie menu, which delivers "toobj" only
+                 // to its own children: the screen passes these on.
+                 {"runsound sparkle", "mtp toscreen_currentscreen_toobj_points_addpoints_stars_1",
+                  "mtp toscreen_currentscreen_toobj_starcount_incrementstate"},
+                 sounds);
             menuChildren.push_back(dir + name + ".txt");
         }
         // The pie menu lays its four stars out on a circle when it is placed.
@@ -546,8 +663,10 @@ class Subgames {
              "arrive",
              {dir + "shootingstar.txt xpos_-300 ypos_70", dir + "planet.txt xpos_90 ypos_120",
               dir + "starmenu.txt xpos_375 ypos_225", dir + "wormhole.txt xpos_620 ypos_330",
-              dir + "question.txt xpos_720 ypos_20", "GlobalObject_doctor xpos_20 ypos_278",
-              "GlobalObject_points"},
+              dir + "question.txt xpos_720 ypos_20",
+              kObjects + "doctor\\doctorobj.txt xpos_20 ypos_278", "GlobalObject_points",
+              dir + "starcount.txt xpos_190 ypos_530", dir + "planetcount.txt xpos_340 ypos_530",
+              dir + "inventioncount.txt xpos_490 ypos_530"},
              SpaceScene()});
     }
 

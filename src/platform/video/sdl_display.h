@@ -9,7 +9,7 @@
 // a plain window whose SDL window surface receives the back buffer.
 //
 // Neither changes the desktop's display mode; SetMode picks the back buffer's
-// pixel format. The game window is captioned "Quillon 1.0".
+// pixel format. The game window is captioned "Pimbley: Doctor Poppy's clinic".
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,7 +26,7 @@ struct SDL_Surface;
 
 namespace pimbley::platform {
 
-inline constexpr const char* kGameWindowCaption = "Quillon 1.0";
+inline constexpr const char* kGameWindowCaption = "Pimbley: Doctor Poppy's clinic";
 
 // Where the picture goes in an output of `outputWidth` x `outputHeight` pixels:
 // centred, aspect kept; the largest whole multiple of the picture size when
