@@ -188,9 +188,8 @@ Options:
                         game, settings and help flags stay
   --input FILE          the input script; "-" reads standard input; without it
                         the game starts and is closed again at once
-  --trace FILE          write the trace to FILE; "-" writes it to standard output
-                        (headless); in a window, to FILE, with the window's
-                        game time
+  --trace FILE          write the trace to FILE; "-" writes it to standard output;
+                        in a window its times are the window's game time
   --record FILE         (in a window) write the game's session to FILE as an
                         input script (see "Recording a session" below)
   --output DIR          the folder for screenshots (created when missing)

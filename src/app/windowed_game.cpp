@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -284,15 +285,19 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     }
     std::ofstream traceFile;
     if (options.trace) {
-        traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            err << "pimbley: cannot write the trace file '" << *options.trace << "'\n";
-            return kWindowedExitUsage;
+        std::ostream* trace = &std::cout;
+        if (*options.trace != "-") {
+            traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
+            if (!traceFile) {
+                err << "pimbley: cannot write the trace file '" << *options.trace << "'\n";
+                return kWindowedExitUsage;
+            }
+            trace = &traceFile;
         }
-        p.diagnostics.trace = [&traceFile, &p](const std::string& kind, const std::string& text) {
-            traceFile << p.services.timers->NowMs() << ' ' << kind;
-            if (!text.empty()) traceFile << ' ' << text;
-            traceFile << '\n';
+        p.diagnostics.trace = [trace, &p](const std::string& kind, const std::string& text) {
+            *trace << p.services.timers->NowMs() << ' ' << kind;
+            if (!text.empty()) *trace << ' ' << text;
+            *trace << '\n';
         };
     }
     // The trace stops before its file closes, after everything the game ends with.

@@ -3,6 +3,8 @@
 // messages would bounce for ever is cut while the game goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,26 @@ std::vector<std::string> After(const std::vector<std::string>& trace, const std:
         }
     }
     return {};
+}
+
+// The names of the screen records of a saved game (its top-level records).
+std::vector<std::string> SavedScreens(const std::string& saved) {
+    std::vector<std::string> names;
+    std::istringstream lines(saved);
+    int depth = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "end") {
+            --depth;
+        } else if (line == "begin") {
+            ++depth;
+            if (depth == 2 && std::getline(lines, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                names.push_back(line);
+            }
+        }
+    }
+    return names;
 }
 
 // A sub-game screen: an object of the kind that passes "won", "lost" and
@@ -111,8 +133,9 @@ TEST(GameEnd, FatalContentEndsTheGameAsACrashDoes) {
     EXPECT_EQ(game.File("GameRunning.txt"), "On\r\n");
     // The halls were saved as they were reached; the half-built room never is.
     EXPECT_NE(game.File("userdata.txt"), saved);
-    EXPECT_NE(game.File("userdata.txt").find("floor1hall2"), std::string::npos);
-    EXPECT_EQ(game.File("userdata.txt").find("floor1door1room"), std::string::npos);
+    const std::vector<std::string> screens = SavedScreens(game.File("userdata.txt"));
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "floor1hall2"), screens.end());
+    EXPECT_EQ(std::find(screens.begin(), screens.end(), "floor1door1room"), screens.end());
     EXPECT_EQ(game.File("HelpSys.txt"), help);
 }
 

@@ -307,6 +307,8 @@ void RecordInTheXServer() {
         30s))
         << FileText(log);
     ASSERT_TRUE(xdotool({"windowfocus", id}));
+    // The window shows while the game still loads; the doctor's walk starts after.
+    std::this_thread::sleep_for(1500ms);
     for (const std::string& line : IntoPipsBobblerRound()) {
         std::istringstream words(line);
         std::string command, x, y;

@@ -11,8 +11,11 @@
 // screen that took a second to load), the game clock moves that far and drops
 // the rest, falling behind the wall clock for good, so that a timer that fell
 // due meanwhile fires once rather than in a burst of catch-up ticks.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "platform/system/virtual_timer_service.h"
 
