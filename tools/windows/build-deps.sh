@@ -101,7 +101,7 @@ src=$(unpack "$SDL2")
 cmake_build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 # The game has its own main() and is a console program (the headless runner
 # and the content checker write to the console): no SDL_main, no -mwindows.
-sed -i 's/ -lSDL2main//g; s/ -mwindows//g' "$PREFIX/lib/pkgconfig/sdl2.pc"
+sed -i 's/ -lSDL2main//g; s/ -mwindows//g; s/ -Dmain=SDL_main//g' "$PREFIX/lib/pkgconfig/sdl2.pc"
 license SDL2 "$src/LICENSE.txt" "$src/debian/copyright"
 stamp SDL2
 fi
