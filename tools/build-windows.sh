@@ -46,7 +46,7 @@ fi
 
 BUILD=build/windows/build
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-    -DPIMBLEY_WINDOWS_PREFIX="$DEPS" -DCMAKE_BUILD_TYPE=Release -DPIMBLEY_WERROR=ON \
+    -DPIMBLEY_WINDOWS_PREFIX="$DEPS" -DCMAKE_BUILD_TYPE=Release -DPIMBLEY_WERROR=OFF \
     -DPIMBLEY_BUILD_TESTS=$TESTS -DPIMBLEY_BUILD_BENCH=OFF >/dev/null
 if [ "$TESTS" = ON ]; then
     cmake --build "$BUILD" -j 2

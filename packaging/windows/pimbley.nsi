@@ -6,6 +6,8 @@
 ; folder (%APPDATA%\Pimbley\) at its first start. The uninstaller removes the
 ; installed files and leaves the player's folder (saved game, settings) alone.
 Unicode true
+; A 64-bit installer: it runs where the game runs, also under a 64-bit-only Wine.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 

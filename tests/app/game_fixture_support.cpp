@@ -1,28 +1,16 @@
 #include "app/game_fixture_support.h"
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "support/process_support.h"
+
 namespace pimbley::testing {
 
 namespace {
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -51,13 +39,10 @@ GameFolder::GameFolder() {
 
 ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& binary) {
     TempFolder capture;
-    std::string command = Quoted(binary);
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " </dev/null >" + Quoted((capture.path() / "out").string()) + " 2>" +
-               Quoted((capture.path() / "err").string());
+    std::vector<std::string> command = {binary};
+    command.insert(command.end(), args.begin(), args.end());
     ProgramRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = RunToFiles(command, capture.path() / "out", capture.path() / "err");
     run.out = ReadFile(capture.path() / "out");
     run.err = ReadFile(capture.path() / "err");
     return run;

@@ -1,7 +1,6 @@
 #include "demo/demo_support.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,24 +11,13 @@
 #include "base/text_compare.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/surface.h"
+#include "support/process_support.h"
 
 namespace pimbley::testing {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
 
 // Reads the record whose "begin" is lines[at]; `at` ends just past its "end".
 std::optional<SavedObject> ReadRecord(const std::vector<std::string>& lines, std::size_t& at,
@@ -108,18 +96,18 @@ DemoFolder::DemoFolder() {
         Quoted((fs::path(PIMBLEY_DEMO).parent_path() / "tools" / "stage-demo.sh").string()) + " " +
         Quoted(str());
     const int status = std::system(command.c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (status != 0) {
         ADD_FAILURE() << "tools/stage-demo.sh failed with status " << status;
     }
 }
 
 DemoRun PlayDemo(const TempFolder& folder, const fs::path& input, const fs::path& output,
                  std::uint32_t seed) {
-    return PlayDemoWith(Quoted(PIMBLEY_BINARY), folder, input, output, seed);
+    return PlayDemoWith({PIMBLEY_BINARY}, folder, input, output, seed);
 }
 
-DemoRun PlayDemoWith(const std::string& program, const TempFolder& folder, const fs::path& input,
-                     const fs::path& output, std::uint32_t seed) {
+DemoRun PlayDemoWith(const std::vector<std::string>& program, const TempFolder& folder,
+                     const fs::path& input, const fs::path& output, std::uint32_t seed) {
     TempFolder work;
     const fs::path trace = work.path() / "trace.txt";
     const fs::path err = work.path() / "err.txt";
@@ -127,12 +115,10 @@ DemoRun PlayDemoWith(const std::string& program, const TempFolder& folder, const
                                            "--input",      input.string(),      "--trace",
                                            trace.string(), "--output",          output.string(),
                                            "--seed",       std::to_string(seed)};
-    std::string command = program;
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " </dev/null >/dev/null 2>" + Quoted(err.string());
+    std::vector<std::string> command = program;
+    command.insert(command.end(), args.begin(), args.end());
     DemoRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = RunToFiles(command, work.path() / "out.txt", err);
     run.err = ReadBytes(err).value_or("<no stderr captured>");
     run.trace = Lines(ReadBytes(trace).value_or(""));
     return run;
@@ -144,14 +130,10 @@ DemoRun PlayDemoScript(const TempFolder& folder, const std::string& script, cons
     return PlayDemo(folder, work.Write("input.txt", script), output, seed);
 }
 
-DemoRun PlayDemoScriptWith(const std::string& program, const TempFolder& folder,
+DemoRun PlayDemoScriptWith(const std::vector<std::string>& program, const TempFolder& folder,
                            const std::string& script, const fs::path& output, std::uint32_t seed) {
     TempFolder work;
     return PlayDemoWith(program, folder, work.Write("input.txt", script), output, seed);
-}
-
-std::string ShellQuoted(const std::string& text) {
-    return Quoted(text);
 }
 
 std::vector<std::string> TraceTexts(const std::vector<std::string>& trace, std::string_view kind) {

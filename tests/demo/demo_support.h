@@ -42,16 +42,13 @@ DemoRun PlayDemoScript(const TempFolder& folder, const std::string& script,
                        const std::filesystem::path& output, std::uint32_t seed = kDemoSeed);
 
 // As PlayDemo and PlayDemoScript, with another program: `program` is the
-// start of the shell command that runs it ("wine '.../pimbley.exe'").
-DemoRun PlayDemoWith(const std::string& program, const TempFolder& folder,
+// start of the command that runs it ({"wine", ".../pimbley.exe"}).
+DemoRun PlayDemoWith(const std::vector<std::string>& program, const TempFolder& folder,
                      const std::filesystem::path& input, const std::filesystem::path& output,
                      std::uint32_t seed = kDemoSeed);
-DemoRun PlayDemoScriptWith(const std::string& program, const TempFolder& folder,
+DemoRun PlayDemoScriptWith(const std::vector<std::string>& program, const TempFolder& folder,
                            const std::string& script, const std::filesystem::path& output,
                            std::uint32_t seed = kDemoSeed);
-
-// `text` as one word for the shell.
-std::string ShellQuoted(const std::string& text);
 
 // The texts of the trace lines of one kind ("screen", "message", ...), in
 // order, without their time: "1500 screen elevator" gives "elevator".

@@ -22,11 +22,13 @@ using testing::DemoFolder;
 using testing::DemoRun;
 using testing::TempFolder;
 
-// The shell command that starts the Windows build, or empty when none is named.
-std::string WindowsGame() {
+// The command that starts the Windows build (Wine's own messages are left
+// out by WINEDEBUG=-all, which tools/test-windows.sh sets), or empty when none
+// is named.
+std::vector<std::string> WindowsGame() {
     const char* exe = std::getenv("PIMBLEY_WINDOWS_GAME");
     if (exe == nullptr || *exe == '\0') return {};
-    return "WINEDEBUG=-all wine " + testing::ShellQuoted(exe);
+    return {"wine", exe};
 }
 
 std::set<std::string> Names(const fs::path& folder) {

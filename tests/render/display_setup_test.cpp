@@ -12,6 +12,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/video/sdl_display.h"
 #include "support/fake_display.h"
+#include "support/process_support.h"
 
 namespace pimbley {
 namespace {
@@ -398,8 +399,10 @@ TEST(ChannelConversionTest, KeyColourAndAgreementWithTheSurfaceFormats) {
 
 // The real devices under SDL's dummy video driver and software renderer.
 TEST(GameDisplaySdlTest, SetsUpFullScreenOnTheRealDevices) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr)
+        pimbley::testing::SetEnvironment("SDL_VIDEODRIVER", "dummy");
+    if (std::getenv("SDL_RENDER_DRIVER") == nullptr)
+        pimbley::testing::SetEnvironment("SDL_RENDER_DRIVER", "software");
     ScopedProgramState state;
     state->settings.UseDirectX = true;
     state->settings.FullScreen = true;

@@ -59,6 +59,26 @@ license() {
     done
 }
 
+# pkg-config file of a static SDL2 library whose build makes none.
+sdl_pc() {
+    name=$1
+    version=$2
+    private=$3
+    cat > "$PREFIX/lib/pkgconfig/$name.pc" <<PC
+prefix=$PREFIX
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: $name
+Description: $name, built for Windows
+Version: $version
+Requires: sdl2
+Requires.private: $private
+Libs: -L\${libdir} -l$name
+Cflags: -I\${includedir}/SDL2
+PC
+}
+
 cmake_build() {
     src=$1
     shift
@@ -79,6 +99,9 @@ if ! built SDL2; then
 echo "SDL2 ($SDL2)"
 src=$(unpack "$SDL2")
 cmake_build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# The game has its own main() and is a console program (the headless runner
+# and the content checker write to the console): no SDL_main, no -mwindows.
+sed -i 's/ -lSDL2main//g; s/ -mwindows//g; s/ -Dmain=SDL_main//g' "$PREFIX/lib/pkgconfig/sdl2.pc"
 license SDL2 "$src/LICENSE.txt" "$src/debian/copyright"
 stamp SDL2
 fi
@@ -99,6 +122,7 @@ if ! built SDL2_ttf; then
 echo "SDL2_ttf ($SDL2_TTF)"
 src=$(unpack "$SDL2_TTF")
 cmake_build "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+sdl_pc SDL2_ttf "${SDL2_TTF#*=}" freetype2
 license SDL2_ttf "$src/LICENSE.txt" "$src/debian/copyright"
 stamp SDL2_ttf
 fi
@@ -114,6 +138,7 @@ cmake_build "$src" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_
     -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_GIF=OFF \
     -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
     -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+sdl_pc SDL2_image "${SDL2_IMAGE#*=}" ""
 license SDL2_image "$src/LICENSE.txt" "$src/debian/copyright"
 stamp SDL2_image
 fi

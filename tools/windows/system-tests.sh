@@ -82,16 +82,20 @@ if [ -n "$PLAYER" ]; then
     check "the player's folder holds the content" [ -f "$PLAYER/Info/screens.txt" ]
     check "the player's folder holds the settings" [ -f "$PLAYER/GameRunning.txt" ]
 fi
-# In place (_?=), so that the uninstaller has finished when wine returns.
-check "the uninstaller runs silently" wine "$INSTALLED/uninstall.exe" /S '_?=C:\Program Files\Pimbley'
+check "the uninstaller runs silently" wine "$INSTALLED/uninstall.exe" /S
+# The uninstaller goes on from a copy of itself after it returns.
+i=0
+while [ -e "$INSTALLED" ] && [ $i -lt 60 ]; do
+    sleep 1
+    i=$((i + 1))
+done
 check "the game is gone" [ ! -e "$INSTALLED/bin/pimbley.exe" ]
 check "the Start-menu entry is gone" \
     [ ! -e "$C/ProgramData/Microsoft/Windows/Start Menu/Programs/Pimbley/Pimbley.lnk" ]
 if [ -n "$PLAYER" ]; then
     check "the player's folder stays" [ -f "$PLAYER/GameRunning.txt" ]
 fi
-rm -f "$INSTALLED/uninstall.exe"
-rmdir "$INSTALLED" 2>/dev/null || true
+check "the installation folder is gone" [ ! -e "$INSTALLED" ]
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures Windows system test(s) failed"

@@ -7,31 +7,11 @@
 
 #include "platform/system/real_timer_service.h"
 #include "platform/video/display_device.h"
+#include "platform/video/display_presence.h"
 
 namespace pimbley::platform {
 
 namespace {
-
-bool EnvironmentSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0';
-}
-
-// Where X11 and Wayland are the display systems, a program started with
-// neither variable set has no screen; SDL would otherwise fall back to a
-// driver that opens nothing visible. A driver named explicitly is trusted.
-bool NoDisplayConfigured(std::string& problem) {
-#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
-    if (!EnvironmentSet("SDL_VIDEODRIVER") && !EnvironmentSet("DISPLAY") &&
-        !EnvironmentSet("WAYLAND_DISPLAY")) {
-        problem = "no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        return true;
-    }
-#else
-    (void)problem;
-#endif
-    return false;
-}
 
 SdlEventFacts::Key KeyOf(SDL_Keycode key) {
     switch (key) {

@@ -14,6 +14,7 @@
 #include "content/program_state.h"
 #include "platform/audio/audio_decoder.h"
 #include "platform/system/virtual_timer_service.h"
+#include "support/process_support.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley::platform {
@@ -27,14 +28,14 @@ class ScopedEnvironment {
     void Set(const char* name, const std::string& value) {
         const char* old = std::getenv(name);
         saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        ::setenv(name, value.c_str(), 1);
+        pimbley::testing::SetEnvironment(name, value.c_str());
     }
     ~ScopedEnvironment() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
             if (it->second) {
-                ::setenv(it->first, it->second->c_str(), 1);
+                pimbley::testing::SetEnvironment(it->first, it->second->c_str());
             } else {
-                ::unsetenv(it->first);
+                pimbley::testing::SetEnvironment(it->first, nullptr);
             }
         }
     }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/process_support.h"
+
 namespace pimbley::platform {
 namespace {
 
@@ -89,8 +91,10 @@ TEST(MapWindowToPictureTest, AccountsForScaleAndLetterbox) {
 class SdlDisplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_RENDER_DRIVER", "software", 0);
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr)
+            pimbley::testing::SetEnvironment("SDL_VIDEODRIVER", "dummy");
+        if (std::getenv("SDL_RENDER_DRIVER") == nullptr)
+            pimbley::testing::SetEnvironment("SDL_RENDER_DRIVER", "software");
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "platform/system/real_timer_service.h"
 #include "platform/video/memory_display.h"
+#include "support/process_support.h"
 
 namespace pimbley::platform {
 namespace {
@@ -140,17 +141,17 @@ class ScopedEnvironment {
         const char* old = std::getenv(name);
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         if (value == nullptr) {
-            ::unsetenv(name);
+            pimbley::testing::SetEnvironment(name, nullptr);
         } else {
-            ::setenv(name, value, 1);
+            pimbley::testing::SetEnvironment(name, value);
         }
     }
     ~ScopedEnvironment() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
             if (it->second) {
-                ::setenv(it->first, it->second->c_str(), 1);
+                pimbley::testing::SetEnvironment(it->first, it->second->c_str());
             } else {
-                ::unsetenv(it->first);
+                pimbley::testing::SetEnvironment(it->first, nullptr);
             }
         }
     }

@@ -1,5 +1,3 @@
-#include "app/windowed_game.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -20,6 +18,7 @@
 #include "app/game_fixture_support.h"
 #include "app/game_session.h"
 #include "app/runtime.h"
+#include "app/windowed_game.h"
 #include "content/program_state.h"
 #include "platform/system/services.h"
 #include "platform/system/virtual_timer_service.h"
@@ -30,6 +29,7 @@
 #include "platform/video/surface.h"
 #include "screens/game_logic_layer.h"
 #include "support/fake_display.h"
+#include "support/process_support.h"
 
 namespace pimbley {
 namespace {
@@ -211,11 +211,11 @@ class ScopedEnvironment {
     void Unset(const char* name) {
         const char* old = std::getenv(name);
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        ::unsetenv(name);
+        pimbley::testing::SetEnvironment(name, nullptr);
     }
     ~ScopedEnvironment() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) ::setenv(it->first, it->second->c_str(), 1);
+            if (it->second) pimbley::testing::SetEnvironment(it->first, it->second->c_str());
         }
     }
 

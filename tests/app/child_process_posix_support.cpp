@@ -1,5 +1,3 @@
-#include "app/child_process_support.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,6 +9,8 @@
 #include <map>
 #include <sstream>
 #include <thread>
+
+#include "app/child_process_support.h"
 
 extern char** environ;
 
