@@ -42,16 +42,21 @@ struct CommandHash {
 }  // namespace
 
 bool MergeRects(std::vector<Rect>& rects, std::size_t most) {
+    // Passes until none merges: a rectangle that grew may now touch one
+    // already passed over.
     bool merged = true;
     while (merged) {
         merged = false;
-        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
-            for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                if (!Touch(rects[i], rects[j])) continue;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size();) {
+                if (!Touch(rects[i], rects[j])) {
+                    ++j;
+                    continue;
+                }
                 rects[i] = Bounds(rects[i], rects[j]);
-                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                rects[j] = rects.back();
+                rects.pop_back();
                 merged = true;
-                break;
             }
         }
     }

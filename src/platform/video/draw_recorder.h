@@ -49,7 +49,7 @@ class DrawRecorder {
   public:
     // Beyond these the frame is drawn whole: a changed area of more than half
     // the target, or more separate rectangles than are worth clipping to.
-    static constexpr int kMostRects = 16;
+    static constexpr int kMostRects = 64;
     static constexpr int kMostRecordedChanges = 256;
 
     // Starts recording the drawing aimed at `target`.
