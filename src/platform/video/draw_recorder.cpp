@@ -1,6 +1,7 @@
 #include "platform/video/draw_recorder.h"
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_map>
 
 namespace pimbley::platform {
@@ -117,7 +118,15 @@ bool DrawRecorder::FindChanges(std::vector<Rect>& rects) {
     partner_.assign(end1 - head, kNoPartner);
     paired_.assign(end0 - head, false);
     constexpr std::size_t kFewSteps = 48;
-    if (end0 - head <= kFewSteps) {
+    if (end0 == end1) {
+        // As many steps as before (objects that animate or move, none added
+        // or taken away): each pairs with the step in its own place, if equal.
+        for (std::size_t i = head; i < end1; ++i) {
+            if (!(previous_[i] == current_[i])) continue;
+            paired_[i - head] = true;
+            partner_[i - head] = i;
+        }
+    } else if (end0 - head <= kFewSteps) {
         for (std::size_t i = head; i < end1; ++i) {
             for (std::size_t j = head; j < end0; ++j) {
                 if (paired_[j - head] || !(previous_[j] == current_[i])) continue;
@@ -156,6 +165,15 @@ bool DrawRecorder::FindChanges(std::vector<Rect>& rects) {
         if (++changes > kMostRecordedChanges) return false;
         rects.push_back(previous_[j].to);
     }
+    // A step that changed in place reports the same rectangle twice.
+    std::sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) {
+        return std::tie(a.y, a.x, a.h, a.w) < std::tie(b.y, b.x, b.h, b.w);
+    });
+    rects.erase(std::unique(rects.begin(), rects.end(),
+                            [](const Rect& a, const Rect& b) {
+                                return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+                            }),
+                rects.end());
     if (!MergeRects(rects, kMostRects)) return false;
     long long area = 0;
     for (const Rect& r : rects) area += static_cast<long long>(r.w) * r.h;
