@@ -64,6 +64,10 @@ bool MergeRects(std::vector<Rect>& rects, std::size_t most) {
     return rects.size() <= most;
 }
 
+DrawRecorder::~DrawRecorder() {
+    if (recording_ == this) recording_ = nullptr;
+}
+
 void DrawRecorder::Begin(Surface& target) {
     target_ = &target;
     current_.clear();
@@ -72,6 +76,17 @@ void DrawRecorder::Begin(Surface& target) {
     whole_ = invalidated_ || target.Version() != targetVersion_;
     invalidated_ = false;
     target.SetRecorder(this);
+    recording_ = this;
+}
+
+void DrawRecorder::SourceGone(const Surface* source) {
+    if (source == target_) return;
+    for (std::size_t i = drawnEarly_; i < current_.size(); ++i) {
+        if (current_[i].source == source) {
+            DrawPendingNow();
+            return;
+        }
+    }
 }
 
 void DrawRecorder::DrawPendingNow() {
@@ -184,6 +199,7 @@ FrameChanges DrawRecorder::End() {
     FrameChanges changes;
     if (target_ == nullptr) return changes;
     target_->SetRecorder(nullptr);
+    if (recording_ == this) recording_ = nullptr;
     if (!whole_ && !FindChanges(changes.rects)) whole_ = true;
     if (whole_) {
         changes.rects.clear();

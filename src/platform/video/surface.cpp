@@ -178,6 +178,10 @@ std::uint64_t Surface::Version() const {
     return version_;
 }
 
+Surface::~Surface() {
+    if (DrawRecorder* recorder = DrawRecorder::Recording()) recorder->SourceGone(this);
+}
+
 std::uint8_t* Surface::Row(int y) {
     if (recorder_.to != nullptr) recorder_.to->DrawPendingNow();
     PixelsChanged();
