@@ -39,22 +39,28 @@ void CoreGameObject::UpdateAnimationState() {
     // Held here: ending the state below may start another animation.
     const std::shared_ptr<AnimationState> animation = *found;
 
-    const std::vector<std::string> names = animation->GetCurrAnimationPos();
-    SetCurrentFrames(names);
-    if (!names.empty()) {
-        if (std::shared_ptr<AnimationFrame>* first = m_cFrames.Find(names.front())) {
-            const AnimationFrame& frame = **first;
-            m_nCurrentTextureXCoord = frame.textureX;
-            m_nCurrentTextureYCoord = frame.textureY;
-            m_nXPos = Clamp16(ResolveCoordinate(m_nXPos, frame.ScreenX));
-            m_nYPos = Clamp16(ResolveCoordinate(m_nYPos, frame.ScreenY));
-            if (frame.FrameSetWidth == 0 && frame.FrameSetHeight == 0) {
-                m_nWidth = Clamp16(frame.width);
-                m_nHeight = Clamp16(frame.height);
-            } else {
-                m_nWidth = Clamp16(frame.FrameSetWidth);
-                m_nHeight = Clamp16(frame.FrameSetHeight);
-            }
+    // The frames shown now; the first named (when it exists) places the object.
+    m_cCurrentFrames.clear();
+    bool firstNamed = true;
+    const AnimationFrame* placing = nullptr;
+    animation->ForEachCurrentFrame([&](const std::string& name) {
+        std::shared_ptr<AnimationFrame>* frame = m_cFrames.Find(name);
+        if (firstNamed && frame != nullptr) placing = frame->get();
+        firstNamed = false;
+        if (frame != nullptr) m_cCurrentFrames.push_back(*frame);
+    });
+    if (placing != nullptr) {
+        const AnimationFrame& frame = *placing;
+        m_nCurrentTextureXCoord = frame.textureX;
+        m_nCurrentTextureYCoord = frame.textureY;
+        m_nXPos = Clamp16(ResolveCoordinate(m_nXPos, frame.ScreenX));
+        m_nYPos = Clamp16(ResolveCoordinate(m_nYPos, frame.ScreenY));
+        if (frame.FrameSetWidth == 0 && frame.FrameSetHeight == 0) {
+            m_nWidth = Clamp16(frame.width);
+            m_nHeight = Clamp16(frame.height);
+        } else {
+            m_nWidth = Clamp16(frame.FrameSetWidth);
+            m_nHeight = Clamp16(frame.FrameSetHeight);
         }
     }
 

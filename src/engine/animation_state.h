@@ -31,6 +31,15 @@ class AnimationState {
     void EnumerateAllFrames(std::vector<std::string>& frameNames) const;
     // The frame name at the current position of each sub-animation, in order.
     std::vector<std::string> GetCurrAnimationPos() const;
+    // Calls `visit` with each name GetCurrAnimationPos would list, in order,
+    // without building the list (an animation tick runs this many times a second).
+    template <class Visit>
+    void ForEachCurrentFrame(Visit&& visit) const {
+        for (const SubAnimation& sub : subAnimations_) {
+            if (sub.frames.empty()) continue;
+            visit(sub.frames[static_cast<std::size_t>(sub.position)]);
+        }
+    }
     std::int16_t Interval() const { return interval_; }
     void SetInterval(std::int16_t value) { interval_ = value; }
     const std::string& Name() const { return name_; }

@@ -37,12 +37,15 @@ void VirtualTimerService::Advance(std::int64_t ms) {
     const std::int64_t target = now_ + ms;
     // The earliest due time first; at one instant, the lowest id first.
     while (!queue_.empty() && queue_.begin()->first <= target) {
-        const auto [due, id] = *queue_.begin();
-        queue_.erase(queue_.begin());
+        // The timer's place in the queue moves on by its interval; the node is
+        // reused, so a firing allocates nothing.
+        auto node = queue_.extract(queue_.begin());
+        const std::int32_t id = node.value().second;
         Timer& timer = timers_.at(id);
-        now_ = due;
+        now_ = node.value().first;
         timer.due = now_ + timer.interval;
-        queue_.emplace(timer.due, id);
+        node.value().first = timer.due;
+        queue_.insert(std::move(node));
         const std::shared_ptr<const TimerCallback> callback = timer.callback;
         if (*callback) (*callback)(id);
     }

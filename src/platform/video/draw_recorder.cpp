@@ -1,6 +1,7 @@
 #include "platform/video/draw_recorder.h"
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_map>
 
 namespace pimbley::platform {
@@ -42,20 +43,29 @@ struct CommandHash {
 }  // namespace
 
 bool MergeRects(std::vector<Rect>& rects, std::size_t most) {
+    // Passes until none merges: a rectangle that grew may now touch one
+    // already passed over.
     bool merged = true;
     while (merged) {
         merged = false;
-        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
-            for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                if (!Touch(rects[i], rects[j])) continue;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size();) {
+                if (!Touch(rects[i], rects[j])) {
+                    ++j;
+                    continue;
+                }
                 rects[i] = Bounds(rects[i], rects[j]);
-                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                rects[j] = rects.back();
+                rects.pop_back();
                 merged = true;
-                break;
             }
         }
     }
     return rects.size() <= most;
+}
+
+DrawRecorder::~DrawRecorder() {
+    if (recording_ == this) recording_ = nullptr;
 }
 
 void DrawRecorder::Begin(Surface& target) {
@@ -66,6 +76,17 @@ void DrawRecorder::Begin(Surface& target) {
     whole_ = invalidated_ || target.Version() != targetVersion_;
     invalidated_ = false;
     target.SetRecorder(this);
+    recording_ = this;
+}
+
+void DrawRecorder::SourceGone(const Surface* source) {
+    if (source == target_) return;
+    for (std::size_t i = drawnEarly_; i < current_.size(); ++i) {
+        if (current_[i].source == source) {
+            DrawPendingNow();
+            return;
+        }
+    }
 }
 
 void DrawRecorder::DrawPendingNow() {
@@ -112,7 +133,15 @@ bool DrawRecorder::FindChanges(std::vector<Rect>& rects) {
     partner_.assign(end1 - head, kNoPartner);
     paired_.assign(end0 - head, false);
     constexpr std::size_t kFewSteps = 48;
-    if (end0 - head <= kFewSteps) {
+    if (end0 == end1) {
+        // As many steps as before (objects that animate or move, none added
+        // or taken away): each pairs with the step in its own place, if equal.
+        for (std::size_t i = head; i < end1; ++i) {
+            if (!(previous_[i] == current_[i])) continue;
+            paired_[i - head] = true;
+            partner_[i - head] = i;
+        }
+    } else if (end0 - head <= kFewSteps) {
         for (std::size_t i = head; i < end1; ++i) {
             for (std::size_t j = head; j < end0; ++j) {
                 if (paired_[j - head] || !(previous_[j] == current_[i])) continue;
@@ -151,6 +180,15 @@ bool DrawRecorder::FindChanges(std::vector<Rect>& rects) {
         if (++changes > kMostRecordedChanges) return false;
         rects.push_back(previous_[j].to);
     }
+    // A step that changed in place reports the same rectangle twice.
+    std::sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) {
+        return std::tie(a.y, a.x, a.h, a.w) < std::tie(b.y, b.x, b.h, b.w);
+    });
+    rects.erase(std::unique(rects.begin(), rects.end(),
+                            [](const Rect& a, const Rect& b) {
+                                return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+                            }),
+                rects.end());
     if (!MergeRects(rects, kMostRects)) return false;
     long long area = 0;
     for (const Rect& r : rects) area += static_cast<long long>(r.w) * r.h;
@@ -161,6 +199,7 @@ FrameChanges DrawRecorder::End() {
     FrameChanges changes;
     if (target_ == nullptr) return changes;
     target_->SetRecorder(nullptr);
+    if (recording_ == this) recording_ = nullptr;
     if (!whole_ && !FindChanges(changes.rects)) whole_ = true;
     if (whole_) {
         changes.rects.clear();

@@ -49,8 +49,13 @@ class DrawRecorder {
   public:
     // Beyond these the frame is drawn whole: a changed area of more than half
     // the target, or more separate rectangles than are worth clipping to.
-    static constexpr int kMostRects = 16;
+    static constexpr int kMostRects = 64;
     static constexpr int kMostRecordedChanges = 256;
+
+    DrawRecorder() = default;
+    ~DrawRecorder();
+    DrawRecorder(const DrawRecorder&) = delete;
+    DrawRecorder& operator=(const DrawRecorder&) = delete;
 
     // Starts recording the drawing aimed at `target`.
     void Begin(Surface& target);
@@ -66,6 +71,11 @@ class DrawRecorder {
     // so far is drawn at once, and the frame will be drawn and reported whole.
     void DrawPendingNow();
 
+    // `source` is about to go: what was recorded from it is drawn now.
+    void SourceGone(const Surface* source);
+    // The recorder between Begin and End, if any (one thread draws).
+    static DrawRecorder* Recording() { return recording_; }
+
     // How many frames were drawn whole, and in part, since the recorder was made.
     std::int64_t WholeFrames() const { return wholeFrames_; }
     std::int64_t PartFrames() const { return partFrames_; }
@@ -74,6 +84,7 @@ class DrawRecorder {
     void Draw(const DrawCommand& command, const Rect* clip);
     bool FindChanges(std::vector<Rect>& rects);
 
+    static inline thread_local DrawRecorder* recording_ = nullptr;
     Surface* target_ = nullptr;
     std::vector<DrawCommand> previous_;
     std::vector<DrawCommand> current_;

@@ -69,6 +69,39 @@ void KeyedRow(const Pixel* __restrict src, Pixel* __restrict dst, int n, Pixel k
 // test pixel by pixel than to copy run by run.
 constexpr int kShortestWorthwhileRun = 16;
 
+// A short copy, inlined: a sprite row is a few hundred bytes at most, where
+// the call into the library's memcpy costs as much as the copy itself.
+inline void CopyBytes(std::uint8_t* __restrict to, const std::uint8_t* __restrict from,
+                      std::size_t n) {
+    if (n > 512) {
+        std::memcpy(to, from, n);
+        return;
+    }
+    if (n >= 16) {
+        std::size_t i = 0;
+        for (; i + 32 <= n; i += 32) std::memcpy(to + i, from + i, 32);
+        if (i + 16 <= n) {
+            std::memcpy(to + i, from + i, 16);
+            i += 16;
+        }
+        // The last 16 bytes, overlapping what was copied already.
+        if (i < n) std::memcpy(to + n - 16, from + n - 16, 16);
+        return;
+    }
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(to, from, 2);
+        std::memcpy(to + n - 2, from + n - 2, 2);
+    } else if (n == 1) {
+        *to = *from;
+    }
+}
+
 template <class Pixel>
 void CopyRuns(const Pixel* sourceRow, Pixel* destRow, const std::uint32_t* runs,
               const std::uint32_t* runsEnd, int sx, int w) {
@@ -78,7 +111,9 @@ void CopyRuns(const Pixel* sourceRow, Pixel* destRow, const std::uint32_t* runs,
         if (runs[0] >= to) break;
         const std::uint32_t begin = std::max(runs[0], from), end = std::min(runs[1], to);
         if (begin < end)
-            std::memcpy(destRow + (begin - from), sourceRow + begin, (end - begin) * sizeof(Pixel));
+            CopyBytes(reinterpret_cast<std::uint8_t*>(destRow + (begin - from)),
+                      reinterpret_cast<const std::uint8_t*>(sourceRow + begin),
+                      (end - begin) * sizeof(Pixel));
     }
 }
 
@@ -91,7 +126,7 @@ struct Surface::KeyRuns {
     std::uint32_t key = 0;
     std::vector<std::uint32_t> rowStart;  // index into runs; height + 1 entries
     std::vector<std::uint32_t> runs;
-    std::vector<bool> dense;
+    std::vector<std::uint8_t> dense;  // 1 for a row drawn pixel by pixel
 };
 
 int BytesPerPixel(PixelFormat format) {
@@ -143,6 +178,10 @@ std::uint64_t Surface::Version() const {
     return version_;
 }
 
+Surface::~Surface() {
+    if (DrawRecorder* recorder = DrawRecorder::Recording()) recorder->SourceGone(this);
+}
+
 std::uint8_t* Surface::Row(int y) {
     if (recorder_.to != nullptr) recorder_.to->DrawPendingNow();
     PixelsChanged();
@@ -182,7 +221,7 @@ void Surface::BuildRuns(KeyRuns& runs) const {
         const std::size_t count = (runs.runs.size() - first) / 2;
         if (count * kShortestWorthwhileRun > static_cast<std::size_t>(width_)) {
             runs.runs.resize(first);
-            runs.dense[static_cast<std::size_t>(y)] = true;
+            runs.dense[static_cast<std::size_t>(y)] = 1;
         }
     }
     runs.rowStart.push_back(static_cast<std::uint32_t>(runs.runs.size()));
@@ -199,7 +238,7 @@ const Surface::KeyRuns* Surface::RunsFor(std::uint32_t key) const {
     auto runs = std::make_shared<KeyRuns>();
     runs->key = key;
     runs->rowStart.reserve(static_cast<std::size_t>(height_) + 1);
-    runs->dense.assign(static_cast<std::size_t>(height_), false);
+    runs->dense.assign(static_cast<std::size_t>(height_), 0);
     if (format_ == PixelFormat::RGB565) {
         BuildRuns<std::uint16_t>(*runs);
     } else {
@@ -288,8 +327,8 @@ bool Surface::Blit(const Surface& source, Rect from, int toX, int toY) {
         const std::size_t destOffset =
             static_cast<std::size_t>(span->dx) * static_cast<std::size_t>(BytesPerPixel());
         for (int row = 0; row < span->h; ++row) {
-            std::memcpy(WritableRow(span->dy + row) + destOffset,
-                        source.Row(span->sy + row) + offset, bytes);
+            CopyBytes(WritableRow(span->dy + row) + destOffset, source.Row(span->sy + row) + offset,
+                      bytes);
         }
         return true;
     }
@@ -353,7 +392,7 @@ void Surface::DrawKeyed(const Surface& source, const KeyRuns* runs, const Span& 
         const std::size_t sy = static_cast<std::size_t>(span.sy + row);
         const Pixel* from = SourceRow<Pixel>(source, span.sy + row, 0);
         Pixel* to = DestRow<Pixel>(WritableRow(span.dy + row), span.dx);
-        if (runs == nullptr || runs->dense[sy]) {
+        if (runs == nullptr || runs->dense[sy] != 0) {
             KeyedRow(from + span.sx, to, span.w, static_cast<Pixel>(key));
         } else {
             CopyRuns(from, to, runs->runs.data() + runs->rowStart[sy],

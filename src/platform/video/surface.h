@@ -39,6 +39,13 @@ class Surface {
   public:
     // A black surface. Negative sizes count as 0.
     Surface(int width, int height, PixelFormat format);
+    // Copied, never moved: a surface left empty by a move could not be drawn
+    // from by a recorder that still names it.
+    Surface(const Surface&) = default;
+    Surface& operator=(const Surface&) = default;
+    // A surface that goes while a frame is being recorded has what was
+    // recorded from it drawn first.
+    ~Surface();
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -234,6 +234,26 @@ TEST(DrawRecorder, WritesBetweenFramesOrAroundTheRecordingForceAWholeFrame) {
     EXPECT_EQ(target.GetPixel(30, 18), first.GetPixel(10, 8));
 }
 
+// A picture drawn from and then let go within one frame is drawn before it goes.
+TEST(DrawRecorder, APictureGoneBeforeTheFrameEndsIsDrawnFirst) {
+    const PixelFormat format = PixelFormat::XRGB8888;
+    Surface recorded(30, 20, format), whole(30, 20, format);
+    const auto background = MakePicture(format, 20, 2, 4);
+    DrawRecorder recorder;
+    for (int frame = 0; frame < 3; ++frame) {
+        auto draw = [&](Surface& target) {
+            target.Blit(*background, Rect{0, 0, 30, 20}, 0, 0);
+            auto passing = MakePicture(format, 8, 1, frame);
+            target.BlitKeyed(*passing, Rect{0, 0, 8, 8}, 3 + frame, 4, passing->KeyColour());
+        };
+        recorder.Begin(recorded);
+        draw(recorded);
+        recorder.End();
+        draw(whole);
+        ASSERT_TRUE(SamePixels(recorded, whole)) << "frame " << frame;
+    }
+}
+
 TEST(DrawRecorder, MergedRectanglesNeverOverlapAndCoverTheirSources) {
     std::vector<Rect> rects = {{0, 0, 10, 10}, {5, 5, 10, 10}, {30, 30, 5, 5},
                                {35, 30, 5, 5}, {100, 0, 1, 1}, {14, 14, 20, 2}};
