@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/content_check.h"
-#include "app/content_references.h"
+#include "app/check_content_tree.h"
+#include "checker/content_references.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {
