@@ -173,6 +173,15 @@ int CheckContentTree(const std::string& programFolder, std::ostream& out,
         out << "Cannot copy " << info.string() << ": " << ec.message() << "\n";
         return kCheckNoContent;
     }
+    // The easy game's puzzle boards stand in a folder beside Info.
+    const fs::path easy = files.Resolve(authorPath + "\\InfoEasy");
+    if (fs::is_directory(easy, ec)) {
+        fs::copy(easy, scratch.path() / easy.filename(), fs::copy_options::recursive, ec);
+        if (ec) {
+            out << "Cannot copy " << easy.string() << ": " << ec.message() << "\n";
+            return kCheckNoContent;
+        }
+    }
 
     const std::string scratchPath = platform::ProgramFolderText(scratch.path().string());
     CheckFindings findings;

@@ -56,6 +56,7 @@ struct ReferenceReport {
 struct KindFileContext {
     std::string objectFile;        // content path of the object file
     std::string currentDirectory;  // the object's folder, "\Info\Objects\x\"
+    std::string dataFile;          // content path of its data file
     std::string name;
     std::string kind;
     // The object it stands in (a play area's screen), or empty at the top.
@@ -66,6 +67,16 @@ struct KindFileContext {
     std::function<void(const std::string& contentPath, std::int32_t line,
                        const std::string& expected)>
         report;
+    // Remembers that `file` line `line` names `contentPath`: a report that
+    // the file is missing then names that line.
+    std::function<void(const std::string& contentPath, const std::string& file, std::int32_t line)>
+        refer;
+    // Checks a data file that the object loads while playing (a cell's) as
+    // the checker checks every object's: its states against its sounds,
+    // animations and scripts, its frames against its picture.
+    std::function<void(const std::string& dataFile, const std::string& kind,
+                       const std::string& name)>
+        checkObjectData;
 };
 using KindFileCheck = std::function<void(const KindFileContext&)>;
 

@@ -201,6 +201,8 @@ class Walker {
 
     // subgame_file_checks.cpp
     void RunKindChecks(const Instance& instance);
+    void CheckObjectData(const std::string& dataFile, const std::string& kind,
+                         const std::string& name);
 
     static constexpr const char* kScreenList = "\\Info\\screens.txt";
     static constexpr const char* kFigure = "\\Info\\rolemodel\\patientobj.txt";

@@ -45,6 +45,13 @@ void Edit(const fs::path& info, const std::string& file,
     WriteLines(info / file, lines);
 }
 
+// The demo's content tree in `folder`: Info (named `info` there) and the easy
+// game's boards beside it.
+void CopyDemo(const fs::path& folder, const char* info = "Info") {
+    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder / info, fs::copy_options::recursive);
+    fs::copy(fs::path(PIMBLEY_DEMO) / "InfoEasy", folder / "InfoEasy", fs::copy_options::recursive);
+}
+
 void SetLine(std::vector<std::string>& lines, std::size_t number, const std::string& text) {
     ASSERT_GE(lines.size(), number);
     ASSERT_FALSE(lines[number - 1].empty());
@@ -143,6 +150,59 @@ const std::vector<Mistake>& Mistakes() {
          },
          "\\Info\\Screens\\floor1door1room\\children.txt, line 1: expected a state of object "
          "'pip', not 'sad'"},
+        // The sub-games' own files, read only while playing.
+        {"Shooter cell list naming a data file that is not there",
+         [](const fs::path& info) {
+             Edit(info, "shootergame/celllist.txt",
+                  [](auto& lines) { SetLine(lines, 2, "\\Info\\shootergame\\enemy9data.txt"); });
+         },
+         "\\Info\\shootergame\\celllist.txt, line 2: expected a cell data file that exists, not "
+         "'\\Info\\shootergame\\enemy9data.txt'"},
+        {"Shooter cell list too short",
+         [](const fs::path& info) {
+             Edit(info, "shootergame/celllist.txt", [](auto& lines) { lines.resize(2); });
+         },
+         "\\Info\\shootergame\\celllist.txt, line 3: expected at least three lines"},
+        {"Shooter settings number that is no number",
+         [](const fs::path& info) {
+             Edit(info, "shootergame/settings.txt", [](auto& lines) { SetLine(lines, 2, "many"); });
+         },
+         "\\Info\\shootergame\\settings.txt, line 2: expected "},
+        {"Shooter level file with a stray word",
+         [](const fs::path& info) {
+             Edit(info, "shooterdata.txt", [](auto& lines) { lines[0] = "100 80 three 80 *"; });
+         },
+         "\\Info\\shooterdata.txt, line 1: expected a number or \"*\", not 'three'"},
+        {"Shooter level file without a level",
+         [](const fs::path& info) {
+             Edit(info, "shooterdata.txt", [](auto& lines) { lines[0] = "100 80 300 80"; });
+         },
+         "\\Info\\shooterdata.txt, line 1: expected at least one level"},
+        {"Bobbler cell data file gone",
+         [](const fs::path& info) { fs::remove(info / "bobblergame/cell3data.txt"); },
+         "\\Info\\Screens\\bobblergame\\playarea.txt, line 1: expected a cell data file "
+         "'\\Info\\bobblergame\\cell3data.txt'"},
+        {"Bobbler germ state naming a sound it does not have",
+         [](const fs::path& info) {
+             Edit(info, "bobblergame/germ1states.txt",
+                  [](auto& lines) { SetLine(lines, 8, "splat"); });
+         },
+         "\\Info\\bobblergame\\germ1states.txt, line 8: expected a sound named 'splat'"},
+        {"Breaker paddle data file gone",
+         [](const fs::path& info) { fs::remove(info / "breakergame/paddledata.txt"); },
+         "expected a cell data file '\\Info\\breakergame\\paddledata.txt'"},
+        {"puzzle board without its easy twin",
+         [](const fs::path& info) {
+             fs::remove(info.parent_path() / "InfoEasy/Puzzles/Puzzle2.txt");
+         },
+         "\\Info\\Objects\\puzzle\\data.txt, line 6: expected a puzzle board for the \"Easy\" "
+         "game, not found: '\\InfoEasy\\Puzzles\\Puzzle2.txt'"},
+        {"easy puzzle board with a number that is no number",
+         [](const fs::path& info) {
+             Edit(info.parent_path() / "InfoEasy", "Puzzles/Puzzle1.txt",
+                  [](auto& lines) { SetLine(lines, 10, "ten"); });
+         },
+         "\\InfoEasy\\Puzzles\\Puzzle1.txt, line 10: expected "},
     };
     return mistakes;
 }
@@ -152,7 +212,7 @@ class ContentCheckMistakes : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(ContentCheckMistakes, NamedWithFileAndLine) {
     const Mistake& mistake = Mistakes()[GetParam()];
     TempFolder folder;
-    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "Info", fs::copy_options::recursive);
+    CopyDemo(folder.path());
     mistake.make(folder.path() / "Info");
     if (::testing::Test::HasFatalFailure()) return;
 
@@ -170,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Demo, ContentCheckMistakes,
 
 TEST(ContentCheckOutput, JsonListsEachProblemWithFileAndLine) {
     TempFolder folder;
-    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "Info", fs::copy_options::recursive);
+    CopyDemo(folder.path());
     Edit(folder.path() / "Info", "Objects/pip/states.txt",
          [](auto& lines) { SetLine(lines, 3, "defaultidel"); });
     std::ostringstream out;
@@ -197,7 +257,7 @@ TEST(ContentCheckOutput, CleanDemoInJsonHasNoProblems) {
 
 TEST(ContentCheckOutput, FindsTheTreeIgnoringCase) {
     TempFolder folder;
-    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "info", fs::copy_options::recursive);
+    CopyDemo(folder.path(), "info");
     std::ostringstream out;
     EXPECT_EQ(CheckContentTree(folder.str(), out), kCheckClean) << out.str();
 }
