@@ -301,6 +301,8 @@ void Walker::LoadDataFile(ObjectInfo& object, const std::string& path) {
                 break;
         }
     }
+    // Every name a state may use is known now.
+    FindMissingStateLine(object);
 }
 
 // Record by record as the game reads it; what the reader passes over (a

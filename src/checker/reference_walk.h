@@ -185,6 +185,7 @@ class Walker {
     void CheckReachability();
 
     // state_script_checks.cpp
+    void FindMissingStateLine(ObjectInfo& object);
     void CheckObject(const ObjectInfo& object);
     void CheckSettingsState(const ObjectInfo& object, const std::string& state,
                             const std::string& file, std::int32_t line);

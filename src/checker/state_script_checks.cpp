@@ -17,9 +17,89 @@ bool HasUnknownMacro(const std::string& text) {
     return open != std::string::npos && text.find('>', open) != std::string::npos;
 }
 
+// What a state's sound, animation or script line names, and whether the
+// object has it. Field 1 is the sound, 2 the animation, 3 the script.
+bool FieldFits(const ObjectInfo& object, int field, const std::string& value) {
+    switch (field) {
+        case 1:
+            return Is(value, "nothing") || Is(value, "unchanged") || object.sounds.Has(value);
+        case 2:
+            return !object.hasAnimationFile || object.noPicture || Is(value, "nothing") ||
+                   Is(value, "unchanged") || Is(value, "terminate") || object.animations.Has(value);
+        default:
+            return Is(value, "nothing") || object.HasScript(value);
+    }
+}
+
+const char* FieldWhat(int field) {
+    switch (field) {
+        case 1:
+            return "a sound named ";
+        case 2:
+            return "an animation state named ";
+        default:
+            return "a script named ";
+    }
+}
+
 }  // namespace
 
 // ---- checks of one object ----
+
+// A line left out of a state file shifts every record after it: each later
+// name is read from a sound line, each sound from an animation line, and
+// every one of them is reported. When the records from the faulty one on fit
+// one line further on, the gap is reported once, at the first line that does
+// not fit, and the states are read as if the line were there, so that
+// nothing that follows from the gap is reported again.
+void Walker::FindMissingStateLine(ObjectInfo& object) {
+    Lines lines;
+    if (object.stateFile.empty() || !Read(object.stateFile, lines) || lines.empty() ||
+        Is(lines[0], "nothing")) {
+        return;
+    }
+    std::size_t end = lines.size();
+    while (end > 0 && IsBlankLine(lines[end - 1])) --end;
+    const auto next = [&](std::size_t at) {
+        while (at < end && IsBlankLine(lines[at])) ++at;
+        return at;
+    };
+    // 0 when the record at `at` fits, the first field that does not, or -1
+    // when the file ends inside it.
+    const auto misfit = [&](std::size_t at) {
+        if (at + 6 > lines.size()) return -1;
+        for (int field = 1; field <= 3; ++field)
+            if (!FieldFits(object, field, lines[at + static_cast<std::size_t>(field)]))
+                return field;
+        return 0;
+    };
+    std::size_t at = next(0);
+    int bad = 0;
+    while (at < end && (bad = misfit(at)) == 0) at = next(at + 6);
+    if (at >= end || bad <= 0) return;
+    std::size_t fitting = 0;
+    for (std::size_t s = next(at + 5); s < end; s = next(s + 6)) {
+        if (misfit(s) != 0) return;
+        ++fitting;
+    }
+    if (fitting == 0) return;
+
+    const std::size_t gap = at + static_cast<std::size_t>(bad);
+    report_.missingLines.push_back(
+        {object.stateFile, static_cast<std::int32_t>(gap + 1),
+         FieldWhat(bad) + Quoted(lines[gap]) + " for state " + Quoted(lines[at]) +
+             "; a line appears to be missing at or above this one (the lines after it fit one "
+             "line further on)"});
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(gap), "nothing");
+    ++end;
+    object.states.clear();
+    for (std::size_t s = next(0); s + 6 <= lines.size(); s = next(s + 6)) {
+        if (object.FindState(lines[s]) != nullptr) continue;
+        // Lines after the gap keep their own numbers.
+        const auto number = static_cast<std::int32_t>(s < gap ? s + 1 : s);
+        object.states.push_back({lines[s], lines[s + 1], lines[s + 2], lines[s + 3], number});
+    }
+}
 
 void Walker::CheckObject(const ObjectInfo& object) {
     for (const StateRecord& state : object.states) {

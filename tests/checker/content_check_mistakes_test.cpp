@@ -150,6 +150,21 @@ const std::vector<Mistake>& Mistakes() {
          },
          "\\Info\\Screens\\floor1door1room\\children.txt, line 1: expected a state of object "
          "'pip', not 'sad'"},
+        // What the game would show wrong.
+        {"frame cut from outside its picture",
+         [](const fs::path& info) {
+             // pip.bmp is 1440 x 368; the second frame (line 10) is 184 high.
+             Edit(info, "Objects/pip/frames.txt", [](auto& lines) {
+                 ASSERT_EQ(lines[9], "defaultblink");
+                 SetLine(lines, 15, "300");
+             });
+         },
+         "\\Info\\Objects\\pip\\frames.txt, line 14: expected a frame cut from inside its "
+         "picture '\\Info\\Objects\\pip\\pip.bmp' (1440 x 368 pixels), not frame 'defaultblink' "
+         "cut from (144, 300) to (288, 484)"},
+        {"missing picture named with the file that uses it",
+         [](const fs::path& info) { fs::remove(info / "Objects/pip/pip.bmp"); },
+         "\\Info\\Objects\\pip\\anim.txt, line 1: File \\Info\\Objects\\pip\\pip.bmp not found\n"},
         // The sub-games' own files, read only while playing.
         {"Shooter cell list naming a data file that is not there",
          [](const fs::path& info) {
@@ -282,6 +297,26 @@ TEST(ContentCheckOutput, KindFileChecksReportThroughTheChecker) {
                              "file for pip\n"),
               std::string::npos)
         << out.str();
+}
+
+// A line left out of the first record of a state file shifts every record
+// after it. The checker names the first line that does not fit, says a line
+// appears to be missing, and reports nothing that only follows from it.
+TEST(ContentCheckOutput, MissingStateLineIsReportedOnceWhereItShows) {
+    TempFolder folder;
+    CopyDemo(folder.path());
+    // pip's first state: default / nothing / defaultidle / pipdefault / ...
+    Edit(folder.path() / "Info", "Objects/pip/states.txt", [](auto& lines) {
+        ASSERT_EQ(lines[2], "defaultidle");
+        lines.erase(lines.begin() + 2);
+    });
+    std::ostringstream out;
+    EXPECT_EQ(CheckContentTree(folder.str(), out), kCheckProblems);
+    EXPECT_EQ(out.str(),
+              "\\Info\\Objects\\pip\\states.txt, line 3: expected an animation state named "
+              "'pipdefault' for state 'default'; a line appears to be missing at or above this one "
+              "(the lines after it fit one line further on)\n"
+              "1 problem found\n");
 }
 
 }  // namespace
