@@ -260,6 +260,8 @@ ObjectInfo* Walker::LoadObjectFile(const std::string& path) {
     object->kind = header->kind;
     object->name = header->name;
     object->settings = header->settings;
+    object->width = header->numbers[2];
+    object->height = header->numbers[3];
     const std::string folder = ObjectDirectory(path);
     std::optional<std::string> dataFile = TryExpandDirectoryMacros(folder, header->dataFile);
     std::optional<std::string> childrenFile =
@@ -347,8 +349,7 @@ void Walker::LoadAnimationFile(ObjectInfo& object, const std::string& path) {
         object.animations.Add(state->name);
         bool first = true;
         while (std::optional<FrameSetLine> set = reader.NextFrameSet(*state)) {
-            if (first && !set->frames.empty())
-                object.firstFrames.emplace(FoldedCopy(state->name), set->frames.front());
+            if (first) object.firstFrames.emplace(FoldedCopy(state->name), set->frames);
             first = false;
         }
         if (!reader.StateClosed()) break;
@@ -627,7 +628,13 @@ void Walker::GameLevel(const Instance* screen, const std::string& message, const
         return;
     }
     if (Is(first, "toobj")) {
-        if (screen != nullptr) Message(screen, nullptr, message, origin, depth + 1);
+        if (screen != nullptr) {
+            Message(screen, nullptr, message, origin, depth + 1);
+        } else if (const Instance* global = GlobalInstance(second); global && !rest.empty()) {
+            // From a global object, which joins a screen only while playing:
+            // whatever screen it stands on, a global object answers for itself.
+            Message(global, nullptr, rest, origin, depth + 1);
+        }
         return;
     }
     if (Has(message, "valuescreen")) {

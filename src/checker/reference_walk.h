@@ -85,8 +85,10 @@ struct ObjectInfo {
     std::string picture;  // content path of the bitmap, when it has one
     std::vector<FrameInfo> frames;
     NameSet animations;
-    // The first frame of each animation state, for the hot spot a click meets.
-    std::map<std::string, std::string> firstFrames;  // folded state name -> frame name
+    // The frames each animation state shows first, for the hot spots a click meets.
+    std::map<std::string, std::vector<std::string>> firstFrames;  // by folded state name
+    std::int16_t width = 0;  // object file lines 5 and 6: where the object can be hit
+    std::int16_t height = 0;
     NameSet sounds;
     std::vector<std::shared_ptr<ScriptRecord>> scripts;
     std::string childrenFile;

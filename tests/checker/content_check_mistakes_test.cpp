@@ -162,9 +162,30 @@ const std::vector<Mistake>& Mistakes() {
          "\\Info\\Objects\\pip\\frames.txt, line 14: expected a frame cut from inside its "
          "picture '\\Info\\Objects\\pip\\pip.bmp' (1440 x 368 pixels), not frame 'defaultblink' "
          "cut from (144, 300) to (288, 484)"},
+        {"door placed over the patient",
+         [](const fs::path& info) {
+             Edit(info, "Screens/floor1door1room/children.txt", [](auto& lines) {
+                 SetLine(lines, 2, "\\Info\\Objects\\doors\\floor1hall1.txt xpos_450 ypos_250");
+             });
+         },
+         "\\Info\\Screens\\floor1door1room\\children.txt, line 2: expected clickable objects whose "
+         "hot spots do not overlap, not 'pip' (hot spot 'chest') and 'floor1hall1' (frame "
+         "'normal') both answering a click from (450, 307) to (512, 380) on screen "
+         "'floor1door1room'"},
         {"missing picture named with the file that uses it",
          [](const fs::path& info) { fs::remove(info / "Objects/pip/pip.bmp"); },
          "\\Info\\Objects\\pip\\anim.txt, line 1: File \\Info\\Objects\\pip\\pip.bmp not found\n"},
+        {"doctor state named by a tool's script through its root name",
+         [](const fs::path& info) {
+             // The thermometer is a global object: its script's message reaches
+             // the doctor from whichever screen it stands on.
+             Edit(info, "Objects/doctor/states.txt", [](auto& lines) {
+                 ASSERT_EQ(lines[90], "thermometerinfo");
+                 lines.erase(lines.begin() + 90, lines.begin() + 96);
+             });
+         },
+         "\\Info\\GlobalReferences\\scripts\\bartool.txt, line 4: expected a state of object "
+         "'doctor', not 'thermometerinfo' (message 'toobj_doctor_runstate_thermometerinfo')"},
         // The sub-games' own files, read only while playing.
         {"Shooter cell list naming a data file that is not there",
          [](const fs::path& info) {
@@ -297,6 +318,18 @@ TEST(ContentCheckOutput, KindFileChecksReportThroughTheChecker) {
                              "file for pip\n"),
               std::string::npos)
         << out.str();
+}
+
+// Only what the child can click clashes: a hidden door over the patient is
+// no mistake.
+TEST(ContentCheckOutput, HiddenObjectOverAnotherIsNoClash) {
+    TempFolder folder;
+    CopyDemo(folder.path());
+    Edit(folder.path() / "Info", "Screens/floor1door1room/children.txt", [](auto& lines) {
+        SetLine(lines, 2, "\\Info\\Objects\\doors\\floor1hall1.txt xpos_450 ypos_250 visible_off");
+    });
+    std::ostringstream out;
+    EXPECT_EQ(CheckContentTree(folder.str(), out), kCheckClean) << out.str();
 }
 
 // A line left out of the first record of a state file shifts every record
