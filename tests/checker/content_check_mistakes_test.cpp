@@ -186,6 +186,17 @@ const std::vector<Mistake>& Mistakes() {
          },
          "\\Info\\GlobalReferences\\scripts\\bartool.txt, line 4: expected a state of object "
          "'doctor', not 'thermometerinfo' (message 'toobj_doctor_runstate_thermometerinfo')"},
+        {"progress state without its number",
+         [](const fs::path& info) {
+             Edit(info, "Objects/pip/states.txt", [](auto& lines) {
+                 ASSERT_EQ(lines[18], "better1");
+                 SetLine(lines, 19, "betterx");
+             });
+         },
+         "\\Info\\GlobalReferences\\scripts\\SolidFactoryBlinkerpatientsecondtolastillnessstate."
+         "txt, "
+         "line 4: expected a progress state 'better' followed by a whole number for "
+         "<incrementstate>, not 'betterx'"},
         // The sub-games' own files, read only while playing.
         {"Shooter cell list naming a data file that is not there",
          [](const fs::path& info) {
