@@ -26,7 +26,7 @@ reader_of() {
         fuzz_region_file) echo "src/content/object_records.cpp ReadRegionFile" ;;
         fuzz_animation_file) echo "src/content/object_records.cpp AnimationFileReader" ;;
         fuzz_sound_file) echo "src/content/object_records.cpp SoundFileReader" ;;
-        fuzz_script_list) echo "src/script/script_loading.cpp ReadListRecord|ScriptList" ;;
+        fuzz_script_list) echo "src/script/script_loading.cpp ReadListRecord" ;;
         fuzz_script_file) echo "src/script/script_loading.cpp ReadScriptFile|LoadScriptState" ;;
         fuzz_global_references) echo "src/engine/global_references.cpp ." ;;
         fuzz_screen_list) echo "src/screens/screen_keeper.cpp InitializeScreenKeeper" ;;

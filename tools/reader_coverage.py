@@ -3,7 +3,8 @@
 
 Usage: gcov ... | reader_coverage.py SOURCE_SUFFIX FUNCTION_REGEX
 Counts the executable lines of the functions of SOURCE_SUFFIX whose demangled
-names match FUNCTION_REGEX, and prints "reached total".
+names match FUNCTION_REGEX, and prints "reached total". With a third argument
+"--missing", prints the numbers of the lines not reached instead.
 """
 import json
 import re
@@ -38,6 +39,9 @@ def main():
                 total.add(line["line_number"])
                 if line["count"] > 0:
                     reached.add(line["line_number"])
+    if len(sys.argv) > 3 and sys.argv[3] == "--missing":
+        print(" ".join(str(n) for n in sorted(total - reached)))
+        return
     print(len(reached), len(total))
 
 
