@@ -77,6 +77,8 @@ struct KindFileContext {
     std::function<void(const std::string& dataFile, const std::string& kind,
                        const std::string& name)>
         checkObjectData;
+    // The state names of a data file loaded as checkObjectData loads it.
+    std::function<std::vector<std::string>(const std::string& dataFile)> statesOf;
 };
 using KindFileCheck = std::function<void(const KindFileContext&)>;
 

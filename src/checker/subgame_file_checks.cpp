@@ -24,6 +24,9 @@ namespace checker {
 
 namespace {
 
+// Every puzzle piece of every kind loads this one data file.
+constexpr const char* kPieceDataFile = "\\Info\\GlobalReferences\\PuzzlePieces\\piecedata.txt";
+
 std::optional<std::string> Expanded(const KindFileContext& object, const std::string& written) {
     return TryExpandObjectPath(object.currentDirectory, object.name, object.kind, written);
 }
@@ -189,6 +192,30 @@ void CheckPuzzleBoard(const KindFileContext& object, const std::string& line, co
     }
     // The reader reports what is wrong inside the board with its line.
     LoadPuzzleFile(full, 75, 90);
+    // Each piece shows the state of the pieces' shared data file that its
+    // kind names; a kind without one is an empty square on the board.
+    Lines board;
+    if (!object.readFile(*path, board)) return;
+    const std::vector<std::string> kinds = object.statesOf(kPieceDataFile);
+    if (kinds.empty()) return;
+    // After the six header lines, each definition: a line not used, a line
+    // that ends the list ("endobjectdefinitions") or begins a definition, the
+    // kind, ... "endlayers" and a closing line.
+    std::size_t at = 6;
+    while (at + 2 < board.size() && !Is(board[at + 1], "endobjectdefinitions")) {
+        const std::string& kind = board[at + 2];
+        bool known = false;
+        for (const std::string& state : kinds) known = known || EqualsIgnoreCase(state, kind);
+        if (!known) {
+            object.report(*path, static_cast<std::int32_t>(at + 3),
+                          "a piece kind that the pieces' data file " +
+                              Quoted(std::string(kPieceDataFile)) + " has a state for, not " +
+                              Quoted(kind));
+        }
+        at += 3;
+        while (at < board.size() && !Is(board[at], "endlayers")) ++at;
+        at += 2;
+    }
 }
 
 void CheckPuzzle(const KindFileContext& object) {
@@ -237,6 +264,16 @@ void Walker::RunKindChecks(const Instance& instance) {
         context.checkObjectData = [this](const std::string& dataFile, const std::string& kind,
                                          const std::string& name) {
             CheckObjectData(dataFile, kind, name);
+        };
+        context.statesOf = [this](const std::string& dataFile) {
+            std::vector<std::string> names;
+            if (!Exists(dataFile)) return names;
+            CheckObjectData(dataFile, "puzzlepiece", "puzzlepiece");
+            if (const auto found = objects_.find("data\n" + FoldedCopy(dataFile));
+                found != objects_.end() && found->second) {
+                for (const StateRecord& state : found->second->states) names.push_back(state.name);
+            }
+            return names;
         };
         kind->second(context);
     }

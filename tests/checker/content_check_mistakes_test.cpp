@@ -244,6 +244,16 @@ const std::vector<Mistake>& Mistakes() {
          },
          "\\Info\\Objects\\puzzle\\data.txt, line 6: expected a puzzle board for the \"Easy\" "
          "game, not found: '\\InfoEasy\\Puzzles\\Puzzle2.txt'"},
+        {"easy puzzle board with a piece kind the pieces have no state for",
+         [](const fs::path& info) {
+             Edit(info.parent_path() / "InfoEasy", "Puzzles/Puzzle1.txt", [](auto& lines) {
+                 ASSERT_EQ(lines[8], "light");
+                 SetLine(lines, 9, "lamp");
+             });
+         },
+         "\\InfoEasy\\Puzzles\\Puzzle1.txt, line 9: expected a piece kind that the pieces' data "
+         "file '\\Info\\GlobalReferences\\PuzzlePieces\\piecedata.txt' has a state for, not "
+         "'lamp'"},
         {"easy puzzle board with a number that is no number",
          [](const fs::path& info) {
              Edit(info.parent_path() / "InfoEasy", "Puzzles/Puzzle1.txt",
