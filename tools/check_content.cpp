@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/content_check.h"
+#include "app/check_content_tree.h"
 #include "platform/system/standard_streams.h"
 
 namespace {

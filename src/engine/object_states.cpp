@@ -14,6 +14,7 @@
 #include "engine/animation_state.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
+#include "engine/progress_state.h"
 #include "sound/sound_state.h"
 
 namespace pimbley {
@@ -150,19 +151,21 @@ void CoreGameObject::RunState(const std::string& name) {
     target->ProcessState(name);
 }
 
-std::string CoreGameObject::IncrementStateName(const std::string& state) {
-    if (IsWord(state, "default")) return "better1";
+std::optional<std::string> NextProgressState(const std::string& state) {
+    if (EqualsIgnoreCase(state, "default")) return std::string("better1");
     if (!ContainsIgnoreCase(state, "better")) return state;
     const std::string rest = SF_remove(state, "better");
     const std::optional<std::int32_t> step =
         ParseContentNumber(rest, RoundMode::HalfEven, NumberRange::Int32);
-    if (!step || *step == INT32_MAX) {
-        ReportContentError(
-            ObjectLocation(*this), 0,
-            "a progress state 'better' followed by a whole number, not '" + state + "'");
-        return state;
-    }
+    if (!step || *step == INT32_MAX) return std::nullopt;
     return "better" + std::to_string(*step + 1);
+}
+
+std::string CoreGameObject::IncrementStateName(const std::string& state) {
+    if (std::optional<std::string> next = NextProgressState(state)) return *next;
+    ReportContentError(ObjectLocation(*this), 0,
+                       "a progress state 'better' followed by a whole number, not '" + state + "'");
+    return state;
 }
 
 std::string CoreGameObject::BaseStateName() {

@@ -7,6 +7,7 @@
 #include "platform/system/virtual_timer_service.h"
 #include "platform/video/display_device.h"
 #include "platform/video/surface.h"
+#include "support/bmp_fixture_support.h"
 
 namespace pimbley::fuzz {
 
@@ -34,7 +35,7 @@ const char* const kContents[] = {
     "talk\r\nspeech\r\ntalking\r\nnothing\r\n-\r\n-\r\n"
     "better1\r\nnothing\r\nidle\r\ndefaultscript\r\n-\r\n-\r\n",
     // animations
-    "nothing\r\n<CurrentDirectory>\\nurseframes.txt\r\n"
+    "<CurrentDirectory>\\nurse.bmp\r\n<CurrentDirectory>\\nurseframes.txt\r\n"
     "idle\r\n100\r\nloop\r\nnothing\r\nstand\r\nstatedone\r\n"
     "talking\r\n50\r\nnonloop\r\nnothing\r\nmouth1 mouth2\r\nstand mouth1\r\nstatedone\r\n",
     // frames
@@ -62,6 +63,9 @@ void PutObjectTree(World& world) {
     for (int i = 0; i < static_cast<int>(ObjectFile::kCount); ++i)
         world.Put(kPaths[i], kContents[i]);
     world.Put("\\sounds\\speech.wma", "");
+    // A picture, without which the object reads no frames and no regions.
+    world.Put("\\Info\\Objects\\nurse\\nurse.bmp",
+              testing::Bmp24Bytes(testing::SolidPixels(120, 60, 0x30a050)));
 }
 
 void ExerciseObject(World& world) {

@@ -1,8 +1,6 @@
 // The content checker on whole trees: the demo is clean, a damaged copy of the
 // fixture game reports each fault with its file, and the author's tree is
 // never written to.
-#include "app/content_check.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/check_content_tree.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

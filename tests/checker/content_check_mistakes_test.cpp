@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/content_check.h"
-#include "app/content_references.h"
+#include "app/check_content_tree.h"
+#include "checker/content_references.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {
@@ -43,6 +43,13 @@ void Edit(const fs::path& info, const std::string& file,
     ASSERT_FALSE(lines.empty()) << file;
     change(lines);
     WriteLines(info / file, lines);
+}
+
+// The demo's content tree in `folder`: Info (named `info` there) and the easy
+// game's boards beside it.
+void CopyDemo(const fs::path& folder, const char* info = "Info") {
+    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder / info, fs::copy_options::recursive);
+    fs::copy(fs::path(PIMBLEY_DEMO) / "InfoEasy", folder / "InfoEasy", fs::copy_options::recursive);
 }
 
 void SetLine(std::vector<std::string>& lines, std::size_t number, const std::string& text) {
@@ -143,6 +150,116 @@ const std::vector<Mistake>& Mistakes() {
          },
          "\\Info\\Screens\\floor1door1room\\children.txt, line 1: expected a state of object "
          "'pip', not 'sad'"},
+        // What the game would show wrong.
+        {"frame cut from outside its picture",
+         [](const fs::path& info) {
+             // pip.bmp is 1440 x 368; the second frame (line 10) is 184 high.
+             Edit(info, "Objects/pip/frames.txt", [](auto& lines) {
+                 ASSERT_EQ(lines[9], "defaultblink");
+                 SetLine(lines, 15, "300");
+             });
+         },
+         "\\Info\\Objects\\pip\\frames.txt, line 14: expected a frame cut from inside its "
+         "picture '\\Info\\Objects\\pip\\pip.bmp' (1440 x 368 pixels), not frame 'defaultblink' "
+         "cut from (144, 300) to (288, 484)"},
+        {"door placed over the patient",
+         [](const fs::path& info) {
+             Edit(info, "Screens/floor1door1room/children.txt", [](auto& lines) {
+                 SetLine(lines, 2, "\\Info\\Objects\\doors\\floor1hall1.txt xpos_450 ypos_250");
+             });
+         },
+         "\\Info\\Screens\\floor1door1room\\children.txt, line 2: expected clickable objects whose "
+         "hot spots do not overlap, not 'pip' (hot spot 'chest') and 'floor1hall1' (frame "
+         "'normal') both answering a click from (450, 307) to (512, 380) on screen "
+         "'floor1door1room'"},
+        {"missing picture named with the file that uses it",
+         [](const fs::path& info) { fs::remove(info / "Objects/pip/pip.bmp"); },
+         "\\Info\\Objects\\pip\\anim.txt, line 1: File \\Info\\Objects\\pip\\pip.bmp not found\n"},
+        {"doctor state named by a tool's script through its root name",
+         [](const fs::path& info) {
+             // The thermometer is a global object: its script's message reaches
+             // the doctor from whichever screen it stands on.
+             Edit(info, "Objects/doctor/states.txt", [](auto& lines) {
+                 ASSERT_EQ(lines[90], "thermometerinfo");
+                 lines.erase(lines.begin() + 90, lines.begin() + 96);
+             });
+         },
+         "\\Info\\GlobalReferences\\scripts\\bartool.txt, line 4: expected a state of object "
+         "'doctor', not 'thermometerinfo' (message 'toobj_doctor_runstate_thermometerinfo')"},
+        {"progress state without its number",
+         [](const fs::path& info) {
+             Edit(info, "Objects/pip/states.txt", [](auto& lines) {
+                 ASSERT_EQ(lines[18], "better1");
+                 SetLine(lines, 19, "betterx");
+             });
+         },
+         "\\Info\\GlobalReferences\\scripts\\SolidFactoryBlinkerpatientsecondtolastillnessstate."
+         "txt, "
+         "line 4: expected a progress state 'better' followed by a whole number for "
+         "<incrementstate>, not 'betterx'"},
+        // The sub-games' own files, read only while playing.
+        {"Shooter cell list naming a data file that is not there",
+         [](const fs::path& info) {
+             Edit(info, "shootergame/celllist.txt",
+                  [](auto& lines) { SetLine(lines, 2, "\\Info\\shootergame\\enemy9data.txt"); });
+         },
+         "\\Info\\shootergame\\celllist.txt, line 2: expected a cell data file that exists, not "
+         "'\\Info\\shootergame\\enemy9data.txt'"},
+        {"Shooter cell list too short",
+         [](const fs::path& info) {
+             Edit(info, "shootergame/celllist.txt", [](auto& lines) { lines.resize(2); });
+         },
+         "\\Info\\shootergame\\celllist.txt, line 3: expected at least three lines"},
+        {"Shooter settings number that is no number",
+         [](const fs::path& info) {
+             Edit(info, "shootergame/settings.txt", [](auto& lines) { SetLine(lines, 2, "many"); });
+         },
+         "\\Info\\shootergame\\settings.txt, line 2: expected "},
+        {"Shooter level file with a stray word",
+         [](const fs::path& info) {
+             Edit(info, "shooterdata.txt", [](auto& lines) { lines[0] = "100 80 three 80 *"; });
+         },
+         "\\Info\\shooterdata.txt, line 1: expected a number or \"*\", not 'three'"},
+        {"Shooter level file without a level",
+         [](const fs::path& info) {
+             Edit(info, "shooterdata.txt", [](auto& lines) { lines[0] = "100 80 300 80"; });
+         },
+         "\\Info\\shooterdata.txt, line 1: expected at least one level"},
+        {"Bobbler cell data file gone",
+         [](const fs::path& info) { fs::remove(info / "bobblergame/cell3data.txt"); },
+         "\\Info\\Screens\\bobblergame\\playarea.txt, line 1: expected a cell data file "
+         "'\\Info\\bobblergame\\cell3data.txt'"},
+        {"Bobbler germ state naming a sound it does not have",
+         [](const fs::path& info) {
+             Edit(info, "bobblergame/germ1states.txt",
+                  [](auto& lines) { SetLine(lines, 8, "splat"); });
+         },
+         "\\Info\\bobblergame\\germ1states.txt, line 8: expected a sound named 'splat'"},
+        {"Breaker paddle data file gone",
+         [](const fs::path& info) { fs::remove(info / "breakergame/paddledata.txt"); },
+         "expected a cell data file '\\Info\\breakergame\\paddledata.txt'"},
+        {"puzzle board without its easy twin",
+         [](const fs::path& info) {
+             fs::remove(info.parent_path() / "InfoEasy/Puzzles/Puzzle2.txt");
+         },
+         "\\Info\\Objects\\puzzle\\data.txt, line 6: expected a puzzle board for the \"Easy\" "
+         "game, not found: '\\InfoEasy\\Puzzles\\Puzzle2.txt'"},
+        {"easy puzzle board with a piece kind the pieces have no state for",
+         [](const fs::path& info) {
+             Edit(info.parent_path() / "InfoEasy", "Puzzles/Puzzle1.txt", [](auto& lines) {
+                 ASSERT_EQ(lines[8], "light");
+                 SetLine(lines, 9, "lamp");
+             });
+         },
+         "\\InfoEasy\\Puzzles\\Puzzle1.txt, line 9: expected a piece kind that the pieces' data "
+         "file '\\Info\\GlobalReferences\\PuzzlePieces\\piecedata.txt' has a state for, not "
+         "'lamp'"},
+        {"easy puzzle board with a number that is no number",
+         [](const fs::path& info) {
+             Edit(info.parent_path() / "InfoEasy", "Puzzles/Puzzle1.txt",
+                  [](auto& lines) { SetLine(lines, 10, "ten"); });
+         },
+         "\\InfoEasy\\Puzzles\\Puzzle1.txt, line 10: expected "},
     };
     return mistakes;
 }
@@ -152,7 +269,7 @@ class ContentCheckMistakes : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(ContentCheckMistakes, NamedWithFileAndLine) {
     const Mistake& mistake = Mistakes()[GetParam()];
     TempFolder folder;
-    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "Info", fs::copy_options::recursive);
+    CopyDemo(folder.path());
     mistake.make(folder.path() / "Info");
     if (::testing::Test::HasFatalFailure()) return;
 
@@ -170,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Demo, ContentCheckMistakes,
 
 TEST(ContentCheckOutput, JsonListsEachProblemWithFileAndLine) {
     TempFolder folder;
-    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "Info", fs::copy_options::recursive);
+    CopyDemo(folder.path());
     Edit(folder.path() / "Info", "Objects/pip/states.txt",
          [](auto& lines) { SetLine(lines, 3, "defaultidel"); });
     std::ostringstream out;
@@ -197,7 +314,7 @@ TEST(ContentCheckOutput, CleanDemoInJsonHasNoProblems) {
 
 TEST(ContentCheckOutput, FindsTheTreeIgnoringCase) {
     TempFolder folder;
-    fs::copy(fs::path(PIMBLEY_DEMO) / "Info", folder.path() / "info", fs::copy_options::recursive);
+    CopyDemo(folder.path(), "info");
     std::ostringstream out;
     EXPECT_EQ(CheckContentTree(folder.str(), out), kCheckClean) << out.str();
 }
@@ -222,6 +339,38 @@ TEST(ContentCheckOutput, KindFileChecksReportThroughTheChecker) {
                              "file for pip\n"),
               std::string::npos)
         << out.str();
+}
+
+// Only what the child can click clashes: a hidden door over the patient is
+// no mistake.
+TEST(ContentCheckOutput, HiddenObjectOverAnotherIsNoClash) {
+    TempFolder folder;
+    CopyDemo(folder.path());
+    Edit(folder.path() / "Info", "Screens/floor1door1room/children.txt", [](auto& lines) {
+        SetLine(lines, 2, "\\Info\\Objects\\doors\\floor1hall1.txt xpos_450 ypos_250 visible_off");
+    });
+    std::ostringstream out;
+    EXPECT_EQ(CheckContentTree(folder.str(), out), kCheckClean) << out.str();
+}
+
+// A line left out of the first record of a state file shifts every record
+// after it. The checker names the first line that does not fit, says a line
+// appears to be missing, and reports nothing that only follows from it.
+TEST(ContentCheckOutput, MissingStateLineIsReportedOnceWhereItShows) {
+    TempFolder folder;
+    CopyDemo(folder.path());
+    // pip's first state: default / nothing / defaultidle / pipdefault / ...
+    Edit(folder.path() / "Info", "Objects/pip/states.txt", [](auto& lines) {
+        ASSERT_EQ(lines[2], "defaultidle");
+        lines.erase(lines.begin() + 2);
+    });
+    std::ostringstream out;
+    EXPECT_EQ(CheckContentTree(folder.str(), out), kCheckProblems);
+    EXPECT_EQ(out.str(),
+              "\\Info\\Objects\\pip\\states.txt, line 3: expected an animation state named "
+              "'pipdefault' for state 'default'; a line appears to be missing at or above this one "
+              "(the lines after it fit one line further on)\n"
+              "1 problem found\n");
 }
 
 }  // namespace
