@@ -668,6 +668,27 @@ TEST(PuzzleMouseTest, APieceOnTheCursorIsPlacedOnTheCellUnderIt) {
     EXPECT_EQ(puzzle->CurrentPiece(), placed);
 }
 
+// A piece tool that only passed over the board and was put back: the hand
+// that comes next places nothing and takes no tool away.
+TEST(PuzzleMouseTest, TheHandOnTheCursorEndsPlacing) {
+    PuzzleWorld world;
+    auto puzzle = world.LoadBoard({PieceSpec{"goal", 5, 5}});
+    puzzle->UpdateGameObject(230, 150, "mouseoverlpipecursor");
+    EXPECT_TRUE(puzzle->Placing());
+    puzzle->UpdateGameObject(230, 150, "mouseoverhand");
+    EXPECT_FALSE(puzzle->Placing());
+    puzzle->UpdateGameObject(230, 150, "mouseclickhand");
+    EXPECT_EQ(puzzle->Pieces().size(), 1u);
+    EXPECT_TRUE(world.parent.messages.empty());
+
+    // The medical book is no piece either: it asks the doctor, it places nothing.
+    puzzle->UpdateGameObject(230, 150, "mouseoverlpipecursor");
+    puzzle->UpdateGameObject(230, 150, "mouseovermedicalbook");
+    EXPECT_FALSE(puzzle->Placing());
+    puzzle->UpdateGameObject(230, 150, "mouseclickmedicalbook");
+    EXPECT_EQ(puzzle->Pieces().size(), 1u);
+}
+
 TEST(PuzzleMouseTest, OtherInputGoesToThePuzzleItself) {
     PuzzleWorld world;
     auto puzzle = world.LoadBoard({PieceSpec{"goal", 5, 5}});

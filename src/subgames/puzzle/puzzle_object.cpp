@@ -249,6 +249,11 @@ void PuzzleObject::UpdateGameObject(std::int16_t x, std::int16_t y, const std::s
         }
     } else if (!dragging_ && has("mouseover") && !has("medicalbook") && !has("hand")) {
         placing_ = true;  // a piece is on the cursor
+    } else if (!dragging_ && has("mouseover") && placing_) {
+        // The hand or the medical book is back on the cursor: no piece is
+        // placed by the next click, and the hover goes on as any other.
+        placing_ = false;
+        ForwardingGameObject::UpdateGameObject(x, y, action);
     } else if (!dragging_ && !placing_ && has("mouseclick")) {
         for (const GameObjectRef& piece : pieces_) {
             const std::shared_ptr<PuzzlePieceMemento> record = piece->PuzzlePieceInfo();
