@@ -63,6 +63,7 @@ void CellPlayArea::LoadObject(const std::string& objType, const std::string& obj
                               const std::string& /*preferences*/, SurfaceRef drawingSurfaceNew) {
     core_->LoadObject(objType, objName, dataFileName, depth, parent, width, height, children,
                       derivedObject, "unused", std::move(drawingSurfaceNew));
+    dataFile_ = dataFileName;
     ReadSettingsFile(dataFileName);
 }
 
@@ -144,9 +145,20 @@ bool CellPlayArea::LoadCell(CellObject& cell, const std::string& kind, const std
 void CellPlayArea::AddCell(const std::shared_ptr<CellObject>& cell, std::int16_t x, std::int16_t y,
                            bool visible, bool listed) {
     if (listed) cells_.push_back(cell);
-    // A cell of a round that did not end may still hold the name; the new
-    // one takes its place in the drawing.
-    core_->Children().Set(cell->ObjectName(), cell);
+    drawn_.push_back(cell);
+    // Two cells of one round may get one name (the Shooter's enemy "cell11" +
+    // "1" and its cannon "cell111"). Both stay drawn and in play: the later
+    // one is filed under a key that no content name can take (names hold no
+    // "_"), and keeps its own name.
+    ChildCollection& children = core_->Children();
+    std::string key = cell->ObjectName();
+    if (children.Contains(key)) {
+        ReportContentProblem("Two cells of one round are named '" + key + "' (" + CellNamesFile() +
+                             "); both are kept in play.");
+        for (int n = 2; children.Contains(key); ++n)
+            key = cell->ObjectName() + "_" + std::to_string(n);
+    }
+    children.Add(key, cell);
     cell->Setxpos(x);
     cell->Setypos(y);
     cell->SetVisible(visible);
@@ -169,12 +181,26 @@ void CellPlayArea::TurnOn() {
     stopped_ = true;
     lives_ = StartLives();
     core_->TurnOn();
+    RemoveEarlierCells();
     CreateCells();
     ShowPlay();
     AfterShowPlay();
     StartTimer();
     if (HasRunState()) runState_ = 1;
     CurrentAreas()[Slot(game_)] = this;
+}
+
+// A play area turned on again (its screen left and entered again) starts a
+// fresh round: the cells of the earlier one would otherwise still count in
+// the list while the new ones took their places on screen.
+void CellPlayArea::RemoveEarlierCells() {
+    std::vector<std::shared_ptr<CellObject>> earlier;
+    earlier.swap(drawn_);
+    cells_.clear();
+    for (const auto& cell : earlier) {
+        RemoveFromInner(cell);
+        cell->Release(false);
+    }
 }
 
 void CellPlayArea::ShowPlay() {
@@ -211,6 +237,7 @@ void CellPlayArea::Release(bool finalRelease) {
         if (child) child->Release(finalRelease);
     }
     cells_.clear();
+    drawn_.clear();
     core_->Release(finalRelease);
 }
 
