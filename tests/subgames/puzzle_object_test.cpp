@@ -588,6 +588,21 @@ TEST(PuzzleTimerTest, TheLastStartedPuzzleIsTheOneThatTicks) {
     second.reset();  // a puzzle that goes away leaves no tick behind
     world.Clock().Advance(300);
     EXPECT_EQ(first->Pieces()[0]->xpos(), 123);
+    EXPECT_EQ(PuzzleObject::CurrentPuzzle(), nullptr);
+}
+
+// The current puzzle belongs to the program state, not to the process.
+TEST(PuzzleTimerTest, TheCurrentPuzzleBelongsToItsProgramState) {
+    PuzzleWorld world;
+    auto puzzle = world.LoadBoard({PieceSpec{"light", 0, 0, 10, 0, false, "blue"}});
+    puzzle->HandleMessage("startpuzzle", nullptr, false, false);
+    EXPECT_EQ(PuzzleObject::CurrentPuzzle(), puzzle.get());
+    {
+        ScopedProgramState other;
+        EXPECT_EQ(PuzzleObject::CurrentPuzzle(), nullptr);
+    }
+    EXPECT_EQ(PuzzleObject::CurrentPuzzle(), puzzle.get());
+    puzzle->HandleMessage("stoppuzzle", nullptr, false, false);
 }
 
 // ---- the player's mouse ----

@@ -1,6 +1,5 @@
 #include "subgames/cellgames/cell_play_area.h"
 
-#include <array>
 #include <cstdlib>
 
 #include "base/text_compare.h"
@@ -8,24 +7,24 @@
 #include "content/content_number.h"
 #include "content/program_state.h"
 #include "content/text_file.h"
+#include "engine/registries.h"
 #include "platform/system/timer_service.h"
 
 namespace pimbley {
 
 namespace {
 
-std::array<CellPlayArea*, 3>& CurrentAreas() {
-    static std::array<CellPlayArea*, 3> areas{};
-    return areas;
-}
-
-std::size_t Slot(CellPlayArea::Game game) {
-    return static_cast<std::size_t>(game);
-}
-
-void TickCallback(CellPlayArea::Game game, std::int32_t timerId) {
-    CellPlayArea* area = CellPlayArea::Current(game);
-    if (area != nullptr && area->GameUpdateTimerID() == timerId) area->UpdateGameData();
+// The play area's kind, under which its current one is kept.
+const char* KindName(CellPlayArea::Game game) {
+    switch (game) {
+        case CellPlayArea::Game::kBobbler:
+            return "playareabobbler";
+        case CellPlayArea::Game::kBreaker:
+            return "playareablinker";
+        case CellPlayArea::Game::kShooter:
+            return "playareashooter";
+    }
+    return "playarea";
 }
 
 }  // namespace
@@ -34,11 +33,13 @@ CellPlayArea::CellPlayArea(Game game) : game_(game) {}
 
 CellPlayArea::~CellPlayArea() {
     KillTickTimer();
-    if (CurrentAreas()[Slot(game_)] == this) CurrentAreas()[Slot(game_)] = nullptr;
 }
 
 CellPlayArea* CellPlayArea::Current(Game game) {
-    return CurrentAreas()[Slot(game)];
+    const std::weak_ptr<GameObject>* current =
+        Program().registries().currentTickers.Find(KindName(game));
+    if (current == nullptr) return nullptr;
+    return dynamic_cast<CellPlayArea*>(current->lock().get());
 }
 
 std::int32_t CellPlayArea::TickIntervalMs(const std::string& difficultyLevel) const {
@@ -187,7 +188,7 @@ void CellPlayArea::TurnOn() {
     AfterShowPlay();
     StartTimer();
     if (HasRunState()) runState_ = 1;
-    CurrentAreas()[Slot(game_)] = this;
+    Program().registries().currentTickers.Set(KindName(game_), weak_from_this());
 }
 
 // A play area turned on again (its screen left and entered again) starts a
@@ -211,10 +212,13 @@ void CellPlayArea::ShowPlay() {
 void CellPlayArea::StartTimer() {
     // A play area turned on twice keeps one timer.
     KillTickTimer();
-    const Game game = game_;
-    timerId_ =
-        Program().services.timers->SetTimer(TickIntervalMs(Program().settings.DifficultyLevel),
-                                            [game](std::int32_t id) { TickCallback(game, id); });
+    const std::weak_ptr<CellPlayArea> self = weak_from_this();
+    timerId_ = Program().services.timers->SetTimer(
+        TickIntervalMs(Program().settings.DifficultyLevel), [self](std::int32_t id) {
+            const std::shared_ptr<CellPlayArea> area = self.lock();
+            if (area && Current(area->game_) == area.get() && area->GameUpdateTimerID() == id)
+                area->UpdateGameData();
+        });
 }
 
 void CellPlayArea::KillTickTimer() {

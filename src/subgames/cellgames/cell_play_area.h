@@ -16,10 +16,11 @@
 
 namespace pimbley {
 
-class CellPlayArea : public ForwardingGameObject {
+class CellPlayArea : public ForwardingGameObject,
+                     public std::enable_shared_from_this<CellPlayArea> {
   public:
-    // One current play area per kind: the tick timer of a kind reaches its
-    // play area through it.
+    // One current play area per kind (kept in the program state): only its
+    // tick timer's ticks count.
     enum class Game { kBobbler, kBreaker, kShooter };
 
     explicit CellPlayArea(Game game);
