@@ -4,9 +4,10 @@
 // content whose messages keep answering each other — a "won" that a sub-game
 // screen passes up and the layer sends straight back down, say — would recurse
 // until the stack runs out. Past a depth that no sensible content comes near,
-// the whole chain is cut: it is reported once as a content error naming the
-// message, every hand-over still on its way is dropped until the outermost one
-// returns, and the game goes on from there.
+// the loop is cut: it is reported once as a content error naming the message,
+// and every hand-over inside the loop is dropped until the loop's outermost
+// hand-over returns. Whatever handed that one over goes on with its next
+// statement, as it would after any other message.
 //
 // Once the game has ended (the orderly shutdown or a fatal end was asked for),
 // every hand-over is refused: nothing of the game runs after its end.

@@ -32,6 +32,10 @@ struct Registries : ProgramStatePart {
     // The object files being loaded right now, outermost first (a file that
     // names itself among its children is caught here).
     std::vector<std::string> filesBeingLoaded;
+    // The sub-game of each kind whose tick counts (the last one of the kind
+    // turned on or started), by kind. A tick timer's callback holds its own
+    // object weakly and ticks it only while it is the current one of its kind.
+    NamedCollection<std::weak_ptr<GameObject>> currentTickers;
 
     // The last reported coordinates that the message "getcoords" copies into
     // an object (x, y, width, height).

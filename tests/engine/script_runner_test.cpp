@@ -3,6 +3,7 @@
 // they run against the kind object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,45 @@ TEST_F(ScriptRunnerTest, ScriptsThatKeepTriggeringEachOtherAreCutOff) {
     echo->UpdateGameObject(-1, -1, "ping");
     ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u);
     EXPECT_NE(program->diagnostics.contentErrors[0].find("echoscript"), std::string::npos);
+}
+
+// A layer that sends "bounce" straight back down to the object "echo", which
+// passes it up again: a loop of messages that no script takes part in.
+class BouncingLayer : public RecordingLayer {
+  public:
+    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                       bool isValid) override {
+        RecordingLayer::HandleMessage(message, child, verifyMode, isValid);
+        if (message == "bounce" && screen != nullptr)
+            screen->HandleMessage("toobj_echo_bounce", nullptr, false, false);
+    }
+    GameObject* screen = nullptr;
+};
+
+// A loop started half-way through a script is cut where it starts: the
+// script that started it goes on with its next statement, and so does
+// everything after it.
+TEST_F(ScriptRunnerTest, ACutLoopLetsTheScriptThatStartedItGoOn) {
+    BouncingLayer bouncing;
+    auto screen = MakeObject("screen", "hall", {"default"}, &bouncing);
+    bouncing.screen = screen.get();
+    auto starter = MakeObject("starter", "patient", {"default", "happy"});
+    auto echo = MakeObject("echo", "button");
+    Adopt(*screen, starter);
+    Adopt(*screen, echo);
+    GiveScript(
+        *starter, "default", "starterscript",
+        {"begin", "if action = go", "mtp bounce", "mtp seen", "change happy", "endif", "end"});
+
+    screen->HandleMessage("totype_patient_useraction_go", nullptr, false, false);
+    screen->HandleMessage("after", nullptr, false, false);
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u);
+    EXPECT_NE(program->diagnostics.contentErrors[0].find("bounce'"), std::string::npos)
+        << program->diagnostics.contentErrors[0];
+    std::vector<std::string> heard = bouncing.Messages();
+    heard.erase(std::remove(heard.begin(), heard.end(), "bounce"), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"seen", "after"}));
+    EXPECT_EQ(starter->CurrentState(), "happy");
 }
 
 }  // namespace

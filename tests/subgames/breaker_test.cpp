@@ -101,13 +101,19 @@ TEST(Breaker, TurnOnDrawsTwiceAndPlacesTheBricksBallAndPaddle) {
     // Seed 1: a = round(5.17) = 5; b = round(7.48) = 7, so d = 7.
     EXPECT_EQ(rows.a, 5);
     EXPECT_EQ(rows.d, 7);
+    // Brick i at x = (i mod 5) * 50 + 100, y = round(i / 7) * 50.
+    const int places[32][2] = {
+        {150, 0},   {200, 0},   {250, 0},   {300, 50},  {100, 50},  {150, 50},  {200, 50},
+        {250, 50},  {300, 50},  {100, 50},  {150, 100}, {200, 100}, {250, 100}, {300, 100},
+        {100, 100}, {150, 100}, {200, 100}, {250, 150}, {300, 150}, {100, 150}, {150, 150},
+        {200, 150}, {250, 150}, {300, 150}, {100, 200}, {150, 200}, {200, 200}, {250, 200},
+        {300, 200}, {100, 200}, {150, 200}, {200, 250}};
     ASSERT_EQ(area->Cells().size(), 32u);
     for (int i = 1; i <= 32; ++i) {
         const auto& brick = area->Cells()[static_cast<std::size_t>(i - 1)];
-        const BrickPlace place = BrickLayout(i, rows.a, rows.d);
         EXPECT_EQ(brick->ObjectName(), "cell" + std::to_string(i));
-        EXPECT_EQ(brick->xpos(), place.x);
-        EXPECT_EQ(brick->ypos(), place.y);
+        EXPECT_EQ(brick->xpos(), places[i - 1][0]) << i;
+        EXPECT_EQ(brick->ypos(), places[i - 1][1]) << i;
     }
     EXPECT_EQ(world.program->random.Draw(), reference.Draw());
     ASSERT_NE(area->Ball(), nullptr);
@@ -216,6 +222,105 @@ TEST(Breaker, ThreeLostBallsLoseTheRoundWithAReplayBetween) {
         std::count(world.screen->messages.begin(), world.screen->messages.end(), "showobj_replay"),
         2);
     EXPECT_EQ(area->Paddle()->xpos(), 0);
+    area->TurnOff();
+}
+
+// Seed 1 puts bricks 4 and 9 both at (300, 50).
+TEST(Breaker, ABallOnTwoBricksHitsBothAndTurnsTwiceInOneTick) {
+    CellGameWorld world({}, 1);
+    auto area = world.Make<PlayAreaObject_Bkr>();
+    area->TurnOn();
+    area->HandleMessage("startgame", nullptr, false, false);
+    const auto& four = area->Cells()[3];
+    const auto& nine = area->Cells()[8];
+    ASSERT_EQ(four->xpos(), 300);
+    ASSERT_EQ(nine->xpos(), 300);
+    ASSERT_EQ(four->ypos(), 50);
+    ASSERT_EQ(nine->ypos(), 50);
+    CellObject_BBall& ball = *area->Ball();
+    ball.Setxpos(305);
+    ball.Setypos(55);
+    world.TakeSounds();
+    world.Advance(75);
+    EXPECT_EQ(four->CurrentState(), "bad");
+    EXPECT_EQ(nine->CurrentState(), "bad");
+    // Each brick bounces, and the ball turns (and bounces) once per brick.
+    EXPECT_EQ(world.TakeSounds(), Strings(4, "bounce.wma"));
+    // Both turns see the brick at a little under 315 degrees (180 / 3.14159 is
+    // a little more than 180 / pi): steep, so the ball goes up and on right.
+    EXPECT_EQ(ball.GetHDisposition(), 10);
+    EXPECT_EQ(ball.GetVDisposition(), -10);
+    area->TurnOff();
+}
+
+TEST(Breaker, AHitBrickFadesFortySixTicksAndTheNextTickWins) {
+    CellGameWorld world({}, 1);
+    auto area = world.Make<PlayAreaObject_Bkr>();
+    area->TurnOn();
+    area->HandleMessage("startgame", nullptr, false, false);
+    // One brick left in play: brick 1 at (150, 0).
+    for (std::size_t i = 1; i < area->Cells().size(); ++i) area->Cells()[i]->SetVisible(false);
+    const auto& brick = area->Cells()[0];
+    CellObject_BBall& ball = *area->Ball();
+    ball.Setxpos(155);
+    ball.Setypos(5);
+    world.Advance(75);
+    ASSERT_EQ(brick->CurrentState(), "bad");
+    // Parked still, out of everyone's way.
+    const auto park = [&] {
+        ball.Setxpos(700);
+        ball.Setypos(400);
+        ball.SetHDisposition(0);
+        ball.SetVDisposition(0);
+    };
+    const auto won = [&] { return world.screen->messages.back() == "subgame_won"; };
+    park();
+    for (int tick = 1; tick <= 45; ++tick) world.Advance(75);
+    EXPECT_TRUE(brick->Visible());
+    EXPECT_EQ(brick->ExpiredTicks(), 45);
+    world.Advance(75);
+    EXPECT_FALSE(brick->Visible());
+    EXPECT_FALSE(won());
+    world.Advance(75);
+    EXPECT_TRUE(won());
+    area->TurnOff();
+}
+
+// Leaving the screen and coming back turns the play area on again: a fresh
+// round, whose bricks are the ones on screen, and which can be won.
+TEST(Breaker, APlayAreaTurnedOnAgainPlaysAFreshRound) {
+    CellGameWorld world({}, 1);
+    auto area = world.Make<PlayAreaObject_Bkr>();
+    area->TurnOn();
+    area->HandleMessage("startgame", nullptr, false, false);
+    world.Advance(75 * 3);
+    area->TurnOff();
+    area->TurnOn();
+    area->HandleMessage("startgame", nullptr, false, false);
+    EXPECT_EQ(area->Cells().size(), 32u);
+    EXPECT_EQ(area->Children().Size(), 34u);
+    EXPECT_EQ(area->Lives(), 3);
+
+    // Hit every brick on screen, then wait for them to fade.
+    CellObject_BBall& ball = *area->Ball();
+    std::vector<GameObjectRef> drawn;
+    for (const auto& entry : area->Children())
+        if (entry.value->ObjectType() == "cell1") drawn.push_back(entry.value);
+    ASSERT_EQ(drawn.size(), 32u);
+    for (const GameObjectRef& brick : drawn) {
+        if (brick->CurrentState() == "bad") continue;
+        ball.Setxpos(static_cast<std::int16_t>(brick->xpos() + 5));
+        ball.Setypos(static_cast<std::int16_t>(brick->ypos() + 5));
+        world.Advance(75);
+    }
+    bool won = false;
+    for (int tick = 0; tick < 100 && !won; ++tick) {
+        ball.Setxpos(700);
+        ball.Setypos(400);
+        world.Advance(75);
+        won = world.screen->messages.back() == "subgame_won";
+    }
+    EXPECT_TRUE(won);
     area->TurnOff();
 }
 

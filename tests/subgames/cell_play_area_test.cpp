@@ -115,6 +115,23 @@ TEST(CellPlayArea, TickIntervalFollowsTheDifficultyAndOnlyTheCurrentAreaTicks) {
     older->TurnOff();
 }
 
+// The current play area belongs to the program state: another program state
+// (another test, another game in the same process) has none of its own.
+TEST(CellPlayArea, TheCurrentPlayAreaBelongsToItsProgramState) {
+    CellGameWorld world;
+    auto area = world.Make<PlayAreaObject_Shtr>();
+    area->TurnOn();
+    EXPECT_EQ(CellPlayArea::Current(CellPlayArea::Game::kShooter), area.get());
+    {
+        ScopedProgramState other;
+        EXPECT_EQ(CellPlayArea::Current(CellPlayArea::Game::kShooter), nullptr);
+    }
+    EXPECT_EQ(CellPlayArea::Current(CellPlayArea::Game::kShooter), area.get());
+    area->TurnOff();
+    area.reset();  // a play area that goes away is current no more
+    EXPECT_EQ(CellPlayArea::Current(CellPlayArea::Game::kShooter), nullptr);
+}
+
 TEST(CellPlayArea, SelectResetsTheOldSelectionAndAcceptedCellTakesItAway) {
     CellGameWorld world;
     auto area = world.Make<PlayAreaObject_Bob>();

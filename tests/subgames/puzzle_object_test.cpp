@@ -588,6 +588,21 @@ TEST(PuzzleTimerTest, TheLastStartedPuzzleIsTheOneThatTicks) {
     second.reset();  // a puzzle that goes away leaves no tick behind
     world.Clock().Advance(300);
     EXPECT_EQ(first->Pieces()[0]->xpos(), 123);
+    EXPECT_EQ(PuzzleObject::CurrentPuzzle(), nullptr);
+}
+
+// The current puzzle belongs to the program state, not to the process.
+TEST(PuzzleTimerTest, TheCurrentPuzzleBelongsToItsProgramState) {
+    PuzzleWorld world;
+    auto puzzle = world.LoadBoard({PieceSpec{"light", 0, 0, 10, 0, false, "blue"}});
+    puzzle->HandleMessage("startpuzzle", nullptr, false, false);
+    EXPECT_EQ(PuzzleObject::CurrentPuzzle(), puzzle.get());
+    {
+        ScopedProgramState other;
+        EXPECT_EQ(PuzzleObject::CurrentPuzzle(), nullptr);
+    }
+    EXPECT_EQ(PuzzleObject::CurrentPuzzle(), puzzle.get());
+    puzzle->HandleMessage("stoppuzzle", nullptr, false, false);
 }
 
 // ---- the player's mouse ----
@@ -666,6 +681,27 @@ TEST(PuzzleMouseTest, APieceOnTheCursorIsPlacedOnTheCellUnderIt) {
     // The placed piece is the player's: it can be dragged on.
     puzzle->UpdateGameObject(240, 160, "mouseclickhand");
     EXPECT_EQ(puzzle->CurrentPiece(), placed);
+}
+
+// A piece tool that only passed over the board and was put back: the hand
+// that comes next places nothing and takes no tool away.
+TEST(PuzzleMouseTest, TheHandOnTheCursorEndsPlacing) {
+    PuzzleWorld world;
+    auto puzzle = world.LoadBoard({PieceSpec{"goal", 5, 5}});
+    puzzle->UpdateGameObject(230, 150, "mouseoverlpipecursor");
+    EXPECT_TRUE(puzzle->Placing());
+    puzzle->UpdateGameObject(230, 150, "mouseoverhand");
+    EXPECT_FALSE(puzzle->Placing());
+    puzzle->UpdateGameObject(230, 150, "mouseclickhand");
+    EXPECT_EQ(puzzle->Pieces().size(), 1u);
+    EXPECT_TRUE(world.parent.messages.empty());
+
+    // The medical book is no piece either: it asks the doctor, it places nothing.
+    puzzle->UpdateGameObject(230, 150, "mouseoverlpipecursor");
+    puzzle->UpdateGameObject(230, 150, "mouseovermedicalbook");
+    EXPECT_FALSE(puzzle->Placing());
+    puzzle->UpdateGameObject(230, 150, "mouseclickmedicalbook");
+    EXPECT_EQ(puzzle->Pieces().size(), 1u);
 }
 
 TEST(PuzzleMouseTest, OtherInputGoesToThePuzzleItself) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/random_source.h"
@@ -15,6 +17,58 @@ namespace {
 using testing::CellGameContent;
 using testing::CellGameWorld;
 using Strings = std::vector<std::string>;
+using Points = std::vector<std::pair<int, int>>;
+
+// A Shooter that notes where its enemies fire from.
+class FireRecordingShooter : public PlayAreaObject_Shtr {
+  public:
+    void EnemyFire(std::int16_t xpos, std::int16_t ypos) override {
+        fired.emplace_back(xpos, ypos);
+        PlayAreaObject_Shtr::EnemyFire(xpos, ypos);
+    }
+    Points fired;
+};
+
+// One enemy at (300, 80); the shots play the sound "owww" when they turn
+// "bad", so the order of a hit can be heard. Started, with the shots that
+// "startgame" shows already gone.
+struct OneEnemyRound {
+    explicit OneEnemyRound(std::uint32_t seed = 5) : world(Content(), seed) {
+        world.folder.Write("Info/cellart/shotstates.txt",
+                           "default\r\nnothing\r\ndefault\r\nnothing\r\n-\r\n-\r\n"
+                           "bad\r\nowww\r\nbad\r\nnothing\r\n-\r\n-\r\n");
+        world.folder.Write("Info/cellgame/balldata.txt",
+                           "\\Info\\cellart\\shotstates.txt\r\n"
+                           "\\Info\\cellart\\ballanim.txt\r\n"
+                           "\\Info\\cellart\\sounds.txt\r\nnothing\r\nnothing\r\n");
+        area = world.Make<PlayAreaObject_Shtr>();
+        area->TurnOn();
+        area->HandleMessage("startgame", nullptr, false, false);
+        world.Advance(120);
+        world.TakeSounds();
+    }
+    static CellGameContent Content() {
+        CellGameContent content;
+        content.levels = "300 80 *";
+        return content;
+    }
+    // Puts a player's shot where the enemy will stand in the next tick.
+    void AimAtTheEnemy(std::size_t shot) {
+        CellObject_Shot& s = *area->Shots().at(shot);
+        const CellObject_Shooter& enemy = *area->Enemies().at(0);
+        s.SetVisible(true);
+        s.SetGoal(0, 535);
+        s.Reset();
+        s.SetGoodCell(true);
+        s.Setxpos(static_cast<std::int16_t>(enemy.XGoal() + enemy.SwayOffset() + 5));
+        s.Setypos(static_cast<std::int16_t>(enemy.YGoal() + 5));
+    }
+    void Tick() { world.Advance(60); }
+    bool Won() const { return world.screen->messages.back() == "subgame_won"; }
+
+    CellGameWorld world;
+    std::shared_ptr<PlayAreaObject_Shtr> area;
+};
 
 TEST(Shooter, LevelFileParsing) {
     struct Case {
@@ -226,6 +280,187 @@ TEST(Shooter, NoPointsInTheLevelFileIsReportedAndWonAtTheFirstTick) {
     world.Advance(60);
     EXPECT_EQ(world.screen->messages.back(), "subgame_won");
     area->TurnOff();
+}
+
+TEST(Shooter, EnemiesSwayAboutTheirHomeAndFireOnTheExactDraw) {
+    CellGameContent content;
+    content.levels = "300 80 *";
+    CellGameWorld world(content, 5);
+    auto area = world.Make<FireRecordingShooter>();
+    area->TurnOn();
+    CellObject_Shooter& enemy = *area->Enemies().at(0);
+    const int speed = enemy.SwaySpeed();
+    ASSERT_GE(speed, 3);
+    ASSERT_LE(speed, 5);
+    // Right from the home point until the offset reaches 150, back until it
+    // reaches 0; one draw per update, and a draw of round(u * 150) = 1 fires
+    // from where the enemy now stands.
+    world.program->random.Reseed(11);
+    RandomSource reference(11);
+    int offset = 0;
+    bool right = true;
+    int leftmost = 1000, rightmost = -1000;
+    Points expected;
+    for (int update = 0; update < 3000; ++update) {
+        enemy.Update();
+        ASSERT_EQ(enemy.xpos(), 300 + offset) << update;
+        ASSERT_EQ(enemy.ypos(), 80);
+        leftmost = std::min<int>(leftmost, enemy.xpos());
+        rightmost = std::max<int>(rightmost, enemy.xpos());
+        offset += right ? speed : -speed;
+        if (offset >= 150 || offset <= 0) right = !right;
+        if (RoundHalfEven(reference.Draw() * 150) == 1) expected.emplace_back(enemy.xpos(), 80);
+    }
+    EXPECT_EQ(leftmost, 300);
+    // The first multiple of the speed that reaches 150: 150, 152 or 150.
+    EXPECT_EQ(rightmost, speed == 4 ? 452 : 450);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(area->fired, expected);
+    area->TurnOff();
+}
+
+TEST(Shooter, AHitSoundsOnTheEnemyBeforeTheShotBreaksAndFadesFortySixTicks) {
+    OneEnemyRound round;
+    const auto& enemy = round.area->Enemies().at(0);
+    round.AimAtTheEnemy(0);
+    round.Tick();
+    EXPECT_EQ(enemy->CurrentState(), "bad");
+    EXPECT_EQ(enemy->ExpiredTicks(), 1);
+    EXPECT_TRUE(round.area->Shots()[0]->GettingDestroyed());
+    // The enemy is hit first, then the shot is destroyed.
+    EXPECT_EQ(round.world.TakeSounds(), (Strings{"hit.wma", "owww.wma"}));
+
+    // A second shot on the fading enemy breaks, but hits nothing.
+    round.AimAtTheEnemy(1);
+    round.Tick();
+    EXPECT_TRUE(round.area->Shots()[1]->GettingDestroyed());
+    EXPECT_EQ(enemy->ExpiredTicks(), 2);
+    EXPECT_EQ(round.world.TakeSounds(), Strings{"owww.wma"});
+
+    // Visible in its "bad" state through the 45th tick after the hit; gone,
+    // and the round won, at the 46th.
+    for (int tick = 3; tick <= 45; ++tick) round.Tick();
+    EXPECT_TRUE(enemy->Visible());
+    EXPECT_FALSE(round.Won());
+    round.Tick();
+    EXPECT_FALSE(enemy->Visible());
+    EXPECT_TRUE(round.Won());
+    round.area->TurnOff();
+}
+
+TEST(Shooter, AnEnemyShotOnTheCannonCostsALifeUnlessItIsAlreadyBreaking) {
+    for (const bool breaking : {false, true}) {
+        OneEnemyRound round;
+        round.area->EnemyFire(405, 520);
+        CellObject_Shot* shot = nullptr;
+        for (const auto& s : round.area->Shots())
+            if (s->Visible() && !s->IsGoodCell()) shot = s.get();
+        ASSERT_NE(shot, nullptr);
+        // Its bottom edge on the cannon at (400, 535).
+        shot->Setxpos(405);
+        shot->Setypos(530);
+        if (breaking) shot->SetGettingDestroyed(true);
+        round.world.TakeSounds();
+        round.Tick();
+        EXPECT_EQ(round.area->Lives(), breaking ? 2 : 1) << breaking;
+        const Strings sounds = round.world.TakeSounds();
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "hit.wma"), breaking ? 0 : 1)
+            << breaking;
+        EXPECT_TRUE(shot->GettingDestroyed());
+        round.area->TurnOff();
+    }
+}
+
+// The tick tells the pieces apart by their place in the cell list: the first
+// n places are the level's n enemies, the last the cannon, the rest shots.
+// Without the enemy's data file the first shot stands in the enemy's place
+// and counts as one while it is seen.
+TEST(Shooter, TheTickTellsEnemiesFromShotsByTheirPlaceInTheList) {
+    CellGameContent content;
+    content.levels = "300 80 *";
+    CellGameWorld world(content, 5);
+    for (const char* file : {"cell2data.txt", "cell3data.txt"})
+        std::filesystem::remove(world.folder.path() / "Info/cellgame" / file);
+    auto area = world.Make<PlayAreaObject_Shtr>();
+    area->TurnOn();
+    ASSERT_TRUE(area->Enemies().empty());
+    ASSERT_EQ(area->Cells().size(), 11u);
+    area->HandleMessage("startgame", nullptr, false, false);
+    world.Advance(60);
+    EXPECT_NE(world.screen->messages.back(), "subgame_won");
+    EXPECT_TRUE(area->Shots()[0]->Visible());
+    world.Advance(60);  // the first shot leaves the top of the screen
+    EXPECT_FALSE(area->Shots()[0]->Visible());
+    EXPECT_NE(world.screen->messages.back(), "subgame_won");
+    world.Advance(60);
+    EXPECT_EQ(world.screen->messages.back(), "subgame_won");
+    area->TurnOff();
+}
+
+// Accepting every cell of the list tells the screen the game is done.
+TEST(Shooter, AcceptingTheLastCellSendsSubgameDone) {
+    CellGameContent content;
+    content.levels = "100 50 200 50 *";
+    CellGameWorld world(content, 5);
+    // No cannon and no shots: the list holds the two enemies only.
+    for (const char* file : {"cell1data.txt", "balldata.txt"})
+        std::filesystem::remove(world.folder.path() / "Info/cellgame" / file);
+    auto area = world.Make<PlayAreaObject_Shtr>();
+    area->TurnOn();
+    ASSERT_EQ(area->Cells().size(), 2u);
+    const std::string first = area->Cells()[0]->ObjectName();
+    const std::string second = area->Cells()[1]->ObjectName();
+    area->HandleMessage(first + "-select", nullptr, false, false);
+    area->HandleMessage("acceptedcell", nullptr, false, false);
+    EXPECT_EQ(area->Cells().size(), 1u);
+    EXPECT_EQ(world.screen->messages.back(), "showobj_Play1");
+    area->HandleMessage(second + "-select", nullptr, false, false);
+    area->HandleMessage("acceptedcell", nullptr, false, false);
+    EXPECT_TRUE(area->Cells().empty());
+    EXPECT_EQ(world.screen->messages.back(), "subgamedone");
+    EXPECT_EQ(area->AcceptedCells().size(), 2u);
+    area->TurnOff();
+}
+
+// Enemy "cell11" + "1" is named as the cannon "cell111" is: both stay on
+// screen and in play, and the clash is reported once against the cell list.
+TEST(Shooter, AnEnemyNamedAsTheCannonIsReportedAndBothPlay) {
+    // A seed whose first enemy draws K = 11 from a list of twelve lines.
+    std::uint32_t seed = 1;
+    for (;; ++seed) {
+        RandomSource reference(seed);
+        reference.Draw();  // the level
+        if (RoundHalfEven(reference.Draw() * 9 + 2) == 11) break;
+    }
+    CellGameContent content;
+    content.levels = "300 80 *";
+    CellGameWorld world(content, seed);
+    std::string lines = "<CurrentDirectory>\\cell1data.txt\r\n";
+    for (int line = 2; line <= 11; ++line) lines += "<CurrentDirectory>\\cell2data.txt\r\n";
+    world.folder.Write("Info/cellgame/cells.txt", lines + "<CurrentDirectory>\\balldata.txt\r\n");
+    auto area = world.Make<PlayAreaObject_Shtr>();
+    for (int turn = 1; turn <= 2; ++turn) {
+        world.program->random.Reseed(seed);
+        area->TurnOn();
+        ASSERT_EQ(area->Enemies().size(), 1u);
+        const auto enemy = area->Enemies()[0];
+        ASSERT_EQ(enemy->ObjectName(), "cell111");
+        ASSERT_NE(area->Cannon(), nullptr);
+        EXPECT_EQ(area->Cannon()->ObjectName(), "cell111");
+        ASSERT_EQ(world.program->diagnostics.contentErrors.size(), 1u);
+        EXPECT_NE(world.program->diagnostics.contentErrors[0].find("cells.txt"), std::string::npos)
+            << world.program->diagnostics.contentErrors[0];
+        // Both are drawn.
+        bool enemyDrawn = false, cannonDrawn = false;
+        for (const auto& entry : area->Children()) {
+            enemyDrawn = enemyDrawn || entry.value == enemy;
+            cannonDrawn = cannonDrawn || entry.value.get() == area->Cannon();
+        }
+        EXPECT_TRUE(enemyDrawn);
+        EXPECT_TRUE(cannonDrawn);
+        EXPECT_EQ(area->Children().Size(), 12u);
+        area->TurnOff();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "subgames/cellgames/cell_play_area.h"
 
-#include <array>
 #include <cstdlib>
 
 #include "base/text_compare.h"
@@ -8,24 +7,24 @@
 #include "content/content_number.h"
 #include "content/program_state.h"
 #include "content/text_file.h"
+#include "engine/registries.h"
 #include "platform/system/timer_service.h"
 
 namespace pimbley {
 
 namespace {
 
-std::array<CellPlayArea*, 3>& CurrentAreas() {
-    static std::array<CellPlayArea*, 3> areas{};
-    return areas;
-}
-
-std::size_t Slot(CellPlayArea::Game game) {
-    return static_cast<std::size_t>(game);
-}
-
-void TickCallback(CellPlayArea::Game game, std::int32_t timerId) {
-    CellPlayArea* area = CellPlayArea::Current(game);
-    if (area != nullptr && area->GameUpdateTimerID() == timerId) area->UpdateGameData();
+// The play area's kind, under which its current one is kept.
+const char* KindName(CellPlayArea::Game game) {
+    switch (game) {
+        case CellPlayArea::Game::kBobbler:
+            return "playareabobbler";
+        case CellPlayArea::Game::kBreaker:
+            return "playareablinker";
+        case CellPlayArea::Game::kShooter:
+            return "playareashooter";
+    }
+    return "playarea";
 }
 
 }  // namespace
@@ -34,11 +33,13 @@ CellPlayArea::CellPlayArea(Game game) : game_(game) {}
 
 CellPlayArea::~CellPlayArea() {
     KillTickTimer();
-    if (CurrentAreas()[Slot(game_)] == this) CurrentAreas()[Slot(game_)] = nullptr;
 }
 
 CellPlayArea* CellPlayArea::Current(Game game) {
-    return CurrentAreas()[Slot(game)];
+    const std::weak_ptr<GameObject>* current =
+        Program().registries().currentTickers.Find(KindName(game));
+    if (current == nullptr) return nullptr;
+    return dynamic_cast<CellPlayArea*>(current->lock().get());
 }
 
 std::int32_t CellPlayArea::TickIntervalMs(const std::string& difficultyLevel) const {
@@ -63,6 +64,7 @@ void CellPlayArea::LoadObject(const std::string& objType, const std::string& obj
                               const std::string& /*preferences*/, SurfaceRef drawingSurfaceNew) {
     core_->LoadObject(objType, objName, dataFileName, depth, parent, width, height, children,
                       derivedObject, "unused", std::move(drawingSurfaceNew));
+    dataFile_ = dataFileName;
     ReadSettingsFile(dataFileName);
 }
 
@@ -144,9 +146,20 @@ bool CellPlayArea::LoadCell(CellObject& cell, const std::string& kind, const std
 void CellPlayArea::AddCell(const std::shared_ptr<CellObject>& cell, std::int16_t x, std::int16_t y,
                            bool visible, bool listed) {
     if (listed) cells_.push_back(cell);
-    // A cell of a round that did not end may still hold the name; the new
-    // one takes its place in the drawing.
-    core_->Children().Set(cell->ObjectName(), cell);
+    drawn_.push_back(cell);
+    // Two cells of one round may get one name (the Shooter's enemy "cell11" +
+    // "1" and its cannon "cell111"). Both stay drawn and in play: the later
+    // one is filed under a key that no content name can take (names hold no
+    // "_"), and keeps its own name.
+    ChildCollection& children = core_->Children();
+    std::string key = cell->ObjectName();
+    if (children.Contains(key)) {
+        ReportContentProblem("Two cells of one round are named '" + key + "' (" + CellNamesFile() +
+                             "); both are kept in play.");
+        for (int n = 2; children.Contains(key); ++n)
+            key = cell->ObjectName() + "_" + std::to_string(n);
+    }
+    children.Add(key, cell);
     cell->Setxpos(x);
     cell->Setypos(y);
     cell->SetVisible(visible);
@@ -169,12 +182,26 @@ void CellPlayArea::TurnOn() {
     stopped_ = true;
     lives_ = StartLives();
     core_->TurnOn();
+    RemoveEarlierCells();
     CreateCells();
     ShowPlay();
     AfterShowPlay();
     StartTimer();
     if (HasRunState()) runState_ = 1;
-    CurrentAreas()[Slot(game_)] = this;
+    Program().registries().currentTickers.Set(KindName(game_), weak_from_this());
+}
+
+// A play area turned on again (its screen left and entered again) starts a
+// fresh round: the cells of the earlier one would otherwise still count in
+// the list while the new ones took their places on screen.
+void CellPlayArea::RemoveEarlierCells() {
+    std::vector<std::shared_ptr<CellObject>> earlier;
+    earlier.swap(drawn_);
+    cells_.clear();
+    for (const auto& cell : earlier) {
+        RemoveFromInner(cell);
+        cell->Release(false);
+    }
 }
 
 void CellPlayArea::ShowPlay() {
@@ -185,10 +212,13 @@ void CellPlayArea::ShowPlay() {
 void CellPlayArea::StartTimer() {
     // A play area turned on twice keeps one timer.
     KillTickTimer();
-    const Game game = game_;
-    timerId_ =
-        Program().services.timers->SetTimer(TickIntervalMs(Program().settings.DifficultyLevel),
-                                            [game](std::int32_t id) { TickCallback(game, id); });
+    const std::weak_ptr<CellPlayArea> self = weak_from_this();
+    timerId_ = Program().services.timers->SetTimer(
+        TickIntervalMs(Program().settings.DifficultyLevel), [self](std::int32_t id) {
+            const std::shared_ptr<CellPlayArea> area = self.lock();
+            if (area && Current(area->game_) == area.get() && area->GameUpdateTimerID() == id)
+                area->UpdateGameData();
+        });
 }
 
 void CellPlayArea::KillTickTimer() {
@@ -211,6 +241,7 @@ void CellPlayArea::Release(bool finalRelease) {
         if (child) child->Release(finalRelease);
     }
     cells_.clear();
+    drawn_.clear();
     core_->Release(finalRelease);
 }
 

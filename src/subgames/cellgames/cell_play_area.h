@@ -16,10 +16,11 @@
 
 namespace pimbley {
 
-class CellPlayArea : public ForwardingGameObject {
+class CellPlayArea : public ForwardingGameObject,
+                     public std::enable_shared_from_this<CellPlayArea> {
   public:
-    // One current play area per kind: the tick timer of a kind reaches its
-    // play area through it.
+    // One current play area per kind (kept in the program state): only its
+    // tick timer's ticks count.
     enum class Game { kBobbler, kBreaker, kShooter };
 
     explicit CellPlayArea(Game game);
@@ -80,6 +81,8 @@ class CellPlayArea : public ForwardingGameObject {
     virtual void OnMouse(std::int16_t x, std::int16_t y, const std::string& action) = 0;
     // A cell accepted by "acceptedcell" (the Shooter keeps it).
     virtual void OnAccepted(const std::shared_ptr<CellObject>& /*cell*/) {}
+    // The file to blame when two cells of a round get one name.
+    virtual std::string CellNamesFile() const { return dataFile_; }
     // The Bobbler and the Breaker have a run state (1 running, 2 waiting).
     bool HasRunState() const { return game_ != Game::kShooter; }
 
@@ -121,6 +124,7 @@ class CellPlayArea : public ForwardingGameObject {
     void StartTimer();
     void KillTickTimer();
     void ShowPlay();
+    void RemoveEarlierCells();
 
     Game game_;
     std::vector<GameObjectRef> ownChildren_;
@@ -136,6 +140,11 @@ class CellPlayArea : public ForwardingGameObject {
     std::string settingsPath_;
     // Missing cell data files already reported in this play area's life.
     std::set<std::string> missingReported_;
+    // The play area's own data file.
+    std::string dataFile_;
+    // Every cell drawn since the last TurnOn, listed or not: a play area
+    // turned on again takes them away before it creates a fresh round.
+    std::vector<std::shared_ptr<CellObject>> drawn_;
 };
 
 }  // namespace pimbley

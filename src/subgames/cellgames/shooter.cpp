@@ -111,6 +111,7 @@ void PlayAreaObject_Shtr::CreateCells() {
     homes_.clear();
     shots_.clear();
     cannon_.reset();
+    accepted_.clear();
     coolDown_ = 0;
 
     levels_ = ReadShooterLevels(Program().settings.AppPath + "\\info\\shooterdata.txt");
@@ -119,6 +120,7 @@ void PlayAreaObject_Shtr::CreateCells() {
     chosenLevel_ = static_cast<int>(RoundHalfEven(u * (count - 1) + 1));
     ShooterLevel level;
     if (chosenLevel_ >= 1 && chosenLevel_ <= count) level = levels_[chosenLevel_ - 1];
+    enemyPlaces_ = level.size();
 
     const std::vector<std::string> lines = ReadCellListFile();
     const int lineCount = static_cast<int>(lines.size());
@@ -202,58 +204,72 @@ void PlayAreaObject_Shtr::OnMouse(std::int16_t x, std::int16_t /*y*/, const std:
     }
 }
 
+// The walk tells the pieces apart by their place in the cell list, not by
+// their class: the first n places (n = the level's point count) are enemies',
+// the last the cannon's, the rest shots'. A missing data file or an accepted
+// cell shifts the list, and the places still decide.
 void PlayAreaObject_Shtr::UpdateGameData() {
     if (Stopped()) return;
     if (coolDown_ > 0) --coolDown_;
     bool won = true;
-    for (const auto& cell : CellsNow()) {
+    const std::vector<std::shared_ptr<CellObject>> cells = CellsNow();
+    for (std::size_t p = 1; p <= cells.size(); ++p) {
+        const std::shared_ptr<CellObject>& cell = cells[p - 1];
         if (cell->ObjectType() != "shot" && cell->ExpiredTicks() > 0) {
             cell->SetExpiredTicks(Add16(cell->ExpiredTicks(), 1));
             if (cell->ExpiredTicks() > 45) cell->SetVisible(false);
         }
-        if (cell == cannon_) {
-            cannon_->Update();
-            continue;
-        }
-        if (auto shot = std::dynamic_pointer_cast<CellObject_Shot>(cell)) {
-            const std::int16_t x = shot->xpos(), y = shot->ypos();
-            const int right = x + shot->width();
-            const int bottom = y + shot->height();
-            if (shot->Visible() && shot->IsGoodCell()) {
-                for (const auto& enemy : enemies_) {
-                    if (!enemy->Visible() || enemy->HitRecently() != 0) continue;
-                    if (!enemy->AreWeOnTheObject(x, y) &&
-                        !enemy->AreWeOnTheObject(static_cast<std::int16_t>(right), y))
-                        continue;
-                    shot->SetGettingDestroyed(true);
-                    if (enemy->ExpiredTicks() != 0) continue;  // already fading
-                    enemy->Interpret("runsound hit", false, false);
-                    enemy->HandleMessage("specialeffect_flowerfireworks", nullptr, false, false);
-                    enemy->ChangeState("bad");
-                    enemy->SetExpiredTicks(1);
-                }
-            } else if (shot->Visible() && !shot->IsGoodCell() && !shot->GettingDestroyed() &&
-                       cannon_ &&
-                       (cannon_->AreWeOnTheObject(x, static_cast<std::int16_t>(bottom)) ||
-                        cannon_->AreWeOnTheObject(static_cast<std::int16_t>(right),
-                                                  static_cast<std::int16_t>(bottom)))) {
-                cannon_->Interpret("runsound hit", false, false);
-                DecrementLife(1);
-                if (Lives() <= 0) {
-                    EndGame(false);
-                    return;
-                }
-                shot->SetGettingDestroyed(true);
+        if (p == cells.size()) {
+            cell->Update();  // the cannon
+        } else if (p > enemyPlaces_) {
+            if (auto* shot = dynamic_cast<CellObject_Shot*>(cell.get())) {
+                if (ShotTick(*shot, cells)) return;
+            } else {
+                cell->Update();
             }
-            shot->Update();
-            continue;
-        }
-        if (cell->Visible()) {
+        } else if (cell->Visible()) {
             cell->Update();
             won = false;
         }
     }
     if (won) EndGame(true);
+}
+
+bool PlayAreaObject_Shtr::ShotTick(CellObject_Shot& shot,
+                                   const std::vector<std::shared_ptr<CellObject>>& cells) {
+    const std::int16_t x = shot.xpos(), y = shot.ypos();
+    const auto right = static_cast<std::int16_t>(x + shot.width());
+    const auto bottom = static_cast<std::int16_t>(y + shot.height());
+    if (shot.Visible() && shot.IsGoodCell()) {
+        const std::size_t places = std::min(enemyPlaces_, cells.size());
+        for (std::size_t j = 0; j < places; ++j) {
+            CellObject& enemy = *cells[j];
+            if (!enemy.Visible() || enemy.HitRecently() != 0) continue;
+            if (!enemy.AreWeOnTheObject(x, y) && !enemy.AreWeOnTheObject(right, y)) continue;
+            // A fresh enemy is hit first; then the shot breaks. One already
+            // fading only breaks the shot.
+            if (enemy.ExpiredTicks() == 0) {
+                enemy.Interpret("runsound hit", false, false);
+                enemy.HandleMessage("specialeffect_flowerfireworks", nullptr, false, false);
+                enemy.ChangeState("bad");
+                enemy.SetExpiredTicks(1);
+            }
+            shot.SetGettingDestroyed(true);
+        }
+    } else if (shot.Visible() && !shot.IsGoodCell() && !shot.GettingDestroyed()) {
+        CellObject& cannon = *cells.back();
+        if (cannon.AreWeOnTheObject(x, bottom) || cannon.AreWeOnTheObject(right, bottom)) {
+            cannon.Interpret("runsound hit", false, false);
+            DecrementLife(1);
+            if (Lives() <= 0) {
+                EndGame(false);
+                return true;
+            }
+            shot.SetGettingDestroyed(true);
+        }
+    }
+    shot.Update();
+    return false;
 }
 
 void PlayAreaObject_Shtr::OnAccepted(const std::shared_ptr<CellObject>& cell) {

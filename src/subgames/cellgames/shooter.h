@@ -78,14 +78,21 @@ class PlayAreaObject_Shtr : public CellPlayArea {
     void AfterShowPlay() override;
     void OnMouse(std::int16_t x, std::int16_t y, const std::string& action) override;
     void OnAccepted(const std::shared_ptr<CellObject>& cell) override;
+    std::string CellNamesFile() const override { return SettingsPath(); }
 
   private:
     // The cell list file's lines, as content paths.
     std::vector<std::string> ReadCellListFile();
     CellObject_Shot* FreeShot();
+    // One shot's part of the tick; `cells` is the list as the tick found it.
+    // True when the round ended.
+    bool ShotTick(CellObject_Shot& shot, const std::vector<std::shared_ptr<CellObject>>& cells);
 
     std::vector<ShooterLevel> levels_;
     int chosenLevel_ = 0;  // from 1; 0: none
+    // The chosen level's point count: the first this many places of the cell
+    // list are the enemies' places, whatever stands in them.
+    std::size_t enemyPlaces_ = 0;
     std::int16_t coolDown_ = 0;
     std::int16_t cannonY_ = 535;
     std::vector<std::shared_ptr<CellObject_Shooter>> enemies_;

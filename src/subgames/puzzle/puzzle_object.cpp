@@ -12,6 +12,7 @@
 #include "content/program_state.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
+#include "engine/registries.h"
 #include "platform/system/timer_service.h"
 #include "subgames/puzzle/puzzle_file.h"
 #include "subgames/puzzle/puzzle_objects.h"
@@ -21,7 +22,8 @@ namespace pimbley {
 namespace {
 
 // The one puzzle whose timer ticks; cleared when it stops or goes away.
-PuzzleObject* g_currentPuzzle = nullptr;
+// The kind under which the current puzzle is kept.
+constexpr const char* kPuzzleKind = "puzzle";
 
 constexpr const char* kPieceDataFile = "\\info\\globalreferences\\puzzlepieces\\piecedata.txt";
 
@@ -41,11 +43,13 @@ bool KindTravels(const std::string& kind) {
 }  // namespace
 
 PuzzleObject* PuzzleObject::CurrentPuzzle() {
-    return g_currentPuzzle;
+    const std::weak_ptr<GameObject>* current =
+        Program().registries().currentTickers.Find(kPuzzleKind);
+    if (current == nullptr) return nullptr;
+    return dynamic_cast<PuzzleObject*>(current->lock().get());
 }
 
 PuzzleObject::~PuzzleObject() {
-    if (g_currentPuzzle == this) g_currentPuzzle = nullptr;
     if (timerId_ != 0 && Program().services.timers) Program().services.timers->KillTimer(timerId_);
 }
 
@@ -170,10 +174,12 @@ void PuzzleObject::Release(bool finalRelease) {
 
 void PuzzleObject::StartTimer() {
     StopTimer();
-    g_currentPuzzle = this;
-    timerId_ = Program().services.timers->SetTimer(kTickMs, [](std::int32_t id) {
-        PuzzleObject* puzzle = g_currentPuzzle;
-        if (puzzle != nullptr && puzzle->timerId_ == id) puzzle->UpdateGameData();
+    Program().registries().currentTickers.Set(kPuzzleKind, weak_from_this());
+    const std::weak_ptr<PuzzleObject> self = weak_from_this();
+    timerId_ = Program().services.timers->SetTimer(kTickMs, [self](std::int32_t id) {
+        const std::shared_ptr<PuzzleObject> puzzle = self.lock();
+        if (puzzle && CurrentPuzzle() == puzzle.get() && puzzle->timerId_ == id)
+            puzzle->UpdateGameData();
     });
 }
 
@@ -183,7 +189,7 @@ void PuzzleObject::StopTimer() {
         Program().services.timers->KillTimer(timerId_);
         timerId_ = 0;
     }
-    if (g_currentPuzzle == this) g_currentPuzzle = nullptr;
+    if (CurrentPuzzle() == this) Program().registries().currentTickers.Remove(kPuzzleKind);
 }
 
 // ---- messages ----
@@ -249,6 +255,11 @@ void PuzzleObject::UpdateGameObject(std::int16_t x, std::int16_t y, const std::s
         }
     } else if (!dragging_ && has("mouseover") && !has("medicalbook") && !has("hand")) {
         placing_ = true;  // a piece is on the cursor
+    } else if (!dragging_ && has("mouseover") && placing_) {
+        // The hand or the medical book is back on the cursor: no piece is
+        // placed by the next click, and the hover goes on as any other.
+        placing_ = false;
+        ForwardingGameObject::UpdateGameObject(x, y, action);
     } else if (!dragging_ && !placing_ && has("mouseclick")) {
         for (const GameObjectRef& piece : pieces_) {
             const std::shared_ptr<PuzzlePieceMemento> record = piece->PuzzlePieceInfo();
