@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -11,12 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_compare.h"
 #include "checker/content_references.h"
 #include "checker/follow_on_errors.h"
 #include "content/content_error.h"
 #include "content/program_state.h"
 #include "content/text_file.h"
 #include "platform/files/executable_folder.h"
+#include "platform/files/file_system.h"
 #include "platform/files/native_file_system.h"
 #include "platform/ui/message_box.h"
 
@@ -117,6 +122,60 @@ void WriteJsonList(std::ostream& out, const std::vector<std::string>& texts) {
 
 }  // namespace
 
+namespace {
+
+bool ReadBytes(platform::FileSystem& files, const std::string& path, std::string& bytes) {
+    bytes.clear();
+    return files.Exists(path) && files.ReadAll(path, bytes);
+}
+
+// The game's start-up copies the variant of each illness script that the
+// mode asks for over its base file, so what the game and the walk read under
+// the base file's name is the variant's text. A finding in such a file names
+// the author's variant that holds that text: the base file as the author
+// wrote it has no such line.
+void NameScriptVariants(platform::FileSystem& files, const std::string& authorPath,
+                        const std::string& scratchPath, std::vector<std::string>& findings) {
+    std::map<std::string, std::string> renamed;  // by folded content path
+    for (std::string& finding : findings) {
+        const Finding split = SplitFinding(finding);
+        if (split.file.empty() || finding.compare(0, split.file.size(), split.file) != 0) continue;
+        const std::string key = FoldedCopy(split.file);
+        auto known = renamed.find(key);
+        if (known == renamed.end()) {
+            std::string name;
+            std::string read;
+            std::string original;
+            if (ReadBytes(files, scratchPath + split.file, read) &&
+                ReadBytes(files, authorPath + split.file, original) && read != original) {
+                const std::filesystem::path folder =
+                    files.Resolve(authorPath + split.file).parent_path();
+                const std::string base = files.Resolve(authorPath + split.file).stem().string();
+                std::error_code ec;
+                for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+                    const std::string stem = entry.path().stem().string();
+                    std::string bytes;
+                    if (!entry.is_regular_file() || stem.size() <= base.size() ||
+                        !EqualsIgnoreCase(stem.substr(0, base.size()), base)) {
+                        continue;
+                    }
+                    std::ifstream in(entry.path(), std::ios::binary);
+                    bytes.assign(std::istreambuf_iterator<char>(in),
+                                 std::istreambuf_iterator<char>());
+                    if (bytes != read) continue;
+                    const std::size_t cut = split.file.find_last_of('\\');
+                    name = split.file.substr(0, cut + 1) + entry.path().filename().string();
+                    break;
+                }
+            }
+            known = renamed.emplace(key, name).first;
+        }
+        if (!known->second.empty()) finding.replace(0, split.file.size(), known->second);
+    }
+}
+
+}  // namespace
+
 void ProblemList::Add(const std::string& problem) {
     if (problem.empty()) return;
     if (std::find(problems_.begin(), problems_.end(), problem) != problems_.end()) return;
@@ -186,6 +245,8 @@ int CheckContentTree(const std::string& programFolder, std::ostream& out,
     const std::string scratchPath = platform::ProgramFolderText(scratch.path().string());
     CheckFindings findings;
     loadGame(scratchPath, findings);
+    NameScriptVariants(files, authorPath, scratchPath, findings.problems.Mutable());
+    NameScriptVariants(files, authorPath, scratchPath, findings.unchecked.Mutable());
     const ProblemList& problems = findings.problems;
     const ProblemList& unchecked = findings.unchecked;
 

@@ -197,6 +197,18 @@ const std::vector<Mistake>& Mistakes() {
          "txt, "
          "line 4: expected a progress state 'better' followed by a whole number for "
          "<incrementstate>, not 'betterx'"},
+        {"illness script variant naming a state the patient lacks",
+         [](const fs::path& info) {
+             // The game copies this variant over AirBobblerpatientillnessstate.txt
+             // at start; the mistake is the variant's, and so is the report.
+             Edit(info, "GlobalReferences/scripts/AirBobblerpatientillnessstatenormalmode.txt",
+                  [](auto& lines) {
+                      ASSERT_EQ(lines[6], "runstate <currentstate>talk");
+                      SetLine(lines, 7, "runstate <currentstate>tlak");
+                  });
+         },
+         "\\Info\\GlobalReferences\\scripts\\AirBobblerpatientillnessstatenormalmode.txt, line 7: "
+         "expected a state of object 'pip', not 'defaulttlak'"},
         // The sub-games' own files, read only while playing.
         {"Shooter cell list naming a data file that is not there",
          [](const fs::path& info) {
