@@ -16,6 +16,7 @@
 #include "content/message_box.h"
 #include "content/program_state.h"
 #include "platform/audio/audio_decoder.h"
+#include "platform/audio/beep_tone.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/files/executable_folder.h"
 #include "platform/files/native_file_system.h"
@@ -64,7 +65,8 @@ std::string ScreenshotName(int number) {
 
 // The figure and the launcher until Play hands over (none returned) or the
 // launcher ends the process (its exit status returned).
-std::optional<int> RunLauncher(LauncherWindowHost& host, platform::RealTimerService& timers,
+std::optional<int> RunLauncher(LauncherWindowHost& host, ModalMessageBoxService& boxes,
+                               platform::RealTimerService& timers,
                                platform::TerminationSignals& signals, bool anotherCopy,
                                std::ostream& err) {
     platform::DesktopUrlOpener opener;
@@ -80,6 +82,12 @@ std::optional<int> RunLauncher(LauncherWindowHost& host, platform::RealTimerServ
     };
     Launcher launcher(MakerInfo{}, hooks);
     current = &launcher;
+    // A message box stands over the launcher's window in front.
+    boxes.ownerFrame = [&launcher]() -> std::optional<platform::Rect> {
+        const ShellWindow* front = launcher.Front();
+        if (front == nullptr) return std::nullopt;
+        return platform::Rect{front->left, front->top, front->width, front->height};
+    };
     launcher.Start();
     while (!launcher.Ended() && !launcher.HandedOver()) {
         if (signals.Requested()) {
@@ -105,6 +113,10 @@ std::optional<int> RunLauncher(LauncherWindowHost& host, platform::RealTimerServ
                 case Kind::kClose:
                     launcher.CloseWindow(*form);
                     break;
+                case Kind::kKeyDown:
+                    if (const std::optional<DialogKey> key = DialogKeyOf(event))
+                        launcher.KeyDown(*form, *key);
+                    break;
                 case Kind::kExposed:
                     host.Sync(*form, form->name == kRoleModel ? launcher.FigurePicture() : nullptr);
                     break;
@@ -116,6 +128,7 @@ std::optional<int> RunLauncher(LauncherWindowHost& host, platform::RealTimerServ
         if (!launcher.Ended() && !launcher.HandedOver()) timers.FireDue();
     }
     current = nullptr;
+    boxes.ownerFrame = nullptr;
     if (launcher.Ended()) return launcher.ExitStatus();
     return std::nullopt;
 }
@@ -253,6 +266,8 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     platform::AcceleratedDisplay* accelerated = runtime.Accelerated();
     if (options.seed) p.random.Reseed(*options.seed);
     boxes->runTimers = [&timers] { timers.FireDue(); };
+    platform::BeepTone tone;
+    boxes->beep = [&tone] { tone.Play(); };
     boxes->waitBudgetMs = [&timers] { return WaitBudgetMs(timers, kLongestWaitMs); };
     painter.LoadFaces(p.settings.AppPath);
 
@@ -273,7 +288,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
         LoadSettingsFiles();
         ProcessGameState();
     } else {
-        std::optional<int> ended = RunLauncher(host, timers, signals, anotherCopy, err);
+        std::optional<int> ended = RunLauncher(host, *boxes, timers, signals, anotherCopy, err);
         if (ended) return *ended;
         progress.left = 120;
         progress.top = 120;
@@ -282,6 +297,9 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
             progress.bar->rect.w = model.BarWidth();
             progress.FindLabel("lblPercentLoaded")->text = model.Label();
             host.Sync(progress);
+            // In front of the game window until loading ends: the display's
+            // set-up shows and raises the game window after this one.
+            if (progress.visible) host.Windows().Raise(host.WindowOf(kProgressWindow));
             // Drawn now: the start-up runs without giving the loop a turn.
             // The queue is left alone; its events are the game window's.
             host.Windows().Pump();
@@ -303,6 +321,12 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     platform::DisplayDevice* device = session.Display().Device();
     SDL_Window* gameWindow = device != nullptr ? device->NativeWindow() : nullptr;
     p.settings.GameWindowHandle = reinterpret_cast<std::intptr_t>(gameWindow);
+    // The loading window stood in front until now; the game window comes
+    // forward for the player's input.
+    platform::SdlToolWindows::RaiseNative(gameWindow);
+    boxes->ownerFrame = [gameWindow] {
+        return platform::SdlToolWindows::FrameOfNative(gameWindow);
+    };
     // Behind a message box the game's timers go on, as events of the game.
     boxes->runTimers = [&session, &timers] { session.RunEvent([&timers] { timers.FireDue(); }); };
 
@@ -321,6 +345,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     }
     // The window is gone with the display.
     boxes->runTimers = nullptr;
+    boxes->ownerFrame = nullptr;
     p.settings.GameWindowHandle = 0;
 
     if (session.Display().Result() == DisplaySetupResult::kNoDisplay)
