@@ -117,8 +117,10 @@ void Launcher::RoleModelLoad() {
     } else {
         Show(launcher_);
     }
-    Show(roleModel_);
+    // The figure is drawn before its window first shows: the window takes
+    // its shape from the picture, and an empty one would show nothing.
     DrawFigure();
+    Show(roleModel_);
     timer1_ =
         p.services.timers->SetTimer(kFigureIntervalMs, [this](std::int32_t) { DrawFigure(); });
 }

@@ -172,8 +172,9 @@ TEST_F(LauncherWindowsTest, MessageBoxStandsCentredOverItsOwnerAndOnTheScreen) {
     };
     // Over the game window, over the screen when there is none, and pushed
     // onto the screen when the owner stands half off it.
-    for (const Case& c : {Case{platform::Rect{100, 50, 800, 600}, 500, 350},
-                          Case{std::nullopt, 512, 384}, Case{platform::Rect{-700, 0, 800, 600}}}) {
+    for (const Case& c :
+         {Case{platform::Rect{100, 50, 800, 600}, 500, 350}, Case{std::nullopt, 512, 384},
+          Case{platform::Rect{-700, 0, 800, 600}, 0, 0}}) {
         ScriptedWindows local;
         ModalMessageBoxService boxes(local, painter);
         boxes.ownerFrame = [&c] { return c.owner; };
@@ -198,28 +199,28 @@ TEST_F(LauncherWindowsTest, LongMessageWrapsAndGrowsUpToTheScreenWithNoTextCut) 
     windows.desktop = platform::Rect{0, 0, 640, 480};
     std::string path = "File C:";
     for (int i = 0; i < 120; ++i) path += "\\pictures" + std::to_string(i);
-    const std::string text = path + "\\door.bmp not found";
+    const std::string message = path + "\\door.bmp not found";
     ScriptedWindows::Window made;
     boxes.runTimers = [&] {
         made = windows.windows_.begin()->second;
         windows.script.push_back({{ToolWindowEvent::Kind::kClose, 1, 0, 0}});
     };
-    boxes.Show(text, "Pimbley");
+    boxes.Show(message, "Pimbley");
     EXPECT_LE(made.w, 640);
     EXPECT_LE(made.h, 480);
     EXPECT_GE(made.x, 0);
     EXPECT_GE(made.y, 0);
     // Every line of the text fits the box's text column, and together they
     // hold the whole text.
-    const ShellWindow form = MakeMessageWindow(text, *text, 640, 480);
+    const ShellWindow form = MakeMessageWindow(message, *text, 640, 480);
     const Label& label = *const_cast<ShellWindow&>(form).FindLabel("Label1");
-    const std::vector<std::string> lines = WrapText(text, label.rect.w, label.font, *text);
+    const std::vector<std::string> lines = WrapText(message, label.rect.w, label.font, *text);
     std::string joined;
     for (const std::string& line : lines) {
         EXPECT_LE(text->Measure(line, label.font).w, label.rect.w) << line;
         joined += line;
     }
-    std::string withoutBlanks = text;
+    std::string withoutBlanks = message;
     std::erase(withoutBlanks, ' ');
     std::erase(joined, ' ');
     EXPECT_EQ(joined, withoutBlanks);

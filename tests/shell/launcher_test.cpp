@@ -285,6 +285,22 @@ TEST_F(LauncherFlow, FigureAnimatesOnItsTimer) {
     EXPECT_TRUE(changed);
 }
 
+TEST_F(LauncherFlow, FigureIsDrawnBeforeItsWindowFirstShows) {
+    int drawnWhenShown = -1;
+    hooks.windowChanged = [this, &drawnWhenShown](ShellWindow& form) {
+        if (form.name != kRoleModel || !form.visible || drawnWhenShown >= 0) return;
+        const platform::Surface* figure = launcher->FigurePicture();
+        drawnWhenShown = 0;
+        for (int y = 0; y < figure->Height(); ++y) {
+            for (int x = 0; x < figure->Width(); ++x) {
+                if (figure->GetPixel(x, y) != figure->KeyColour()) ++drawnWhenShown;
+            }
+        }
+    };
+    Start();
+    EXPECT_GT(drawnWhenShown, 1000) << "the figure's pixels, as the window first shows them";
+}
+
 TEST_F(LauncherFlow, KeyboardAloneChoosesTheAgeGroupAndPlays) {
     Launcher& l = Start();
     ShellWindow& launcher = *l.Find(kLauncherWindow);
