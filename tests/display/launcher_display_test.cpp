@@ -100,9 +100,9 @@ void WriteTwoFrameFigure(const fs::path& info) {
         }
     }
     WriteText(folder / "figure.bmp", testing::Bmp24Bytes(pixels));
-    WriteText(
-        folder / "patientobj.txt",
-        "patient\r\nrolemodel\r\n0\r\n0\r\n0\r\n0\r\n<CurrentDirectory>\\data.txt\r\nnothing\r\n");
+    WriteText(folder / "patientobj.txt",
+              "patient\r\nrolemodel\r\n0\r\n0\r\n0\r\n0\r\n<CurrentDirectory>\\data."
+              "txt\r\nnothing\r\n\r\n");
     WriteText(folder / "data.txt",
               "<CurrentDirectory>\\states.txt\r\n<CurrentDirectory>\\anim.txt\r\nnothing\r\n"
               "nothing\r\nnothing\r\n");
@@ -168,7 +168,7 @@ void SlowTheLoad(const fs::path& info) {
         fs::create_hard_link(folder / "big.bmp", folder / (name + ".bmp"));
         WriteText(folder / (name + ".txt"), "button\r\n" + name +
                                                 "\r\n0\r\n0\r\n0\r\n0\r\n<CurrentDirectory>\\" +
-                                                name + "data.txt\r\nnothing\r\n");
+                                                name + "data.txt\r\nnothing\r\n\r\n");
         WriteText(folder / (name + "data.txt"),
                   "\\Info\\Shared\\stillstates.txt\r\n<CurrentDirectory>\\" + name +
                       "anim.txt\r\nnothing\r\nnothing\r\n-\r\n");
