@@ -114,7 +114,10 @@ void ModalMessageBoxService::Show(const std::string& text, const std::string& ti
                 answered = true;
                 continue;
             }
-            if (event.window != window) continue;  // modal: the others wait
+            // Modal: the other windows wait. A key no window had the focus
+            // for is the box's: it stands in front.
+            const bool keyForFront = event.kind == Kind::kKeyDown && event.window == 0;
+            if (event.window != window && !keyForFront) continue;
             if (event.kind == Kind::kClose) answered = true;
             if (event.kind == Kind::kMouseDown && form.PictureAt(event.x, event.y) != nullptr) {
                 answered = true;

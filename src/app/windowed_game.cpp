@@ -102,6 +102,9 @@ std::optional<int> RunLauncher(LauncherWindowHost& host, ModalMessageBoxService&
                 continue;
             }
             ShellWindow* form = host.FormOf(event.window);
+            // Keys are for the window in front, wherever the window system
+            // put the focus (without a window manager, the figure may hold it).
+            if (event.kind == Kind::kKeyDown) form = launcher.Front();
             if (form == nullptr) continue;
             switch (event.kind) {
                 case Kind::kMouseDown:

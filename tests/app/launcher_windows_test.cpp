@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/program_state.h"
@@ -151,15 +152,19 @@ TEST_F(LauncherWindowsTest, FigureStandsOnTheKeyWhenShapedAndOnGreenOtherwise) {
 
 TEST_F(LauncherWindowsTest, MessageBoxAnswersEnterSpaceAndEscape) {
     using Key = ToolWindowEvent::Key;
-    for (const Key key : {Key::kEnter, Key::kSpace, Key::kEscape}) {
+    // Window 0: a key that no window had the focus for (no window manager)
+    // is the box's, as it stands in front.
+    for (const auto& [key, window] : {std::pair{Key::kEnter, 1}, std::pair{Key::kSpace, 1},
+                                      std::pair{Key::kEscape, 1}, std::pair{Key::kEnter, 0}}) {
+        SCOPED_TRACE(static_cast<int>(key));
         ScriptedWindows local;
         ModalMessageBoxService boxes(local, painter);
         // Keys it does not answer, and keys for another window, leave it up.
         local.script.push_back({{ToolWindowEvent::Kind::kKeyDown, 1, 0, 0, Key::kTab, false}});
         local.script.push_back({{ToolWindowEvent::Kind::kKeyDown, 7, 0, 0, key, false}});
-        local.script.push_back({{ToolWindowEvent::Kind::kKeyDown, 1, 0, 0, key, false}});
+        local.script.push_back({{ToolWindowEvent::Kind::kKeyDown, window, 0, 0, key, false}});
         boxes.Show("File x not found", "Pimbley");
-        EXPECT_EQ(local.waits, 3) << static_cast<int>(key);
+        EXPECT_EQ(local.waits, 3);
         EXPECT_EQ(local.destroyed, 1);
     }
 }

@@ -221,7 +221,12 @@ std::vector<ToolWindowEvent> SdlToolWindows::Wait(int timeoutMs) {
             default:
                 break;
         }
-        if (keep && (out.kind == ToolWindowEvent::Kind::kQuit || windows_.count(out.window) != 0)) {
+        // A key comes with no window where no window manager gave any the
+        // focus (the pointer's window then gets the keys): it is kept, with
+        // window 0, for the window in front.
+        const bool unowned = out.kind == ToolWindowEvent::Kind::kQuit ||
+                             (out.kind == ToolWindowEvent::Kind::kKeyDown && out.window == 0);
+        if (keep && (unowned || windows_.count(out.window) != 0)) {
             if (out.kind == ToolWindowEvent::Kind::kMouseMove && !events.empty() &&
                 events.back().kind == out.kind && events.back().window == out.window) {
                 events.back() = out;

@@ -14,7 +14,9 @@ struct ToolWindowEvent {
     // The keys dialogs answer (kKeyDown); others are not reported.
     enum class Key { kNone, kEnter, kEscape, kTab, kSpace, kLeft, kRight, kUp, kDown };
     Kind kind = Kind::kQuit;
-    int window = 0;  // the handle Create gave; 0 for kQuit
+    // The handle Create gave; 0 for kQuit, and for a key that no window had
+    // the focus for (it is meant for the window in front).
+    int window = 0;
     int x = 0;
     int y = 0;
     Key key = Key::kNone;
