@@ -208,6 +208,12 @@ std::vector<ToolWindowEvent> SdlToolWindows::Wait(int timeoutMs) {
                     out = {ToolWindowEvent::Kind::kClose, static_cast<int>(event.window.windowID),
                            0, 0};
                     keep = true;
+                } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                    // The pointer left the window: as a move off every
+                    // control, so that no button stays highlighted.
+                    out = {ToolWindowEvent::Kind::kMouseMove,
+                           static_cast<int>(event.window.windowID), -1, -1};
+                    keep = true;
                 } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     out = {ToolWindowEvent::Kind::kExposed, static_cast<int>(event.window.windowID),
                            0, 0};
