@@ -139,6 +139,7 @@ void ModalMessageBoxService::Show(const std::string& text, const std::string& ti
         if (!answered && runTimers) runTimers();
     }
     windows_.Destroy(window);
+    if (closed) closed();
 }
 
 void ModalMessageBoxService::Beep() {

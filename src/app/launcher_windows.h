@@ -66,6 +66,8 @@ class ModalMessageBoxService : public platform::MessageBoxService {
     std::function<std::optional<platform::Rect>()> ownerFrame;
     // The beep's sound; none: the terminal bell.
     std::function<void()> beep;
+    // Told when a box has gone, to give the focus back to its owner.
+    std::function<void()> closed;
 
   private:
     platform::ToolWindows& windows_;

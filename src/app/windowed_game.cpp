@@ -324,9 +324,10 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     platform::DisplayDevice* device = session.Display().Device();
     SDL_Window* gameWindow = device != nullptr ? device->NativeWindow() : nullptr;
     p.settings.GameWindowHandle = reinterpret_cast<std::intptr_t>(gameWindow);
-    // The loading window stood in front until now; the game window comes
-    // forward for the player's input.
-    platform::SdlToolWindows::RaiseNative(gameWindow);
+    // The loading window (and any message box) stood in front until now;
+    // the game window comes forward and takes the player's input.
+    platform::SdlToolWindows::FocusNative(gameWindow);
+    boxes->closed = [gameWindow] { platform::SdlToolWindows::FocusNative(gameWindow); };
     boxes->ownerFrame = [gameWindow] {
         return platform::SdlToolWindows::FrameOfNative(gameWindow);
     };
@@ -349,6 +350,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     // The window is gone with the display.
     boxes->runTimers = nullptr;
     boxes->ownerFrame = nullptr;
+    boxes->closed = nullptr;
     p.settings.GameWindowHandle = 0;
 
     if (session.Display().Result() == DisplaySetupResult::kNoDisplay)

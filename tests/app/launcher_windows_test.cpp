@@ -159,6 +159,8 @@ TEST_F(LauncherWindowsTest, MessageBoxAnswersEnterSpaceAndEscape) {
         SCOPED_TRACE(static_cast<int>(key));
         ScriptedWindows local;
         ModalMessageBoxService boxes(local, painter);
+        int closed = 0;
+        boxes.closed = [&closed] { ++closed; };
         // Keys it does not answer, and keys for another window, leave it up.
         local.script.push_back({{ToolWindowEvent::Kind::kKeyDown, 1, 0, 0, Key::kTab, false}});
         local.script.push_back({{ToolWindowEvent::Kind::kKeyDown, 7, 0, 0, key, false}});
@@ -166,6 +168,7 @@ TEST_F(LauncherWindowsTest, MessageBoxAnswersEnterSpaceAndEscape) {
         boxes.Show("File x not found", "Pimbley");
         EXPECT_EQ(local.waits, 3);
         EXPECT_EQ(local.destroyed, 1);
+        EXPECT_EQ(closed, 1) << "the owner is told, to take the focus back";
     }
 }
 

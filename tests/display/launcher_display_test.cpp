@@ -241,5 +241,74 @@ TEST(LauncherOnScreen, TheLoadingWindowStaysInFrontWhileTheBarGrows) {
     }
 }
 
+bool Orange(std::uint32_t c) {
+    return c == 0xFFC080;
+}
+
+bool Blue(std::uint32_t c) {
+    return (c & 0xFF) > 150 && ((c >> 16) & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100;
+}
+
+TEST(LauncherOnScreen, AMessageBoxStandsOverTheGameWrapsItsTextAndAnswersEnter) {
+    std::string missing;
+    if (!testing::ToolsInstalled(missing)) GTEST_SKIP() << missing;
+    ::pimbley::testing::TempFolder work;
+    BareXServer server(work.path());
+    ASSERT_TRUE(server.Ready()) << FileText(work.path() / "xvfb.log");
+    ::pimbley::testing::GameFolder game;
+    for (const char* folder : {"rolemodel", "launcher"})
+        fs::copy(fs::path(PIMBLEY_DEMO) / "Info" / folder, game.path() / "Info" / folder);
+    WriteText(game.path() / "DialogMode.txt", "On\r\n");
+    // One more global picture, missing under a path far wider than a
+    // message box.
+    WriteText(game.path() / "Info" / "globalpictures.txt",
+              FileText(game.path() / "Info" / "globalpictures.txt") +
+                  "lostpicture\r\n\\Info\\GlobalReferences\\"
+                  "pictures_for_the_doors_of_every_hall_and_every_room\\door.bmp\r\n-\r\n");
+    const fs::path log = work.path() / "game.log";
+    ChildProcess play = StartGame(server, game, log, false);
+    ASSERT_TRUE(play.Started());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<FrameBuffer> fb = FrameBuffer::Read(server.Screen());
+            return fb && fb->At(kFigureLeft + 110 + 10, kFigureTop + 60) == 0x80FF80;
+        },
+        30s))
+        << "no launcher\n"
+        << FileText(log);
+    ASSERT_EQ(testing::RunToEnd({"xdotool", "mousemove", "640", "600", "key", "Return"},
+                                {{"DISPLAY", server.Display()}}, work.path() / "xdotool.log", 20s),
+              0);
+
+    // The box, centred over the game's full screen.
+    std::optional<std::vector<int>> box;
+    WaitUntil(
+        [&] {
+            const std::optional<FrameBuffer> fb = FrameBuffer::Read(server.Screen());
+            if (!fb) return false;
+            box = fb->Bounds(Orange, 0, 0, testing::kScreenWidth, testing::kScreenHeight);
+            return box.has_value() && (*box)[3] - (*box)[1] > 100;
+        },
+        60s);
+    ASSERT_TRUE(box.has_value()) << "no message box\n" << FileText(log);
+    EXPECT_NEAR(((*box)[0] + (*box)[2]) / 2, testing::kScreenWidth / 2, 2);
+    EXPECT_NEAR(((*box)[1] + (*box)[3]) / 2, testing::kScreenHeight / 2, 2);
+    EXPECT_LE((*box)[2] - (*box)[0], 420) << "the long path is wrapped, not widening the box";
+
+    // Enter answers it; the game goes on and its intro screen shows.
+    ASSERT_EQ(testing::RunToEnd({"xdotool", "key", "Return"}, {{"DISPLAY", server.Display()}},
+                                work.path() / "xdotool2.log", 20s),
+              0);
+    const bool intro = WaitUntil(
+        [&] {
+            const std::optional<FrameBuffer> fb = FrameBuffer::Read(server.Screen());
+            return fb && !fb->Bounds(Orange, 0, 0, testing::kScreenWidth, testing::kScreenHeight) &&
+                   fb->Bounds(Blue, 0, 0, testing::kScreenWidth, testing::kScreenHeight);
+        },
+        30s);
+    EXPECT_TRUE(intro) << "the game did not show after the message box\n" << FileText(log);
+    EndGame(play, log);
+}
+
 }  // namespace
 }  // namespace pimbley

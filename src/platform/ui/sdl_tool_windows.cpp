@@ -165,8 +165,10 @@ Rect SdlToolWindows::Desktop() const {
     return Rect{bounds.x, bounds.y, bounds.w, bounds.h};
 }
 
-void SdlToolWindows::RaiseNative(SDL_Window* window) {
-    if (window != nullptr) SDL_RaiseWindow(window);
+void SdlToolWindows::FocusNative(SDL_Window* window) {
+    if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) return;
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
 }
 
 std::optional<Rect> SdlToolWindows::FrameOfNative(SDL_Window* window) {

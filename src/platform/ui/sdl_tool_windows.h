@@ -40,8 +40,10 @@ class SdlToolWindows final : public ToolWindows {
     // Shows `picture` in the window (its size; the rest stays as it was).
     void Present(int window, const Surface& picture) override;
     Rect Desktop() const override;
-    // Raises a window that is not one of these (the game window).
-    static void RaiseNative(SDL_Window* window);
+    // Raises a window that is not one of these (the game window) and gives
+    // it the keyboard. Without a window manager nobody else would: the focus
+    // of a window that closes goes nowhere, and the game would stay inactive.
+    static void FocusNative(SDL_Window* window);
     // Where such a window stands on the screen; none without one.
     static std::optional<Rect> FrameOfNative(SDL_Window* window);
     // Waits up to `timeoutMs` for events of these windows and takes every
