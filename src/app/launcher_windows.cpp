@@ -107,6 +107,9 @@ void ModalMessageBoxService::Show(const std::string& text, const std::string& ti
     windows_.Present(window, *painter_.Paint(form));
     bool answered = false;
     while (!answered) {
+        // A request to end (a termination signal) takes the box down, so
+        // that the loop behind it can end the game in order.
+        if (stopRequested && stopRequested()) break;
         const int budget = waitBudgetMs ? waitBudgetMs() : 50;
         for (const platform::ToolWindowEvent& event : windows_.Wait(budget)) {
             using Kind = platform::ToolWindowEvent::Kind;

@@ -68,6 +68,8 @@ class ModalMessageBoxService : public platform::MessageBoxService {
     std::function<void()> beep;
     // Told when a box has gone, to give the focus back to its owner.
     std::function<void()> closed;
+    // Asked as the loop goes round: true takes the box down unanswered.
+    std::function<bool()> stopRequested;
 
   private:
     platform::ToolWindows& windows_;

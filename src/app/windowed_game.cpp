@@ -272,6 +272,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     platform::BeepTone tone;
     boxes->beep = [&tone] { tone.Play(); };
     boxes->waitBudgetMs = [&timers] { return WaitBudgetMs(timers, kLongestWaitMs); };
+    boxes->stopRequested = [&signals] { return signals.Requested(); };
     painter.LoadFaces(p.settings.AppPath);
 
     // One copy per program folder; the lock goes with the process.

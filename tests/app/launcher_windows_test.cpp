@@ -105,6 +105,17 @@ TEST_F(LauncherWindowsTest, TimersKeepRunningBehindAMessageBoxUntilItsOkIsPresse
     EXPECT_TRUE(windows.windows_.empty());
 }
 
+TEST_F(LauncherWindowsTest, ARequestToEndTakesTheMessageBoxDown) {
+    ModalMessageBoxService boxes(windows, painter);
+    int turns = 0;
+    bool stop = false;
+    boxes.runTimers = [&] { stop = ++turns == 3; };
+    boxes.stopRequested = [&stop] { return stop; };
+    boxes.Show("File x not found", "Pimbley");
+    EXPECT_EQ(turns, 3);
+    EXPECT_EQ(windows.destroyed, 1);
+}
+
 TEST_F(LauncherWindowsTest, MessageBoxIsTitledAndShowsItsText) {
     ModalMessageBoxService boxes(windows, painter);
     std::shared_ptr<platform::Surface> shown;
