@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace pimbley::platform {
 
@@ -24,7 +25,8 @@ std::vector<std::int16_t> BeepTone::Samples(int rate) {
     for (int i = 0; i < count; ++i) {
         const double envelope = std::min(
             {1.0, static_cast<double>(i) / ramp, static_cast<double>(count - 1 - i) / ramp});
-        const double value = std::sin(2.0 * M_PI * kFrequency * i / rate) * kAmplitude * envelope;
+        const double value =
+            std::sin(2.0 * std::numbers::pi * kFrequency * i / rate) * kAmplitude * envelope;
         samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(value));
     }
     return samples;
