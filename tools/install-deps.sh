@@ -5,7 +5,7 @@ PACKAGES="g++ cmake ninja-build pkg-config git
 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
 libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
 libgtest-dev libgmock-dev libbenchmark-dev
-libfontconfig-dev xvfb xauth xdotool fonts-liberation espeak-ng time dpkg-dev fakeroot
+libfontconfig-dev xvfb xauth xdotool fonts-liberation fonts-dejavu-core espeak-ng time dpkg-dev fakeroot
 clang libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do

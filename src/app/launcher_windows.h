@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/message_box.h"
@@ -41,6 +42,12 @@ class LauncherWindowHost {
     std::map<std::string, Shown> shown_;
 };
 
+// The dialog key of a key event; none for keys dialogs do not answer.
+std::optional<DialogKey> DialogKeyOf(const platform::ToolWindowEvent& event);
+
+// Places `form` centred over `over`, moved wholly onto `desktop`.
+void PlaceCentred(ShellWindow& form, const platform::Rect& over, const platform::Rect& desktop);
+
 // Message boxes as the game's own modal dialogs: a "Pimbley" dialog with the
 // text and an OK button, in the launcher's chrome. While it is up, `runTimers`
 // is called as the loop goes round, so timers and drawing go on behind it;
@@ -55,6 +62,14 @@ class ModalMessageBoxService : public platform::MessageBoxService {
     std::function<void()> runTimers;
     // How long the loop waits at most before going round again.
     std::function<int()> waitBudgetMs;
+    // Where the window the box belongs to stands (none: the screen).
+    std::function<std::optional<platform::Rect>()> ownerFrame;
+    // The beep's sound; none: the terminal bell.
+    std::function<void()> beep;
+    // Told when a box has gone, to give the focus back to its owner.
+    std::function<void()> closed;
+    // Asked as the loop goes round: true takes the box down unanswered.
+    std::function<bool()> stopRequested;
 
   private:
     platform::ToolWindows& windows_;

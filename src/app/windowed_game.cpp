@@ -20,6 +20,7 @@
 #include "content/message_box.h"
 #include "content/program_state.h"
 #include "platform/audio/audio_decoder.h"
+#include "platform/audio/beep_tone.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/files/executable_folder.h"
 #include "platform/files/native_file_system.h"
@@ -69,7 +70,8 @@ std::string ScreenshotName(int number) {
 
 // The figure and the launcher until Play hands over (none returned) or the
 // launcher ends the process (its exit status returned).
-std::optional<int> RunLauncher(LauncherWindowHost& host, platform::PacedTimerService& timers,
+std::optional<int> RunLauncher(LauncherWindowHost& host, ModalMessageBoxService& boxes,
+                               platform::PacedTimerService& timers,
                                platform::TerminationSignals& signals, bool anotherCopy,
                                std::ostream& err) {
     platform::DesktopUrlOpener opener;
@@ -85,6 +87,12 @@ std::optional<int> RunLauncher(LauncherWindowHost& host, platform::PacedTimerSer
     };
     Launcher launcher(MakerInfo{}, hooks);
     current = &launcher;
+    // A message box stands over the launcher's window in front.
+    boxes.ownerFrame = [&launcher]() -> std::optional<platform::Rect> {
+        const ShellWindow* front = launcher.Front();
+        if (front == nullptr) return std::nullopt;
+        return platform::Rect{front->left, front->top, front->width, front->height};
+    };
     launcher.Start();
     while (!launcher.Ended() && !launcher.HandedOver()) {
         if (signals.Requested()) {
@@ -99,6 +107,9 @@ std::optional<int> RunLauncher(LauncherWindowHost& host, platform::PacedTimerSer
                 continue;
             }
             ShellWindow* form = host.FormOf(event.window);
+            // Keys are for the window in front, wherever the window system
+            // put the focus (without a window manager, the figure may hold it).
+            if (event.kind == Kind::kKeyDown) form = launcher.Front();
             if (form == nullptr) continue;
             switch (event.kind) {
                 case Kind::kMouseDown:
@@ -109,6 +120,10 @@ std::optional<int> RunLauncher(LauncherWindowHost& host, platform::PacedTimerSer
                     break;
                 case Kind::kClose:
                     launcher.CloseWindow(*form);
+                    break;
+                case Kind::kKeyDown:
+                    if (const std::optional<DialogKey> key = DialogKeyOf(event))
+                        launcher.KeyDown(*form, *key);
                     break;
                 case Kind::kExposed:
                     host.Sync(*form, form->name == kRoleModel ? launcher.FigurePicture() : nullptr);
@@ -121,6 +136,7 @@ std::optional<int> RunLauncher(LauncherWindowHost& host, platform::PacedTimerSer
         if (!launcher.Ended() && !launcher.HandedOver()) timers.Advance(timers.StepMs());
     }
     current = nullptr;
+    boxes.ownerFrame = nullptr;
     if (launcher.Ended()) return launcher.ExitStatus();
     return std::nullopt;
 }
@@ -306,7 +322,10 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
         ~TraceOff() { program.diagnostics.trace = nullptr; }
     } traceOff{p};
     boxes->runTimers = [&timers] { timers.Advance(timers.StepMs()); };
+    platform::BeepTone tone;
+    boxes->beep = [&tone] { tone.Play(); };
     boxes->waitBudgetMs = [&timers] { return timers.WaitBudgetMs(kLongestWaitMs); };
+    boxes->stopRequested = [&signals] { return signals.Requested(); };
     painter.LoadFaces(p.settings.AppPath);
 
     // One copy per program folder; the lock goes with the process.
@@ -326,7 +345,7 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
         LoadSettingsFiles();
         ProcessGameState();
     } else {
-        std::optional<int> ended = RunLauncher(host, timers, signals, anotherCopy, err);
+        std::optional<int> ended = RunLauncher(host, *boxes, timers, signals, anotherCopy, err);
         if (ended) return *ended;
         progress.left = 120;
         progress.top = 120;
@@ -335,6 +354,9 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
             progress.bar->rect.w = model.BarWidth();
             progress.FindLabel("lblPercentLoaded")->text = model.Label();
             host.Sync(progress);
+            // In front of the game window until loading ends: the display's
+            // set-up shows and raises the game window after this one.
+            if (progress.visible) host.Windows().Raise(host.WindowOf(kProgressWindow));
             // Drawn now: the start-up runs without giving the loop a turn.
             // The queue is left alone; its events are the game window's.
             host.Windows().Pump();
@@ -357,6 +379,13 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     platform::DisplayDevice* device = session.Display().Device();
     SDL_Window* gameWindow = device != nullptr ? device->NativeWindow() : nullptr;
     p.settings.GameWindowHandle = reinterpret_cast<std::intptr_t>(gameWindow);
+    // The loading window (and any message box) stood in front until now;
+    // the game window comes forward and takes the player's input.
+    platform::SdlToolWindows::FocusNative(gameWindow);
+    boxes->closed = [gameWindow] { platform::SdlToolWindows::FocusNative(gameWindow); };
+    boxes->ownerFrame = [gameWindow] {
+        return platform::SdlToolWindows::FrameOfNative(gameWindow);
+    };
     // The game clock moves one step; the step goes into the record.
     const auto step = [&session, &timers, &recorder] {
         const std::int64_t ms = timers.StepMs();
@@ -383,6 +412,8 @@ int RunWindowed(const WindowedOptions& options, std::ostream& err) {
     }
     // The window is gone with the display.
     boxes->runTimers = nullptr;
+    boxes->ownerFrame = nullptr;
+    boxes->closed = nullptr;
     p.settings.GameWindowHandle = 0;
 
     if (session.Display().Result() == DisplaySetupResult::kNoDisplay)

@@ -98,10 +98,15 @@ void Launcher::RoleModelLoad() {
     // 3.
     p.settings.AppActive = true;
 
-    // 4. The launcher at the figure's right; placing it loads it.
+    // 4. The launcher at the figure's right; placing it loads it. The
+    // questions it opens stand centred on it.
     for (ShellWindow* form : {&launcher_, &safeMode_}) {
         form->left = roleModel_.left + roleModel_.width;
         form->top = roleModel_.top;
+    }
+    for (ShellWindow* form : {&difficulty_, &options_}) {
+        form->left = launcher_.left + (launcher_.width - form->width) / 2;
+        form->top = launcher_.top + (launcher_.height - form->height) / 2;
     }
     if (!LauncherLoad()) return;
 
@@ -112,8 +117,10 @@ void Launcher::RoleModelLoad() {
     } else {
         Show(launcher_);
     }
-    Show(roleModel_);
+    // The figure is drawn before its window first shows: the window takes
+    // its shape from the picture, and an empty one would show nothing.
     DrawFigure();
+    Show(roleModel_);
     timer1_ =
         p.services.timers->SetTimer(kFigureIntervalMs, [this](std::int32_t) { DrawFigure(); });
 }
@@ -297,6 +304,8 @@ void Launcher::MouseDown(ShellWindow& form, int x, int y) {
         return;
     }
     if (const OptionButton* option = form.OptionAt(x, y)) {
+        form.focusOption = option->name;
+        form.focusPicture = 0;
         Choose(form, option->name);
         return;
     }
@@ -323,8 +332,37 @@ void Launcher::MouseMove(ShellWindow& form, int x, int y) {
             if (label.link && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h)
                 hot = label.name;
         }
-        if (hot.empty()) ShowHover(form, -1);
+        // Off every picture, none stays highlighted, over a link label too.
+        ShowHover(form, -1);
         SetHotLabel(form, hot);
+    }
+    Changed(form);
+}
+
+void Launcher::KeyDown(ShellWindow& form, DialogKey key) {
+    if (ended_ || handedOver_ || !form.visible || !form.enabled) return;
+    switch (key) {
+        case DialogKey::kEnter:
+            PressPicture(form, form.focusPicture != 0 ? form.focusPicture : 1);
+            return;
+        case DialogKey::kSpace:
+            if (form.focusPicture != 0) PressPicture(form, form.focusPicture);
+            return;
+        case DialogKey::kEscape: {
+            const int close = form.PictureIndexOf("close");
+            if (close != 0) PressPicture(form, close);
+            return;
+        }
+        case DialogKey::kTab:
+        case DialogKey::kBackTab:
+            MoveFocus(form, key == DialogKey::kBackTab);
+            break;
+        case DialogKey::kLeft:
+        case DialogKey::kUp:
+        case DialogKey::kRight:
+        case DialogKey::kDown:
+            if (!MoveFocusInGroup(form, key == DialogKey::kLeft || key == DialogKey::kUp)) return;
+            break;
     }
     Changed(form);
 }
@@ -342,6 +380,11 @@ void Launcher::Show(ShellWindow& form) {
     order_.push_back(&form);
     if (!form.visible) {
         form.visible = true;
+        // A window comes up with the focus on its first stop: the first
+        // option group, else the default button.
+        form.focusPicture = 0;
+        form.focusOption.clear();
+        MoveFocus(form, false);
         Trace("window", form.name);
     }
     Changed(form);

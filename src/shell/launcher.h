@@ -47,6 +47,10 @@ class Launcher {
     void MouseDown(ShellWindow& form, int x, int y);
     void MouseMove(ShellWindow& form, int x, int y);
     void CloseWindow(ShellWindow& form);
+    // A key pressed in a window: Enter presses the focused button or the
+    // default one, Space the focused one, Escape the close button; Tab and
+    // Shift+Tab move the focus, the arrows move it within an option group.
+    void KeyDown(ShellWindow& form, DialogKey key);
     // A press on picture `index` of `form`.
     void PressPicture(ShellWindow& form, int index);
     // Selects an option button of `form`.

@@ -56,6 +56,21 @@ void DrawPlainFace(Surface& surface, platform::TextRenderer& text, Rect r, const
               kDarkBlue.r, kDarkBlue.g, kDarkBlue.b);
 }
 
+// The focus ring: a dotted rectangle, every other pixel dark.
+void DottedRect(Surface& surface, Rect r, Rgb c) {
+    const std::uint32_t p = Pixel(surface, c);
+    for (int x = r.x; x < r.x + r.w; ++x) {
+        if ((x - r.x) % 2 != 0) continue;
+        surface.SetPixel(x, r.y, p);
+        surface.SetPixel(x, r.y + r.h - 1, p);
+    }
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        if ((y - r.y) % 2 != 0) continue;
+        surface.SetPixel(r.x, y, p);
+        surface.SetPixel(r.x + r.w - 1, y, p);
+    }
+}
+
 }  // namespace
 
 std::string FaceCaption(const std::string& face) {
@@ -143,17 +158,21 @@ void ShellPainter::DrawFrame(Surface& surface, const Frame& frame, Rgb back) con
                kDarkBlue.b);
 }
 
-void ShellPainter::DrawOption(Surface& surface, const OptionButton& option) const {
+void ShellPainter::DrawOption(Surface& surface, const OptionButton& option, bool focused) const {
     // The classic round button: a sunken ring around a white well, with a
     // black dot when selected.
-    constexpr int kSize = 12;
+    // The button grows with its caption: 12 pixels beside small letters, more
+    // beside large ones (the age question's), so the two look of one size.
+    const platform::TextSize size = text_.Measure(option.caption, option.font);
+    const int diameter = std::max(12, size.h * 5 / 8);
+    const double unit = diameter / 12.0;
     const int left = option.rect.x;
-    const int top = option.rect.y + (option.rect.h - kSize) / 2;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const double dx = x - (kSize - 1) / 2.0;
-            const double dy = y - (kSize - 1) / 2.0;
-            const double d = std::sqrt(dx * dx + dy * dy);
+    const int top = option.rect.y + (option.rect.h - diameter) / 2;
+    for (int y = 0; y < diameter; ++y) {
+        for (int x = 0; x < diameter; ++x) {
+            const double dx = x - (diameter - 1) / 2.0;
+            const double dy = y - (diameter - 1) / 2.0;
+            const double d = std::sqrt(dx * dx + dy * dy) / unit;
             const bool upperLeft = dx + dy < 0;
             Rgb c;
             if (d <= 4.0) {
@@ -168,9 +187,13 @@ void ShellPainter::DrawOption(Surface& surface, const OptionButton& option) cons
             surface.SetPixel(left + x, top + y, Pixel(surface, c));
         }
     }
-    const platform::TextSize size = text_.Measure(option.caption, option.font);
-    text_.Draw(surface, left + kSize + 6, option.rect.y + (option.rect.h - size.h) / 2,
-               option.caption, option.font, kDarkBlue.r, kDarkBlue.g, kDarkBlue.b);
+    const int textTop = option.rect.y + (option.rect.h - size.h) / 2;
+    text_.Draw(surface, left + diameter + 6, textTop, option.caption, option.font, kDarkBlue.r,
+               kDarkBlue.g, kDarkBlue.b);
+    if (focused) {
+        DottedRect(surface, Rect{left + diameter + 3, textTop - 1, size.w + 6, size.h + 2},
+                   kDarkBlue);
+    }
 }
 
 std::unique_ptr<Surface> ShellPainter::Paint(const ShellWindow& form, const Surface* figure) const {
@@ -182,7 +205,9 @@ std::unique_ptr<Surface> ShellPainter::Paint(const ShellWindow& form, const Surf
                            figure->KeyColour());
     }
     for (const Frame& frame : form.frames) DrawFrame(*surface, frame, form.back);
-    for (const OptionButton& option : form.options) DrawOption(*surface, option);
+    for (const OptionButton& option : form.options) {
+        DrawOption(*surface, option, option.name == form.focusOption);
+    }
     for (const Label& label : form.labels) DrawLabel(*surface, label);
     if (form.bar && form.bar->rect.w > 0) {
         const Rect r = form.bar->rect;
@@ -205,7 +230,15 @@ std::unique_ptr<Surface> ShellPainter::Paint(const ShellWindow& form, const Surf
         }
     }
     for (const PictureButton& picture : form.pictures) {
-        if (picture.visible) DrawPicture(*surface, picture);
+        if (!picture.visible) continue;
+        DrawPicture(*surface, picture);
+        const int normal = picture.index % 2 == 1 ? picture.index : picture.index - 1;
+        if (form.focusPicture != 0 && normal == form.focusPicture) {
+            const Rect& r = picture.rect;
+            const int inset = r.h > 40 ? 6 : 3;
+            DottedRect(*surface, Rect{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset},
+                       kDarkBlue);
+        }
     }
     for (const BevelLine& line : form.lines)
         Line(*surface, line.x1, line.y1, line.x2, line.y2, line.colour);

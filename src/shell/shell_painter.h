@@ -32,7 +32,7 @@ class ShellPainter {
     void DrawPicture(platform::Surface& surface, const PictureButton& picture) const;
     void DrawLabel(platform::Surface& surface, const Label& label) const;
     void DrawFrame(platform::Surface& surface, const Frame& frame, Rgb back) const;
-    void DrawOption(platform::Surface& surface, const OptionButton& option) const;
+    void DrawOption(platform::Surface& surface, const OptionButton& option, bool focused) const;
 
     platform::TextRenderer& text_;
     // face name -> (normal, highlighted)

@@ -71,6 +71,7 @@ ShellWindow QuestionDialog(std::string name, std::string caption, int widthTwips
     PlaceTitleButtons(form, 3, 5, 7);
     PairHoverPictures(form, 1, 8);
     ShowHover(form, -1);
+    form.focusPicture = 1;  // OK, the default button
     return form;
 }
 
@@ -136,6 +137,92 @@ bool ShellWindow::Selected(const std::string& optionName) const {
         if (option.name == optionName) return option.selected;
     }
     return false;
+}
+
+namespace {
+
+struct TabStop {
+    int picture = 0;  // a picture button's normal index, or
+    int group = 0;    // an option group
+};
+
+std::vector<TabStop> TabStops(const ShellWindow& form) {
+    std::vector<TabStop> stops;
+    for (const OptionButton& option : form.options) {
+        const bool seen = std::any_of(stops.begin(), stops.end(),
+                                      [&](const TabStop& s) { return s.group == option.group; });
+        if (!seen) stops.push_back(TabStop{0, option.group});
+    }
+    // Large buttons first, in their order down the window; then the small ones.
+    std::vector<const PictureButton*> large;
+    std::vector<const PictureButton*> small;
+    for (const PictureButton& picture : form.pictures) {
+        if (picture.index % 2 == 0 || picture.face.empty()) continue;
+        (picture.rect.h > 40 ? large : small).push_back(&picture);
+    }
+    std::stable_sort(
+        large.begin(), large.end(),
+        [](const PictureButton* a, const PictureButton* b) { return a->rect.y < b->rect.y; });
+    std::stable_sort(
+        small.begin(), small.end(),
+        [](const PictureButton* a, const PictureButton* b) { return a->rect.x < b->rect.x; });
+    for (const PictureButton* picture : large) stops.push_back(TabStop{picture->index, 0});
+    for (const PictureButton* picture : small) stops.push_back(TabStop{picture->index, 0});
+    return stops;
+}
+
+void FocusStop(ShellWindow& form, const TabStop& stop) {
+    form.focusPicture = stop.picture;
+    form.focusOption.clear();
+    if (stop.group == 0) return;
+    const OptionButton* first = nullptr;
+    for (const OptionButton& option : form.options) {
+        if (option.group != stop.group) continue;
+        if (first == nullptr) first = &option;
+        if (option.selected) {
+            form.focusOption = option.name;
+            return;
+        }
+    }
+    if (first != nullptr) form.focusOption = first->name;
+}
+
+}  // namespace
+
+void MoveFocus(ShellWindow& form, bool backwards) {
+    const std::vector<TabStop> stops = TabStops(form);
+    if (stops.empty()) return;
+    const OptionButton* focusedOption =
+        form.focusOption.empty() ? nullptr : form.FindOption(form.focusOption);
+    int at = -1;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        const bool here = stops[i].group != 0
+                              ? focusedOption != nullptr && focusedOption->group == stops[i].group
+                              : form.focusPicture != 0 && stops[i].picture == form.focusPicture;
+        if (here) at = static_cast<int>(i);
+    }
+    const int count = static_cast<int>(stops.size());
+    const int next =
+        at < 0 ? (backwards ? count - 1 : 0) : (at + (backwards ? count - 1 : 1)) % count;
+    FocusStop(form, stops[static_cast<std::size_t>(next)]);
+}
+
+bool MoveFocusInGroup(ShellWindow& form, bool backwards) {
+    const OptionButton* focused = form.FindOption(form.focusOption);
+    if (focused == nullptr) return false;
+    std::vector<std::string> group;
+    int at = 0;
+    for (const OptionButton& option : form.options) {
+        if (option.group != focused->group) continue;
+        if (option.name == focused->name) at = static_cast<int>(group.size());
+        group.push_back(option.name);
+    }
+    const int count = static_cast<int>(group.size());
+    const std::string chosen =
+        group[static_cast<std::size_t>((at + (backwards ? count - 1 : 1)) % count)];
+    form.focusOption = chosen;
+    form.Select(chosen);
+    return true;
 }
 
 void LoadBorders(ShellWindow& form) {
@@ -206,6 +293,7 @@ ShellWindow MakeLauncherWindow(const MakerInfo& maker) {
     ShellWindow form;
     form.name = kLauncherWindow;
     form.caption = "Pimbley";
+    form.title = "Pimbley";
     form.width = TwipsToPixels(6165);
     form.height = TwipsToPixels(8340);
     form.back = kLightGreen;
@@ -231,11 +319,13 @@ ShellWindow MakeLauncherWindow(const MakerInfo& maker) {
     PairHoverPictures(form, 1, 14);
     ShowHover(form, -1);
     LoadBorders(form);
+    form.focusPicture = 1;  // Play, the default button
     return form;
 }
 
 ShellWindow MakeSafeModeWindow() {
     ShellWindow form = QuestionDialog(kSafeModeWindow, "Form1", 6780, 6990, 350);
+    form.title = "Pimbley: Safe Mode";
     form.labels.push_back(MakeLabel(
         "Label1",
         "If the game freezed the last time you played, please select \"Safe Mode\" and click "
@@ -253,6 +343,7 @@ ShellWindow MakeSafeModeWindow() {
 ShellWindow MakeDifficultyWindow() {
     ShellWindow form =
         QuestionDialog(kDifficultyWindow, "Options Menu -- Pimbley", 6165, 6975, 342);
+    form.title = "Pimbley: Child's Age";
     form.labels.push_back(MakeLabel("Label1", "Select Child's Age...", kTitleFont,
                                     Rect{8, 46, form.width - 16, 36}, true));
     form.frames.push_back(Frame{"Age Group", Rect{24, 92, form.width - 48, 232}, kSmallFont});
@@ -267,6 +358,7 @@ ShellWindow MakeDifficultyWindow() {
 
 ShellWindow MakeOptionsWindow(const MakerInfo& maker) {
     ShellWindow form = QuestionDialog(kOptionsWindow, "Options Menu -- Pimbley", 6165, 7260, 276);
+    form.title = "Pimbley: Options";
     form.labels.push_back(
         MakeLabel("Label1", "Game Options...", kTitleFont, Rect{8, 46, form.width - 16, 36}, true));
     const int frameLeft = 12;
@@ -301,6 +393,7 @@ ShellWindow MakeProgressWindow(const MakerInfo& maker) {
     ShellWindow form;
     form.name = kProgressWindow;
     form.caption = "Form1";
+    form.title = "Pimbley: Loading";
     form.width = TwipsToPixels(8445);
     form.height = TwipsToPixels(3135);
     form.back = kLightGreen;
@@ -320,6 +413,7 @@ ShellWindow MakeProgressWindow(const MakerInfo& maker) {
 ShellWindow MakeRoleModelWindow(int width, int height) {
     ShellWindow form;
     form.name = kRoleModel;
+    form.title = "Pimbley";
     form.width = std::max(width, 1);
     form.height = std::max(height, 1);
     form.back = kKeyGrey;
@@ -329,6 +423,9 @@ ShellWindow MakeRoleModelWindow(int width, int height) {
 std::vector<std::string> WrapText(const std::string& text, int width,
                                   const platform::FontSpec& font,
                                   platform::TextRenderer& renderer) {
+    const auto fits = [&](const std::string& line) {
+        return renderer.Measure(line, font).w <= width;
+    };
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -341,13 +438,22 @@ std::vector<std::string> WrapText(const std::string& text, int width,
         while (pos < paragraph.size()) {
             std::size_t next = paragraph.find(' ', pos);
             if (next == std::string::npos) next = paragraph.size();
-            const std::string word = paragraph.substr(pos, next - pos);
+            std::string word = paragraph.substr(pos, next - pos);
             const std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && renderer.Measure(candidate, font).w > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
+            if (fits(candidate)) {
                 line = candidate;
+            } else {
+                if (!line.empty()) lines.push_back(line);
+                line.clear();
+                // A word wider than the line (a long path) is broken where
+                // the line ends, at any character, so that none of it is cut.
+                while (!fits(word)) {
+                    std::size_t take = 1;
+                    while (take < word.size() && fits(word.substr(0, take + 1))) ++take;
+                    lines.push_back(word.substr(0, take));
+                    word.erase(0, take);
+                }
+                line = word;
             }
             pos = next + 1;
         }
@@ -358,27 +464,52 @@ std::vector<std::string> WrapText(const std::string& text, int width,
     return lines;
 }
 
-ShellWindow MakeMessageWindow(const std::string& text, platform::TextRenderer& textRenderer) {
+ShellWindow MakeMessageWindow(const std::string& text, platform::TextRenderer& textRenderer,
+                              int maxWidth, int maxHeight) {
     ShellWindow form;
     form.name = kMessageWindow;
     form.caption = "Pimbley";
-    form.width = TwipsToPixels(6165);
+    form.title = "Pimbley";
     form.back = kLightOrange;
-    const FontSpec font{12.0, true, false, false};
+    const int minWidth = TwipsToPixels(6165);
+    maxWidth = std::max(maxWidth, minWidth);
+    constexpr int kTextTop = 48;
+    constexpr int kGap = 20;
+    constexpr int kBottom = 24;
+    const auto heightFor = [&](int width, const FontSpec& font, int& textHeight) {
+        const std::size_t lines = WrapText(text, width - 48, font, textRenderer).size();
+        const int lineHeight = std::max(textRenderer.Measure("Ag", font).h, 1);
+        textHeight = static_cast<int>(lines) * lineHeight;
+        return kTextTop + textHeight + kGap + kLargeHeight + kBottom;
+    };
+    // The box keeps its width while the text fits the screen's height; a
+    // longer text widens it, then takes smaller letters, up to the screen's
+    // size: none of the text is ever cut.
+    FontSpec font{12.0, true, false, false};
+    int width = minWidth;
+    int textHeight = 0;
+    int height = heightFor(width, font, textHeight);
+    while (height > maxHeight && width < maxWidth) {
+        width = std::min(maxWidth, width + width / 4);
+        height = heightFor(width, font, textHeight);
+    }
+    while (height > maxHeight && font.points > 6.0) {
+        font.points -= 1.0;
+        height = heightFor(width, font, textHeight);
+    }
+    form.width = width;
+    form.height = height;
     const int textWidth = form.width - 48;
-    const std::vector<std::string> lines = WrapText(text, textWidth, font, textRenderer);
-    const int lineHeight = std::max(textRenderer.Measure("Ag", font).h, 1);
-    const int textHeight = static_cast<int>(lines.size()) * lineHeight;
     form.labels.push_back(
         MakeLabel("Title", "Pimbley", kLinkFontLarger, Rect{16, 12, 200, 18}, false));
     form.labels.push_back(
-        MakeLabel("Label1", text, font, Rect{24, 48, textWidth, textHeight}, false));
-    const int okTop = 48 + textHeight + 20;
-    form.height = okTop + kLargeHeight + 24;
+        MakeLabel("Label1", text, font, Rect{24, kTextTop, textWidth, textHeight}, false));
+    const int okTop = kTextTop + textHeight + kGap;
     AddPair(form, 1, Rect{(form.width - kLargeWidth) / 2, okTop, kLargeWidth, kLargeHeight}, "ok");
     PairHoverPictures(form, 1, 2);
     ShowHover(form, -1);
     LoadBorders(form);
+    form.focusPicture = 1;
     return form;
 }
 

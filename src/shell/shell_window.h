@@ -100,6 +100,7 @@ class ShellWindow {
   public:
     std::string name;
     std::string caption;
+    std::string title;  // what the window system shows for it (title bar, task bar)
     int width = 0;
     int height = 0;
     Rgb back;
@@ -114,6 +115,11 @@ class ShellWindow {
     std::vector<OptionButton> options;
     std::vector<BevelLine> lines;
     std::optional<ProgressBarShape> bar;
+    // Keyboard focus, shown by a dotted ring: a picture button (its normal
+    // picture's index) or an option button (its name); neither when both are
+    // empty.
+    int focusPicture = 0;
+    std::string focusOption;
 
     PictureButton* Picture(int index);
     const PictureButton* Picture(int index) const;
@@ -129,6 +135,18 @@ class ShellWindow {
     bool Select(const std::string& optionName);
     bool Selected(const std::string& optionName) const;
 };
+
+// The keys a window answers.
+enum class DialogKey { kEnter, kEscape, kTab, kBackTab, kSpace, kLeft, kRight, kUp, kDown };
+
+// Tab order: each group of option buttons is one stop (its selected button),
+// then the large picture buttons, then the title-bar buttons. Moves the focus
+// one stop on (or back); the first call of a window without focus finds its
+// first stop.
+void MoveFocus(ShellWindow& form, bool backwards);
+// Within the focused option group: the next (or previous) button is
+// focused and selected, wrapping round. False when the focus is on no option.
+bool MoveFocusInGroup(ShellWindow& form, bool backwards);
 
 // The shared chrome.
 void LoadBorders(ShellWindow& form);
@@ -146,14 +164,16 @@ ShellWindow MakeDifficultyWindow();
 ShellWindow MakeOptionsWindow(const MakerInfo& maker);
 ShellWindow MakeProgressWindow(const MakerInfo& maker);
 ShellWindow MakeRoleModelWindow(int width, int height);
-// A "Pimbley"-titled message in the dialog chrome, with its OK button.
-ShellWindow MakeMessageWindow(const std::string& text, platform::TextRenderer& text_renderer);
+// A "Pimbley"-titled message in the dialog chrome, with its OK button. The
+// box grows with its text up to `maxWidth` x `maxHeight` (the screen).
+ShellWindow MakeMessageWindow(const std::string& text, platform::TextRenderer& text_renderer,
+                              int maxWidth = 1 << 14, int maxHeight = 1 << 14);
 
 }  // namespace pimbley
 
 namespace pimbley {
 // Breaks `text` into lines that fit `width` pixels, at blanks and at its own
-// line breaks.
+// line breaks; a word wider than a line is broken at any character.
 std::vector<std::string> WrapText(const std::string& text, int width,
                                   const platform::FontSpec& font, platform::TextRenderer& renderer);
 }  // namespace pimbley

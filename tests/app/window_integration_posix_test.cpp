@@ -205,14 +205,15 @@ void LauncherInTheXServer() {
     WindowPlay play(true);
     ASSERT_TRUE(play.game_.Started());
 
-    // The launcher, 411 x 556, beside the figure; Play first.
+    // The launcher, 411 x 556, beside the figure; Play first. Each window
+    // carries the game's name in its title.
     const std::string launcher = play.FindWindow("Pimbley", "411x556");
     ASSERT_FALSE(launcher.empty()) << "no launcher window\n" << play.Log();
     EXPECT_EQ(play.folder_.File("GameMode.txt"), "Normal\r\n");
     ASSERT_TRUE(play.ClickIn(launcher, 205, 138));
 
     // The age question (first run): "8+ Years Old", then OK.
-    const std::string age = play.FindWindow("Options Menu -- Pimbley", "411x465");
+    const std::string age = play.FindWindow("Pimbley: Child's Age", "411x465");
     ASSERT_FALSE(age.empty()) << "no age-group window\n" << play.Log();
     ASSERT_TRUE(play.ClickIn(age, 50, 278));
     ASSERT_TRUE(play.ClickIn(age, 205, 390));

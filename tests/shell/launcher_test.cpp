@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -282,6 +283,127 @@ TEST_F(LauncherFlow, FigureAnimatesOnItsTimer) {
         changed = snapshot() != first;
     }
     EXPECT_TRUE(changed);
+}
+
+TEST_F(LauncherFlow, FigureIsDrawnBeforeItsWindowFirstShows) {
+    int drawnWhenShown = -1;
+    hooks.windowChanged = [this, &drawnWhenShown](ShellWindow& form) {
+        if (form.name != kRoleModel || !form.visible || drawnWhenShown >= 0) return;
+        const platform::Surface* figure = launcher->FigurePicture();
+        drawnWhenShown = 0;
+        for (int y = 0; y < figure->Height(); ++y) {
+            for (int x = 0; x < figure->Width(); ++x) {
+                if (figure->GetPixel(x, y) != figure->KeyColour()) ++drawnWhenShown;
+            }
+        }
+    };
+    Start();
+    EXPECT_GT(drawnWhenShown, 1000) << "the figure's pixels, as the window first shows them";
+}
+
+TEST_F(LauncherFlow, KeyboardAloneChoosesTheAgeGroupAndPlays) {
+    Launcher& l = Start();
+    ShellWindow& launcher = *l.Find(kLauncherWindow);
+    EXPECT_EQ(launcher.focusPicture, 1) << "Play has the focus at first";
+    // Tab goes down the large buttons, Shift+Tab back.
+    l.KeyDown(launcher, DialogKey::kTab);
+    EXPECT_EQ(launcher.focusPicture, launcher.PictureIndexOf("productpage"));
+    l.KeyDown(launcher, DialogKey::kBackTab);
+    EXPECT_EQ(launcher.focusPicture, 1);
+    l.KeyDown(launcher, DialogKey::kEnter);
+    ShellWindow& age = Front();
+    ASSERT_EQ(age.name, kDifficultyWindow);
+    // The focus starts in the age group (nothing chosen yet: at its first
+    // button); the arrows choose within it, wrapping round.
+    EXPECT_EQ(age.focusOption, "optEasy");
+    EXPECT_EQ(age.focusPicture, 0);
+    l.KeyDown(age, DialogKey::kDown);
+    EXPECT_TRUE(age.Selected("optMedium"));
+    l.KeyDown(age, DialogKey::kRight);
+    EXPECT_TRUE(age.Selected("optHard"));
+    l.KeyDown(age, DialogKey::kDown);
+    EXPECT_TRUE(age.Selected("optEasy"));
+    l.KeyDown(age, DialogKey::kUp);
+    EXPECT_TRUE(age.Selected("optHard"));
+    EXPECT_EQ(age.focusOption, "optHard");
+    l.KeyDown(age, DialogKey::kTab);
+    EXPECT_EQ(age.focusPicture, age.PictureIndexOf("ok"));
+    EXPECT_EQ(age.focusOption, "");
+    // Arrows off a group change nothing; Space presses the focused OK.
+    l.KeyDown(age, DialogKey::kLeft);
+    EXPECT_TRUE(age.Selected("optHard"));
+    l.KeyDown(age, DialogKey::kSpace);
+    EXPECT_EQ(gameShown, 1);
+    EXPECT_EQ(folder.Read("DifficultyLevel.txt"), "Hard\r\n");
+}
+
+TEST_F(LauncherFlow, TabVisitsEveryGroupAndButtonOnceAndComesBack) {
+    Launcher& l = Start();
+    Press("options");
+    ShellWindow& options = Front();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 7; ++i) {
+        l.KeyDown(options, DialogKey::kTab);
+        visited.push_back(options.focusOption.empty() ? options.Picture(options.focusPicture)->face
+                                                      : options.focusOption);
+    }
+    // From the first group: the other groups at their chosen buttons, OK,
+    // the title-bar buttons, and round to the first group.
+    EXPECT_EQ(options.focusOption, "optMedium");
+    EXPECT_EQ(visited, (std::vector<std::string>{"optOff", "optNo", "ok", "minimize", "beep",
+                                                 "close", "optMedium"}));
+}
+
+TEST_F(LauncherFlow, EnterPressesTheFocusedOrDefaultButtonEscapeTheCloseButton) {
+    folder.Write("DialogMode.txt", "On\r\n");
+    Launcher& l = Start();
+    Press("options");
+    ShellWindow& options = Front();
+    l.Choose(options, "optHard");
+    // Escape in the options answers them as their close button does.
+    l.KeyDown(options, DialogKey::kEscape);
+    EXPECT_FALSE(options.visible);
+    EXPECT_EQ(program->settings.DifficultyLevel, "Hard");
+    ShellWindow& launcher = Front();
+    ASSERT_EQ(launcher.name, kLauncherWindow);
+    // Enter on the focused beep button beeps; with the focus nowhere it plays.
+    launcher.focusPicture = launcher.PictureIndexOf("beep");
+    l.KeyDown(launcher, DialogKey::kEnter);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "beep"), 1);
+    EXPECT_EQ(gameShown, 0);
+    launcher.focusPicture = 0;
+    l.KeyDown(launcher, DialogKey::kEnter);
+    EXPECT_EQ(gameShown, 1);
+}
+
+TEST_F(LauncherFlow, EscapeInTheLauncherIsItsCloseButton) {
+    Launcher& l = Start();
+    l.KeyDown(Front(), DialogKey::kEscape);
+    EXPECT_TRUE(l.Ended());
+    EXPECT_FALSE(folder.Exists("personalize.txt")) << "the close button writes no settings";
+}
+
+TEST_F(LauncherFlow, HoverHighlightGoesWhenThePointerJumpsOntoALinkLabel) {
+    Launcher& l = Start();
+    ShellWindow& form = *l.Find(kLauncherWindow);
+    const platform::Rect play = form.Picture(1)->rect;
+    l.MouseMove(form, play.x + 5, play.y + 5);
+    ASSERT_TRUE(form.Picture(2)->visible);
+    const Label* label3 = form.FindLabel("Label3");
+    l.MouseMove(form, label3->rect.x + label3->rect.w / 2, label3->rect.y + 2);
+    EXPECT_TRUE(form.FindLabel("Label3")->hot);
+    EXPECT_TRUE(form.Picture(1)->visible);
+    EXPECT_FALSE(form.Picture(2)->visible);
+}
+
+TEST_F(LauncherFlow, QuestionsOpenCentredOnTheLauncher) {
+    Launcher& l = Start();
+    const ShellWindow& launcher = *l.Find(kLauncherWindow);
+    for (const char* name : {kDifficultyWindow, kOptionsWindow}) {
+        const ShellWindow& form = *l.Find(name);
+        EXPECT_NEAR(form.left + form.width / 2, launcher.left + launcher.width / 2, 1) << name;
+        EXPECT_NEAR(form.top + form.height / 2, launcher.top + launcher.height / 2, 1) << name;
+    }
 }
 
 }  // namespace

@@ -165,5 +165,24 @@ TEST_F(ShellPainterTest, ProgressBarIsBlueWithADarkBorderToItsWidth) {
     EXPECT_EQ(At(*shot, 24, 72), progress.back) << "a curved corner";
 }
 
+TEST_F(ShellPainterTest, RoundButtonsGrowWithTheirCaptions) {
+    // The white well of each round button, across its middle row, against
+    // the height of its caption's letters.
+    for (const ShellWindow& form : {MakeDifficultyWindow(), MakeOptionsWindow(maker)}) {
+        SCOPED_TRACE(form.name);
+        const std::unique_ptr<Surface> shot = painter.Paint(form);
+        for (const OptionButton& option : form.options) {
+            const int row = option.rect.y + option.rect.h / 2;
+            int well = 0;
+            for (int x = option.rect.x; x < option.rect.x + 40; ++x) {
+                if (At(*shot, x, row) == (Rgb{255, 255, 255})) ++well;
+            }
+            const int letters = text->Measure(option.caption, option.font).h;
+            EXPECT_GE(well * 3, letters) << option.name;
+            EXPECT_LE(well, letters) << option.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pimbley

@@ -1,15 +1,14 @@
 #pragma once
-// Where the dialogs' font lies: Liberation Sans, whose metrics the launcher's
-// layout was made with.
-#include <array>
+// Which font file the launcher, its dialogs and the message boxes draw with.
+// Each system has its own body: fontconfig on POSIX systems, the font shipped
+// beside the program on Windows.
 #include <string>
 
 namespace pimbley::platform {
 
-inline constexpr const char* kDialogFontFamily = "Liberation Sans";
-
-// The font files of the four faces, in the order regular, bold, italic, bold
-// italic; a face that is not found is empty.
-std::array<std::string, 4> DialogFontFiles();
+// The font file to draw dialog text with: Liberation Sans where it is
+// installed (Arial's metrics), else any scalable sans-serif face the system
+// has; empty when it has none at all.
+std::string FindDialogFontFile();
 
 }  // namespace pimbley::platform

@@ -1,33 +1,43 @@
 #include <fontconfig/fontconfig.h>
 
+#include <string>
+
 #include "platform/ui/font_lookup.h"
 
 namespace pimbley::platform {
 
 namespace {
 
-constexpr const char* kFamily = kDialogFontFamily;
+constexpr const char* kPreferredFamily = "Liberation Sans";
 
-// The file of the family's face with this weight and slant, as fontconfig
-// matches it; empty when fontconfig finds no such family.
-std::string FindFontFile(bool bold, bool italic) {
+std::string StringOf(FcPattern* pattern, const char* object) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr)
+        return {};
+    return reinterpret_cast<const char*>(value);
+}
+
+// The file of fontconfig's best regular, scalable match for `family`; empty
+// when there is none. With `exactFamily`, a substitute of another family does
+// not count.
+std::string MatchFile(const char* family, bool exactFamily) {
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    if (pattern == nullptr) return {};
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     std::string file;
     if (match != nullptr) {
-        FcChar8* family = nullptr;
-        FcChar8* path = nullptr;
-        // A substitute of another family would not have the right metrics.
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            std::string(reinterpret_cast<const char*>(family)) == kFamily &&
-            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-            file = reinterpret_cast<const char*>(path);
+        FcBool scalable = FcFalse;
+        const bool isScalable =
+            FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable;
+        if (isScalable && (!exactFamily || StringOf(match, FC_FAMILY) == family)) {
+            file = StringOf(match, FC_FILE);
         }
         FcPatternDestroy(match);
     }
@@ -37,14 +47,17 @@ std::string FindFontFile(bool bold, bool italic) {
 
 }  // namespace
 
-std::array<std::string, 4> DialogFontFiles() {
-    std::array<std::string, 4> files;
-    // fontconfig is let go at once, with everything it cached.
-    if (FcInit()) {
-        for (int face = 0; face < 4; ++face) files[face] = FindFontFile(face & 1, face & 2);
-        FcFini();
-    }
-    return files;
+std::string FindDialogFontFile() {
+    // fontconfig is let go at once, with everything it cached; the answer is
+    // asked for once per text renderer.
+    if (!FcInit()) return {};
+    std::string file = MatchFile(kPreferredFamily, true);
+    // Without it, whichever sans-serif face the system would choose: the
+    // layout was made for Arial's widths, but a text in another face beats
+    // no text at all.
+    if (file.empty()) file = MatchFile("sans-serif", false);
+    FcFini();
+    return file;
 }
 
 }  // namespace pimbley::platform

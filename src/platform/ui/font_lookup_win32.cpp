@@ -10,11 +10,9 @@ namespace pimbley::platform {
 
 namespace {
 
-// The package ships the faces in fonts\ beside the executable, so the dialogs
+// The package ships the font in fonts\ beside the executable, so the dialogs
 // look the same on every machine.
-constexpr const wchar_t* kFaces[4] = {L"LiberationSans-Regular.ttf", L"LiberationSans-Bold.ttf",
-                                      L"LiberationSans-Italic.ttf",
-                                      L"LiberationSans-BoldItalic.ttf"};
+constexpr const wchar_t* kRegularFace = L"LiberationSans-Regular.ttf";
 
 std::wstring ExecutableFolderWide() {
     std::vector<wchar_t> buffer(MAX_PATH);
@@ -33,17 +31,13 @@ std::wstring ExecutableFolderWide() {
 
 }  // namespace
 
-std::array<std::string, 4> DialogFontFiles() {
-    std::array<std::string, 4> files;
+std::string FindDialogFontFile() {
     const std::wstring folder = ExecutableFolderWide();
-    if (folder.empty()) return files;
-    for (int face = 0; face < 4; ++face) {
-        const std::wstring file = folder + L"\\fonts\\" + kFaces[face];
-        // SDL opens files by UTF-8 names.
-        if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES)
-            files[face] = Utf8FromWide(file);
-    }
-    return files;
+    if (folder.empty()) return {};
+    const std::wstring file = folder + L"\\fonts\\" + kRegularFace;
+    // SDL opens files by UTF-8 names.
+    if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+    return Utf8FromWide(file);
 }
 
 }  // namespace pimbley::platform

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/tool_windows.h"
 #include "platform/video/sdl_display.h"
 #include "platform/video/surface.h"
+
+struct SDL_Window;
 
 namespace pimbley::platform {
 
@@ -25,10 +28,8 @@ class SdlToolWindows final : public ToolWindows {
     // Starts SDL's video for the windows' life; false when it cannot.
     bool Open();
 
-    // A hidden borderless window, not in the task bar; 0 when it cannot be
-    // made. With `keyShaped`, the window is cut to the pixels of its picture
-    // that are not RGB(200, 200, 200), where the window system allows.
-    int Create(const std::string& caption, int x, int y, int w, int h, bool keyShaped) override;
+    int Create(const std::string& title, int x, int y, int w, int h, bool keyShaped,
+               bool inTaskBar) override;
     // Whether the window really is shaped.
     bool Shaped(int window) const override;
     void Show(int window) override;
@@ -38,6 +39,13 @@ class SdlToolWindows final : public ToolWindows {
     void Destroy(int window) override;
     // Shows `picture` in the window (its size; the rest stays as it was).
     void Present(int window, const Surface& picture) override;
+    Rect Desktop() const override;
+    // Raises a window that is not one of these (the game window) and gives
+    // it the keyboard. Without a window manager nobody else would: the focus
+    // of a window that closes goes nowhere, and the game would stay inactive.
+    static void FocusNative(SDL_Window* window);
+    // Where such a window stands on the screen; none without one.
+    static std::optional<Rect> FrameOfNative(SDL_Window* window);
     // Waits up to `timeoutMs` for events of these windows and takes every
     // one that waits. Events of other windows are passed over.
     std::vector<ToolWindowEvent> Wait(int timeoutMs) override;

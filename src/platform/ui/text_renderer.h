@@ -1,7 +1,9 @@
 #pragma once
 // Text drawing for the launcher and its dialogs. The windows ask for Arial;
-// the game draws it with Liberation Sans (the same metrics), found through
-// fontconfig and rendered by SDL_ttf onto the project's own surfaces.
+// the game draws it with Liberation Sans (the same metrics) or, without it,
+// any sans-serif face the system has (font_lookup.h), rendered by SDL_ttf
+// onto the project's own surfaces. Without any font the built-in bitmap
+// letters draw it (bitmap_font.h): text is never left out.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,16 +33,16 @@ class TextRenderer {
     // there, clipped to the surface.
     virtual void Draw(Surface& surface, int x, int y, const std::string& text, const FontSpec& font,
                       std::uint8_t r, std::uint8_t g, std::uint8_t b) = 0;
-    // False when no font could be found; then nothing is drawn and sizes are
-    // estimates.
+    // False when no font file could be found or read; the built-in letters
+    // then draw and measure the text.
     virtual bool HasFont() const = 0;
 };
 
 // The pixel height of a font of `points` at 96 pixels to the inch.
 int FontPixels(double points);
 
-// Liberation Sans through fontconfig and SDL_ttf. Never null; without the
-// font it measures by estimate and draws nothing (a note goes to stderr once).
+// The system's font through SDL_ttf. Never null; without a font it draws
+// with the built-in letters (a note goes to stderr once).
 std::unique_ptr<TextRenderer> CreateTextRenderer();
 
 }  // namespace pimbley::platform

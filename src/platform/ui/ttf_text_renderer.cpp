@@ -1,12 +1,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <tuple>
 
+#include "platform/ui/bitmap_font.h"
 #include "platform/ui/font_lookup.h"
 #include "platform/ui/text_renderer.h"
 
@@ -37,8 +37,12 @@ class TtfTextRenderer final : public TextRenderer {
   public:
     TtfTextRenderer() {
         ready_ = TTF_Init() == 0;
-        // The four faces are looked up once.
-        files_ = DialogFontFiles();
+        if (ready_) file_ = FindDialogFontFile();
+        if (file_.empty()) {
+            std::fprintf(stderr,
+                         "pimbley: no font was found; dialog texts are drawn in the built-in "
+                         "letters\n");
+        }
     }
     ~TtfTextRenderer() override {
         for (auto& [key, font] : fonts_) {
@@ -49,13 +53,13 @@ class TtfTextRenderer final : public TextRenderer {
     TtfTextRenderer(const TtfTextRenderer&) = delete;
     TtfTextRenderer& operator=(const TtfTextRenderer&) = delete;
 
-    bool HasFont() const override { return ready_ && !files_[0].empty(); }
+    bool HasFont() const override { return ready_ && !file_.empty() && !failed_; }
 
     TextSize Measure(const std::string& text, const FontSpec& spec) override {
         TTF_Font* font = Font(spec);
         if (font == nullptr) {
-            const int px = FontPixels(spec.points);
-            return TextSize{static_cast<int>(text.size()) * px / 2, px + px / 6};
+            const int scale = BitmapFont::ScaleFor(FontPixels(spec.points));
+            return TextSize{BitmapFont::Width(text, scale), BitmapFont::LineHeight(scale)};
         }
         int w = 0;
         int h = 0;
@@ -65,8 +69,13 @@ class TtfTextRenderer final : public TextRenderer {
 
     void Draw(Surface& surface, int x, int y, const std::string& text, const FontSpec& spec,
               std::uint8_t r, std::uint8_t g, std::uint8_t b) override {
+        if (text.empty()) return;
         TTF_Font* font = Font(spec);
-        if (font == nullptr || text.empty()) return;
+        if (font == nullptr) {
+            BitmapFont::Draw(surface, x, y, text, BitmapFont::ScaleFor(FontPixels(spec.points)),
+                             surface.MapRGB(r, g, b), spec.bold, spec.italic, spec.underline);
+            return;
+        }
         const SDL_Color colour{r, g, b, 255};
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, ToUtf8(text).c_str(), colour);
         if (rendered == nullptr) return;
@@ -105,17 +114,19 @@ class TtfTextRenderer final : public TextRenderer {
         const auto key = std::make_tuple(spec.bold, spec.italic, spec.underline, px);
         if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
         TTF_Font* font = nullptr;
-        const std::string& file = files_[(spec.bold ? 1 : 0) | (spec.italic ? 2 : 0)];
-        if (!file.empty()) font = TTF_OpenFont(file.c_str(), px);
+        if (!file_.empty()) font = TTF_OpenFont(file_.c_str(), px);
         if (font == nullptr) {
-            if (!warned_) {
-                std::fprintf(stderr,
-                             "pimbley: the font %s was not found; dialog texts are not drawn\n",
-                             kDialogFontFamily);
-                warned_ = true;
+            // A file that cannot be read: the built-in letters serve.
+            if (!file_.empty() && !failed_) {
+                std::fprintf(stderr, "pimbley: the font %s cannot be read (%s)\n", file_.c_str(),
+                             TTF_GetError());
             }
+            failed_ = !file_.empty();
         } else {
-            TTF_SetFontStyle(font, spec.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
+            // One face serves every style: the weight and slant are drawn.
+            TTF_SetFontStyle(font, (spec.bold ? TTF_STYLE_BOLD : 0) |
+                                       (spec.italic ? TTF_STYLE_ITALIC : 0) |
+                                       (spec.underline ? TTF_STYLE_UNDERLINE : 0));
             TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
         }
         fonts_[key] = font;
@@ -123,8 +134,8 @@ class TtfTextRenderer final : public TextRenderer {
     }
 
     bool ready_ = false;
-    bool warned_ = false;
-    std::array<std::string, 4> files_;  // regular, bold, italic, bold italic
+    bool failed_ = false;
+    std::string file_;
     std::map<std::tuple<bool, bool, bool, int>, TTF_Font*> fonts_;
 };
 
