@@ -70,7 +70,7 @@ std::optional<std::vector<SavedObject>> ReadSavedGame(const std::string& text, s
 const SavedObject* FindSaved(const std::vector<SavedObject>& screens, std::string_view screen,
                              std::string_view object);
 
-// Compares two PNG files pixel for pixel. Empty when they show the same
+// Compares two PNG pictures (their bytes) pixel for pixel. Empty when they show the same
 // picture; otherwise what differs (size, or how many pixels and the first).
 std::string ComparePictures(const std::string& expectedPng, const std::string& actualPng);
 
