@@ -50,6 +50,7 @@ fi
 # The same results on both systems: the Linux build of this tree against the
 # Windows one.
 echo "== same results (Linux and Windows builds)"
+tools/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j 2 --target pimbley demo_tests
 if ! PIMBLEY_WINDOWS_GAME="$ROOT/$BUILD/pimbley.exe" build/dev/tests/demo_tests \

@@ -86,7 +86,7 @@ const TreeObject* FindTreeObject(const std::vector<TreeObject>& tree, std::strin
 // Whether (x, y) lies strictly inside the object's box.
 bool Inside(const TreeObject& o, int x, int y);
 
-// Compares two PNG files pixel for pixel. Empty when they show the same
+// Compares two PNG pictures (their bytes) pixel for pixel. Empty when they show the same
 // picture; otherwise what differs (size, or how many pixels and the first).
 std::string ComparePictures(const std::string& expectedPng, const std::string& actualPng);
 

@@ -57,10 +57,9 @@ void ExpectTheSameOnWindows(const std::string& script) {
     const std::set<std::string> shots = Names(linuxShots.path());
     EXPECT_EQ(Names(windowsShots.path()), shots);
     for (const std::string& shot : shots) {
-        EXPECT_EQ(testing::ComparePictures((linuxShots.path() / shot).string(),
-                                           (windowsShots.path() / shot).string()),
-                  "")
-            << shot;
+        const std::string linuxPng = testing::ReadBytes(linuxShots.path() / shot).value_or("");
+        const std::string windowsPng = testing::ReadBytes(windowsShots.path() / shot).value_or("");
+        EXPECT_EQ(testing::ComparePictures(linuxPng, windowsPng), "") << shot;
     }
     // The files the game wrote into its folder: byte for byte (line ends too).
     for (const char* file : {"userdata.txt", "HelpSys.txt", "GameRunning.txt"}) {

@@ -1,7 +1,7 @@
-#include "app/x11_close_support.h"
-
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+
+#include "app/x11_close_support.h"
 
 namespace pimbley::testing {
 
