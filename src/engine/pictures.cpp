@@ -1,7 +1,6 @@
 #include "engine/pictures.h"
 
 #include <filesystem>
-#include <map>
 #include <system_error>
 #include <utility>
 
@@ -22,25 +21,6 @@ platform::PixelFormat DrawingPixelFormat() {
                                                : platform::PixelFormat::XRGB8888;
 }
 
-namespace {
-
-// Pictures in use, by native file and pixel format. Objects that show the same
-// file (every door of every hall, say) share one surface instead of each
-// holding a converted copy; a picture is only read after loading, never drawn
-// into. Entries hold no picture alive and notice a file changed on disk.
-struct LoadedPicture {
-    std::weak_ptr<platform::Surface> surface;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type written;
-};
-
-std::map<std::pair<std::filesystem::path, platform::PixelFormat>, LoadedPicture>& LoadedPictures() {
-    static std::map<std::pair<std::filesystem::path, platform::PixelFormat>, LoadedPicture> loaded;
-    return loaded;
-}
-
-}  // namespace
-
 SurfaceRef LoadPictureFile(const std::string& picturePath, platform::PixelFormat format,
                            const std::string& file, std::int32_t line) {
     ProgramState& program = Program();
@@ -51,7 +31,9 @@ SurfaceRef LoadPictureFile(const std::string& picturePath, platform::PixelFormat
     const std::uintmax_t size = std::filesystem::file_size(native, ec);
     std::filesystem::file_time_type written;
     if (!ec) written = std::filesystem::last_write_time(native, ec);
-    auto& loaded = LoadedPictures();
+    std::unique_ptr<PictureCache>& cache = program.registries().pictureCache;
+    if (!cache) cache = std::make_unique<PictureCache>();
+    auto& loaded = cache->loaded;
     const auto key = std::make_pair(native, format);
     if (!ec) {
         auto found = loaded.find(key);
@@ -68,7 +50,7 @@ SurfaceRef LoadPictureFile(const std::string& picturePath, platform::PixelFormat
         SurfaceRef shared(std::move(surface));
         if (!ec) {
             std::erase_if(loaded, [](const auto& entry) { return entry.second.surface.expired(); });
-            loaded[key] = LoadedPicture{shared, size, written};
+            loaded[key] = PictureCache::Entry{shared, size, written};
         }
         return shared;
     }

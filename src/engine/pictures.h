@@ -8,8 +8,11 @@
 // same surface); the full-screen mode keeps it as m_ptrPictureDD. Hit testing
 // and drawing read the field of the mode they run in.
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/game_object.h"
 #include "engine/registries.h"
@@ -26,6 +29,19 @@ struct GlobalPicture {
     SurfaceRef m_ptrPictureDD;       // the loaded picture; null when it could not be loaded
 };
 using PictureReference = GlobalPicture;
+
+// Pictures in use, by native file and pixel format. Objects that show the same
+// file (every door of every hall, say) share one surface instead of each
+// holding a converted copy; a picture is only read after loading, never drawn
+// into. Entries hold no picture alive and notice a file changed on disk.
+struct PictureCache {
+    struct Entry {
+        std::weak_ptr<platform::Surface> surface;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written;
+    };
+    std::map<std::pair<std::filesystem::path, platform::PixelFormat>, Entry> loaded;
+};
 
 // The marker of a picture line that names a global picture.
 inline constexpr const char* kGlobalPicturePrefix = "globalpicture_";

@@ -16,6 +16,7 @@ class GameObject;
 class SoundState;
 class ScriptState;
 struct GlobalPicture;
+struct PictureCache;
 
 struct Registries : ProgramStatePart {
     Registries();
@@ -36,6 +37,9 @@ struct Registries : ProgramStatePart {
     // turned on or started), by kind. A tick timer's callback holds its own
     // object weakly and ticks it only while it is the current one of its kind.
     NamedCollection<std::weak_ptr<GameObject>> currentTickers;
+    // The pictures in use, shared by the objects that show one file; made on
+    // first use (engine/pictures.h).
+    std::unique_ptr<PictureCache> pictureCache;
 
     // The last reported coordinates that the message "getcoords" copies into
     // an object (x, y, width, height).

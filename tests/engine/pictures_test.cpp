@@ -96,6 +96,18 @@ TEST_F(PicturesTest, ObjectsShowingOneFileShareOnePictureUntilTheFileChanges) {
     EXPECT_EQ(object.PictureHandle()->Width(), 2) << "the first objects keep theirs";
 }
 
+// The pictures in use belong to the program state: another one (another
+// test, another game in the same process) loads its own.
+TEST_F(PicturesTest, AnotherProgramStateLoadsItsOwnPictures) {
+    ASSERT_TRUE(LoadObjectPicture(object, "\\pics\\a.bmp", "anim.txt"));
+    ScopedProgramState other;
+    other->settings.AppPath = folder.str();
+    CoreGameObject second;
+    ASSERT_TRUE(LoadObjectPicture(second, "\\pics\\a.bmp", "anim.txt"));
+    ASSERT_NE(second.PictureHandle(), nullptr);
+    EXPECT_NE(second.PictureHandle(), object.PictureHandle());
+}
+
 TEST_F(PicturesTest, NothingMeansNoPictureAndEndsTheReading) {
     EXPECT_FALSE(LoadObjectPicture(object, "NOTHING", "anim.txt"));
     EXPECT_TRUE(object.NoPicture());
