@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,7 +102,7 @@ const std::vector<Mistake>& Mistakes() {
                  lines.push_back("\\Info\\Objects\\doors\\floor1hall1.txt xpos_100 ypos_265");
              });
          },
-         "\\Info\\Screens\\floor1door1room\\children.txt, line 4: expected a child name not "
+         "\\Info\\Screens\\floor1door1room\\children.txt, line 5: expected a child name not "
          "used before among the children of 'floor1door1room', not 'floor1hall1' again"},
         {"room missing from the screen list",
          [](const fs::path& info) {
@@ -116,7 +117,7 @@ const std::vector<Mistake>& Mistakes() {
          [](const fs::path& info) {
              Edit(info, "Objects/pip/cured.txt", [](auto& lines) { lines.push_back("end"); });
          },
-         "\\Info\\Objects\\pip\\cured.txt, line 17: expected nothing after the script's closing "
+         "\\Info\\Objects\\pip\\cured.txt, line 21: expected nothing after the script's closing "
          "'end', not a stray 'end'"},
         {"unclosed block",
          [](const fs::path& info) {
@@ -332,12 +333,15 @@ TEST(ContentCheckOutput, FindsTheTreeIgnoringCase) {
 }
 
 // The hook for kinds with files of their own: the check runs once per object
-// file of its kind, reads through the game's file layer and reports like the
-// rest.
+// file of its kind and parent, reads through the game's file layer and reports
+// like the rest.
 TEST(ContentCheckOutput, KindFileChecksReportThroughTheChecker) {
-    int calls = 0;
-    RegisterKindFileCheck("Patient", [&calls](const KindFileContext& object) {
-        ++calls;
+    std::set<std::string> files;
+    std::set<std::pair<std::string, std::string>> places;
+    bool placeAgain = false;
+    RegisterKindFileCheck("Patient", [&](const KindFileContext& object) {
+        files.insert(object.objectFile);
+        if (!places.insert({object.objectFile, object.parentName}).second) placeAgain = true;
         std::vector<std::string> lines;
         if (!object.readFile(object.objectFile, lines) || lines.size() < 2) return;
         if (lines[1] == "pip") object.report(object.objectFile, 2, "a level file for " + lines[1]);
@@ -346,7 +350,13 @@ TEST(ContentCheckOutput, KindFileChecksReportThroughTheChecker) {
     const int status = CheckContentTree(PIMBLEY_DEMO, out);
     RegisterKindFileCheck("patient", nullptr);
     EXPECT_EQ(status, kCheckProblems);
-    EXPECT_EQ(calls, 3);  // pip, lulu and the figure beside the launcher
+    EXPECT_FALSE(placeAgain);
+    // pip, lulu, the labs' cheers and the figure beside the launcher
+    const std::set<std::string> expected = {
+        "\\Info\\Objects\\lulu\\luluobj.txt",        "\\Info\\Objects\\pip\\pipobj.txt",
+        "\\Info\\Screens\\puzzlescreen1\\cheer.txt", "\\Info\\Screens\\puzzlescreen2\\cheer.txt",
+        "\\Info\\Screens\\puzzlescreen3\\cheer.txt", "\\Info\\rolemodel\\patientobj.txt"};
+    EXPECT_EQ(files, expected);
     EXPECT_NE(out.str().find("\\Info\\Objects\\pip\\pipobj.txt, line 2: expected a level "
                              "file for pip\n"),
               std::string::npos)

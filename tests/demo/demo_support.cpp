@@ -92,12 +92,14 @@ bool Inside(const TreeObject& o, int x, int y) {
 DemoFolder::DemoFolder() {
     // Staged by the very script tools/play.sh stages the demo with, so that a
     // content folder it leaves out is missing here too.
-    const std::string command =
-        Quoted((fs::path(PIMBLEY_DEMO).parent_path() / "tools" / "stage-demo.sh").string()) + " " +
-        Quoted(str());
-    const int status = std::system(command.c_str());
+    TempFolder log;
+    const int status = RunToFiles(
+        {"/bin/sh", (fs::path(PIMBLEY_DEMO).parent_path() / "tools" / "stage-demo.sh").string(),
+         str()},
+        log.path() / "out.txt", log.path() / "err.txt");
     if (status != 0) {
-        ADD_FAILURE() << "tools/stage-demo.sh failed with status " << status;
+        ADD_FAILURE() << "tools/stage-demo.sh failed with status " << status << ": "
+                      << ReadBytes(log.path() / "err.txt").value_or("");
     }
 }
 
