@@ -96,7 +96,7 @@ played=no
 launcher=$(find_window 'Pimbley')
 if [ -n "$launcher" ]; then
     click "$launcher" 205 138 1
-    age=$(find_window 'Options Menu -- Pimbley')
+    age=$(find_window "Pimbley: Child's Age")
     if [ -n "$age" ]; then
         click "$age" 50 278 0.5
         click "$age" 205 390 0
@@ -148,7 +148,7 @@ find_window() {
 SDL_AUDIODRIVER=dummy "$game" --software --skip-launcher --program-folder "$work/program" \
     >/dev/null 2>&1 &
 pid=$!
-window=$(find_window 'Quillon 1\.0')
+window=$(find_window "Pimbley: Doctor Poppy's clinic")
 if [ -n "$window" ]; then
     if [ "$scene" = breaker ]; then
         # The picture is 1280 x 960 on the 1280 x 1024 screen: x 1.6, bars of 32.

@@ -300,7 +300,8 @@ void RecordInTheXServer() {
     std::string id;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            if (!xdotool({"search", "--onlyvisible", "--name", "^Quillon 1\\.0$"})) return false;
+            if (!xdotool({"search", "--onlyvisible", "--name", "^Pimbley: Doctor Poppy's clinic$"}))
+                return false;
             id = TextLines(FileText(work.path() / "xdotool.txt")).front();
             return xdotool({"getwindowgeometry", id}) &&
                    FileText(work.path() / "xdotool.txt").find("800x600") != std::string::npos;
