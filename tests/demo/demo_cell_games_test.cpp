@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 using testing::ContainsInOrder;
 using testing::DemoFolder;
 using testing::DemoRun;
+using testing::GermClicks;
 using testing::Inside;
 using testing::kAgain;
 using testing::kHand;
@@ -127,38 +128,10 @@ TEST(DemoCellGames, PipsBobblerRoundIsWonByCatchingEveryGerm) {
     ASSERT_EQ(good.size(), 15u);
     ASSERT_EQ(bad.size(), 15u);
 
-    // Each germ at a point of its round middle that no other cell's box holds
-    // (a click on two germs would catch both, and the second click would then
-    // cost a life); failing that, one that no friendly cell holds, and the
-    // germs under it count as caught.
-    std::vector<const TreeObject*> cells;
-    for (const TreeObject& o : good) cells.push_back(&o);
-    for (const TreeObject& o : bad) cells.push_back(&o);
-    std::vector<bool> caught(bad.size(), false);
-    std::string clicks;
-    for (std::size_t i = 0; i < bad.size(); ++i) {
-        if (caught[i]) continue;
-        const TreeObject& germ = bad[i];
-        bool found = false;
-        for (int pass = 0; pass < 2 && !found; ++pass) {
-            for (int dy = -12; dy <= 12 && !found; dy += 4) {
-                for (int dx = -12; dx <= 12 && !found; dx += 4) {
-                    const int x = germ.x + germ.w / 2 + dx, y = germ.y + germ.h / 2 + dy;
-                    if (x <= 0 || x >= 800 || y <= 0 || y >= 600) continue;
-                    const bool covered = std::any_of(cells.begin(), cells.end(), [&](auto* c) {
-                        return c != &germ && (pass == 0 || c->kind == "good") && Inside(*c, x, y);
-                    });
-                    if (covered) continue;
-                    clicks += "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-                    for (std::size_t j = 0; j < bad.size(); ++j) {
-                        if (Inside(bad[j], x, y)) caught[j] = true;
-                    }
-                    found = true;
-                }
-            }
-        }
-        ASSERT_TRUE(found) << germ.path << " is under friendly cells";
-    }
+    std::string unreachable;
+    const std::optional<std::string> germClicks = GermClicks(good, bad, unreachable);
+    ASSERT_TRUE(germClicks) << unreachable << " is under friendly cells";
+    const std::string& clicks = *germClicks;
     const DemoRun run = Play(intoGame + clicks + "wait 500\ntree\nwait 10000\ntree\n");
     CheckBackWithPip(run, "bobblergame", "won");
     // Up to its "tree" the second run repeats the first line for line, and its
