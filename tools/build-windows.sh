@@ -17,19 +17,7 @@ if [ "${1:-}" = "--tests" ]; then TESTS=ON; fi
 
 PACKAGES="g++-mingw-w64-x86-64-posix nasm wine wine64 nsis zip cmake ninja-build pkg-config
 dpkg-dev fonts-liberation"
-missing=""
-for p in $PACKAGES; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $p"
-    fi
-done
-if [ -n "$missing" ]; then
-    echo "Installing missing packages:$missing"
-    SUDO=""
-    if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
-    $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
-fi
+tools/install-deps.sh $PACKAGES
 
 # The cache of the libraries is keyed by what decides them: the versions (with
 # the recipe's revision) and the toolchain.
