@@ -262,11 +262,25 @@ TEST(DemoCellGames, LulusShooterRoundIsLostWhenTheBottleStaysUnderTheGerms) {
     // The bottle parked under the middle of the row, never firing: the
     // germs' drops find it twice.
     const std::string script = start + kHand + "click 480 260\nwait 3000\n" + kPlay +
-                               "move 300 560\nwait 240000\nwait 10000\ntree\n";
+                               "move 300 560\ntree\nwait 240000\nwait 10000\ntree\n";
     const DemoRun run = Play(script);
     CheckBackWithPatient(run, "shootergame", "lost", "floor2door1room", "lulu");
     const std::vector<std::string> sounds = SoundsOn(run.trace, "shootergame");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "\\Info\\cellgames\\fire.wma"), 0);
+    // Each of the two drops on the bottle says "Ouch!", a sound of its own: no
+    // bubble was sent, so no germ was hit.
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "\\Info\\shootergame\\ouch.wma"), 2);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "\\Info\\cellgames\\hit.wma"), 0);
+    // While playing, the sign of the two drops shows in the top corner.
+    const auto lost = std::find_if(run.trace.begin(), run.trace.end(), [](const std::string& l) {
+        return l.find(" message subgame_lost") != std::string::npos;
+    });
+    const std::vector<TreeObject> playing = LastTree({run.trace.begin(), lost});
+    const TreeObject* sign = testing::FindTreeObject(playing, "shootergame/drops");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_TRUE(sign->visible);
+    EXPECT_LE(sign->x + sign->w, 220);
+    EXPECT_LE(sign->y + sign->h, 60);
 }
 
 TEST(DemoCellGames, LulusShooterRoundIsWonAndRepeatsWithTheSameSeed) {
@@ -286,6 +300,10 @@ TEST(DemoCellGames, LulusShooterRoundIsWonAndRepeatsWithTheSameSeed) {
     script += "wait 10000\ntree\n";
     const DemoRun run = Play(script);
     CheckBackWithPatient(run, "shootergame", "won", "floor2door1room", "lulu");
+    // Germs hit by bubbles sound like germs, never like a drop on the bottle.
+    const std::vector<std::string> sounds = SoundsOn(run.trace, "shootergame");
+    EXPECT_GT(std::count(sounds.begin(), sounds.end(), "\\Info\\cellgames\\hit.wma"), 0);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "\\Info\\shootergame\\ouch.wma"), 0);
     // Byte for byte the same run again.
     const DemoRun again = Play(script);
     EXPECT_EQ(again.trace, run.trace);

@@ -144,6 +144,26 @@ Image LivesFace(int left, int all, bool balls) {
     return c.Resolve();
 }
 
+// The Shooter's warning sign: two of the germs' drops on the soap bottle,
+// "OH NO!". The round gives no sign of its own when a drop hits the
+// bottle (only the bottle's "hit" sound), so the sign shows the rule, not a
+// count.
+Image DropsSign() {
+    Canvas c(200, 52);
+    c.ORoundRect(3, 3, 194, 46, 18, Rgb{255, 250, 235}, kInk, 3);
+    // The drops as they fall in the game: pink bubbles.
+    const Rgb drop{255, 120, 120};
+    for (double x : {22.0, 46.0}) {
+        c.OCircle(x, 20, 10, Mix(drop, kWhite, 0.6), Mix(drop, kInk, 0.4), 2);
+        c.Circle(x - 3, 17, 2.5, kWhite);
+    }
+    // ... onto the bottle.
+    c.ORoundRect(68, 22, 22, 24, 5, Rgb{120, 200, 255}, kInk, 2);
+    c.ORoundRect(75, 11, 8, 12, 2, Rgb{255, 240, 120}, kInk, 1.5);
+    DrawText(c, "OH NO!", 100, 17, 2.2, Rgb{90, 150, 240}, kInk, 1.5);
+    return c.Resolve();
+}
+
 // The card that ends a round: a big star and "YOU DID IT!", or a small rain
 // cloud and "OH NO!" with a smile (a lost round is no disaster).
 Image ResultCard(bool won) {
@@ -451,7 +471,11 @@ std::vector<std::string> WriteCellGames(ContentTree& t) {
     // are short rows of big germs.
     {
         const std::string dir = kInfo + "shootergame\\";
-        CellFiles(t, dir, "cannon", Cannon(60, 64), Cannon(60, 64), sounds, "cannondata.txt");
+        // A drop on the bottle says "Ouch!", so that it does not sound like a
+        // bubble hitting a germ.
+        t.Speech(dir + "ouch.wma", "en-us+f4", 150, 85, "Ouch!");
+        CellFiles(t, dir, "cannon", Cannon(60, 64), Cannon(60, 64),
+                  {{"hit", dir + "ouch.wav"}, {"fire", shared + "fire.wav"}}, "cannondata.txt");
         CellFiles(t, dir, "enemy1", Germ(64, germs[0], false), Germ(64, germs[0], true), sounds,
                   "enemy1data.txt");
         CellFiles(t, dir, "enemy2", Germ(64, germs[2], false), Germ(64, germs[2], true), sounds,
@@ -470,13 +494,27 @@ std::vector<std::string> WriteCellGames(ContentTree& t) {
                 "300 170 *"});
         const std::string sdir = "\\Info\\Screens\\shootergame\\";
         GameButton(t, sdir, "Play1", "PLAY", "startgame");
+        // The sign stands where the other games show their lives.
+        Sheet sign;
+        sign.Add("drops", DropsSign());
+        sign.Pack();
+        t.Picture(sdir + "drops.bmp", sign.image());
+        t.Text(sdir + "dropsframes.txt", FrameFile({sign.Frame("drops", "drops")}));
+        t.Text(sdir + "dropsanim.txt", AnimFile(Cur("drops.bmp"), Cur("dropsframes.txt"),
+                                                {{"drops", 1000, false, {{"drops"}}}}));
+        t.Text(sdir + "dropsstates.txt", StateFile({{"default", "nothing", "drops", "nothing"}}));
+        t.Text(sdir + "dropsdata.txt",
+               DataFile(Cur("dropsstates.txt"), Cur("dropsanim.txt"), "nothing", "nothing"));
+        t.Text(sdir + "drops.txt",
+               ObjectFile("button", "drops", Cur("dropsdata.txt"), "nothing", ""));
         screens.push_back(GameScreen(
             t, "shootergame", "playareashooter",
             Backdrop({238, 255, 238}, {205, 242, 210}, {165, 232, 175}),
             {"SOAP SHOOTER", "MOVE THE SOAP. CLICK TO SEND BUBBLES UP AT THE GERMS!",
              "Move the soap bottle, and click to send bubbles up at the germs. Watch out for "
              "their drops: two drops on your bottle end the game."},
-            {Cur("Play1.txt") + " xpos_300 ypos_255 visible_off"},
+            {Cur("Play1.txt") + " xpos_300 ypos_255 visible_off",
+             Cur("drops.txt") + " xpos_8 ypos_6"},
             "\\Info\\shootergame\\settings.txt"));
     }
 
