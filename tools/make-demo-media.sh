@@ -4,13 +4,29 @@
 # sounds (as WAV), speaks the spoken lines with espeak-ng, and encodes every
 # sound to Windows Media Audio with ffmpeg's wmav2 encoder. No downloads, no
 # outside media; the same inputs give the same files.
+#   tools/make-demo-media.sh          regenerates demo/Info and demo/InfoEasy
+#   tools/make-demo-media.sh --check  generates them into a temporary folder and
+#                                     compares them with demo/, byte for byte:
+#                                     exit 0 when they are the same, 1 when not,
+#                                     77 when a tool is missing
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build="$root/build/demo-media"
 
+check=0
+case "${1-}" in
+    "") ;;
+    --check) check=1 ;;
+    *) echo "usage: $0 [--check]" >&2; exit 2 ;;
+esac
+
 for tool in cmake espeak-ng ffmpeg; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "make-demo-media: $tool is missing (tools/install-deps.sh installs it)" >&2; exit 1; }
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "make-demo-media: $tool is missing (tools/install-deps.sh installs it)" >&2
+        [ "$check" -eq 1 ] && exit 77
+        exit 1
+    fi
 done
 
 generator=""
@@ -29,8 +45,11 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
-rm -rf "$root/demo/Info" "$root/demo/InfoEasy"
-"$build/tools/pimbley_demo_media" "$root/demo" "$work"
+# Where the content goes: demo/ itself, or a scratch folder to compare with it.
+dest="$root/demo"
+[ "$check" -eq 1 ] && dest="$work/demo"
+rm -rf "$dest/Info" "$dest/InfoEasy"
+"$build/tools/pimbley_demo_media" "$dest" "$work"
 
 # Spoken lines: relative path, voice, words per minute, pitch, milliseconds of
 # silence before the words, text.
@@ -52,7 +71,7 @@ done < "$work/speech.tsv"
 # shortest effects would decode to nothing.
 find "$work/wav" -name '*.wav' | sort | while read -r wav; do
     rel=${wav#"$work/wav/"}
-    out="$root/demo/${rel%.wav}.wma"
+    out="$dest/${rel%.wav}.wma"
     rate=24k
     case "$rel" in */doodle.wav) rate=32k ;; esac
     mkdir -p "$(dirname "$out")"
@@ -60,8 +79,21 @@ find "$work/wav" -name '*.wav' | sort | while read -r wav; do
         -c:a wmav2 -b:a "$rate" -map_metadata -1 -fflags +bitexact -flags:a +bitexact "$out"
 done
 
-pictures=$(find "$root/demo/Info" -name '*.bmp' | wc -l)
-sounds=$(find "$root/demo/Info" -name '*.wma' | wc -l)
-texts=$(find "$root/demo/Info" -name '*.txt' | wc -l)
-size=$(du -sh "$root/demo" | cut -f1)
+if [ "$check" -eq 1 ]; then
+    # Every file, its bytes and the set of files: a second run must make the
+    # very demo that the first one made.
+    if diff -r "$root/demo/Info" "$dest/Info" >"$work/diff.txt" 2>&1 &&
+        diff -r "$root/demo/InfoEasy" "$dest/InfoEasy" >>"$work/diff.txt" 2>&1; then
+        echo "make-demo-media: demo/ is exactly what the generator makes"
+        exit 0
+    fi
+    sed "s|$work/demo|(generated)|g" "$work/diff.txt" | head -n 20 >&2
+    echo "make-demo-media: demo/ differs from what the generator makes (run tools/make-demo-media.sh)" >&2
+    exit 1
+fi
+
+pictures=$(find "$dest/Info" -name '*.bmp' | wc -l)
+sounds=$(find "$dest/Info" -name '*.wma' | wc -l)
+texts=$(find "$dest/Info" -name '*.txt' | wc -l)
+size=$(du -sh "$dest" | cut -f1)
 echo "demo/Info: $texts text files, $pictures pictures, $sounds sounds, $size in all"

@@ -4,6 +4,8 @@
 // content error, no message box and nothing in the event log.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +165,30 @@ TEST_P(DemoContent, LoadsWholeWithoutAnyComplaint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulty, DemoContent, ::testing::Values("Normal", "Easy"));
+
+// The demo's README gives its size as "About N MB": the bytes of every folder
+// of the demo (what a player installs), to the nearest megabyte.
+TEST(DemoReadme, GivesTheSizeOfTheDemosFolders) {
+    namespace fs = std::filesystem;
+    const fs::path demo(PIMBLEY_DEMO);
+    std::uintmax_t bytes = 0;
+    for (const fs::directory_entry& folder : fs::directory_iterator(demo)) {
+        if (!folder.is_directory()) continue;
+        for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder.path())) {
+            if (file.is_regular_file()) bytes += file.file_size();
+        }
+    }
+    ASSERT_GT(bytes, 0u);
+    const std::string readme = testing::ReadBytes(demo / "README.md").value_or("");
+    const std::size_t about = readme.find("About ");
+    ASSERT_NE(about, std::string::npos);
+    const std::size_t digits = about + 6;
+    const std::size_t end = readme.find_first_not_of("0123456789", digits);
+    ASSERT_TRUE(end != std::string::npos && end > digits && readme.compare(end, 3, " MB") == 0)
+        << readme.substr(about, 20);
+    EXPECT_EQ(std::stoull(readme.substr(digits, end - digits)), (bytes + 500000) / 1000000)
+        << bytes << " bytes";
+}
 
 }  // namespace
 }  // namespace pimbley
