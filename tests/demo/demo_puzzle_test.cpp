@@ -67,14 +67,14 @@ TEST(DemoPuzzleTest, TheLightLabIsSolvedByMovingTwoMirrors) {
         << why;
 }
 
-TEST(DemoPuzzleTest, GoWithTheMirrorsLeftAsideStopsTheLightAndAgainGivesAHint) {
+TEST(DemoPuzzleTest, GoWithTheMirrorsLeftAsideStopsTheLightAndAgainShowsTheCardWithAHint) {
     DemoFolder folder;
     TempFolder output;
     // GO at once: the light meets the rock; then AGAIN.
     const DemoRun run = PlayDemoScript(folder,
                                        "wait 1000\nmessage cs_puzzlescreen1\nwait 2000\n"
-                                       "click 60 40\nclick 750 125\nwait 6000\n"
-                                       "click 750 195\nwait 8000\n",
+                                       "click 60 40\nclick 750 125\nwait 6000\ntree\n"
+                                       "click 750 195\nwait 1000\ntree\nwait 7000\ntree\n",
                                        output.path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // The stop is a beep; the hint names what went wrong.
@@ -84,6 +84,19 @@ TEST(DemoPuzzleTest, GoWithTheMirrorsLeftAsideStopsTheLightAndAgainGivesAHint) {
                                 {"\\Info\\Objects\\doctor\\sounds\\hintlab1.wma"}, why))
         << why;
     EXPECT_TRUE(TraceTexts(run.trace, "points").empty());
+    // With the hint, AGAIN shows the "TRY AGAIN!" card over the board for a
+    // while: nothing before AGAIN, the card (400 x 200) just after, nothing
+    // again once it is over.
+    std::vector<std::string> card;
+    for (const std::string& line : run.trace) {
+        std::istringstream in(line);
+        std::string time, word, path, kind, x, y, w, h, visible, state;
+        if (in >> time >> word >> path >> kind >> x >> y >> w >> h >> visible >> state &&
+            word == "object" && path == "puzzlescreen1/tryagain")
+            card.push_back(w + "x" + h + " " + visible + " " + state);
+    }
+    EXPECT_EQ(card, (std::vector<std::string>{"1x1 True default", "400x200 True shown",
+                                              "1x1 True default"}));
 }
 
 }  // namespace

@@ -227,6 +227,23 @@ Image Button(const std::string& text, Rgb fill, bool lit) {
     return c.Resolve();
 }
 
+// The card AGAIN shows over a lab's board: a small rain cloud and "TRY AGAIN!",
+// with a smile, like the cell games' "OH NO!" card.
+Image TryAgainCard() {
+    Canvas c(400, 200);
+    c.ORoundRect(4, 4, 392, 192, 36, Rgb{220, 235, 255}, kInk, 4);
+    c.OCircle(165, 62, 28, kWhite, kInk, 3);
+    c.OCircle(205, 55, 36, kWhite, kInk, 3);
+    c.OCircle(243, 70, 24, kWhite, kInk, 3);
+    c.Rect(158, 62, 90, 28, kWhite);
+    for (double x : {172.0, 202.0, 232.0}) c.Line(x, 104, x - 5, 118, 4, kWater);
+    c.Arc(210, 64, 11, 7, 20, 160, 3, kInk);
+    c.Circle(200, 50, 3.5, kInk);
+    c.Circle(220, 50, 3.5, kInk);
+    DrawTextCentered(c, "TRY AGAIN!", 200, 134, 4.6, kOrange, kInk, 2.5);
+    return c.Resolve();
+}
+
 Image Invention(int n) {
     Canvas c(96, 96);
     c.Circle(48, 48, 47, kLit);
@@ -499,7 +516,32 @@ class Subgames {
         }
     }
 
+    // The card that AGAIN runs: "shown" for three seconds over the board, then
+    // back to "default", which shows nothing. The puzzle itself tells the
+    // content nothing when a run goes wrong (it only beeps), so the card comes
+    // with the child's AGAIN, together with the doctor's hint.
+    void TryAgain() {
+        const std::string dir = kObjects + "tryagain\\";
+        Sheet s;
+        s.Add("card", TryAgainCard());
+        s.Add("none", Image(1, 1));
+        s.Pack();
+        t_.Picture(dir + "tryagain.bmp", s.image());
+        t_.Text(dir + "frames.txt", FrameFile({s.Frame("none", "none"), s.Frame("card", "card")}));
+        t_.Text(dir + "anim.txt",
+                AnimFile(Cur("tryagain.bmp"), Cur("frames.txt"),
+                         {{"none", 1000, false, {{"none"}}},
+                          {"card", 250, false, {std::vector<std::string>(12, "card")}}}));
+        t_.Text(dir + "states.txt", StateFile({{"default", "nothing", "none", "nothing"},
+                                               {"shown", "nothing", "card", "nothing"}}));
+        t_.Text(dir + "data.txt",
+                DataFile(Cur("states.txt"), Cur("anim.txt"), "nothing", "nothing"));
+        t_.Text(dir + "tryagain.txt",
+                ObjectFile("button", "tryagain", Cur("data.txt"), "nothing", ""));
+    }
+
     void Puzzles() {
+        TryAgain();
         const std::string dir = kObjects + "puzzle\\";
         t_.Effect(dir + "sounds\\highlight2.wma", MakeTwinkle());
         t_.Text(dir + "sounds.txt", SoundFile({{"highlight2", Cur("sounds\\highlight2.wav")}}));
@@ -540,11 +582,12 @@ class Subgames {
                                                        Cur("voicesounds.txt"), "nothing"));
             t_.Text(screen + "instruction.txt",
                     ObjectFile("button", "instruction", Cur("voicedata.txt"), "nothing", ""));
-            // AGAIN: the board goes back, and the doctor says what usually
-            // goes wrong (the puzzle itself only beeps).
+            // AGAIN: the board goes back, the "TRY AGAIN!" card shows, and the
+            // doctor says what usually goes wrong (the puzzle itself only beeps).
             Prop(buttons, "reset" + std::to_string(n), "button", "reset",
                  Button("AGAIN", kOrange, false), Button("AGAIN", kOrange, true),
-                 {"mtp totype_puzzle_resetpuzzle", "mtp toobj_doctor_runstate_hint" + lab});
+                 {"mtp totype_puzzle_resetpuzzle", "mtp toobj_tryagain_runstate_shown",
+                  "mtp toobj_doctor_runstate_hint" + lab});
             out_.doctorLines.push_back({"hint" + lab, board.hint});
             // The goal reached: the puzzle moves its screen's patients on and
             // asks the doctor for their state's line. This silent "patient"
@@ -568,7 +611,8 @@ class Subgames {
                   inventions + invention + ".txt xpos_704 ypos_238 visible_off",
                   buttons + "to" + next[n - 1] + ".txt xpos_712 ypos_345",
                   buttons + "home.txt xpos_712 ypos_415", "GlobalObject_points",
-                  screen + "instruction.txt", screen + "cheer.txt"},
+                  screen + "instruction.txt", screen + "cheer.txt",
+                  kObjects + "tryagain\\tryagain.txt xpos_210 ypos_180"},
                  PuzzleScene(board)});
         }
     }
