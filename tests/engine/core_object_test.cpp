@@ -205,6 +205,30 @@ TEST_F(CoreObjectTest, AnObjectNeverBecomesAChildInsideItsOwnTree) {
     parent->Release(false);
 }
 
+// A path an object reads expands against its own folder, name and kind. With
+// no folder to stand on, "<PreviousDirectory>" is reported naming the object,
+// and the path is skipped.
+TEST_F(CoreObjectTest, PathsExpandAgainstTheObjectsFolderNameAndKind) {
+    CoreGameObject door;
+    door.SetCurrentDirectory("\\Info\\Objects\\door\\");
+    door.SetObjectName("doortool");
+    door.SetObjectType("button");
+    EXPECT_EQ(door.RootObjectName(), "door");
+    EXPECT_EQ(door.LoadCurrentDirectory("<CurrentDirectory>\\<RootObjectName>\\a.txt"),
+              "\\Info\\Objects\\door\\door\\a.txt");
+    EXPECT_EQ(door.LoadCurrentDirectory("<PreviousDirectory>\\<ObjectType>.txt"),
+              "\\Info\\Objects\\button.txt");
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
+
+    CoreGameObject unloaded;  // no current directory
+    unloaded.SetObjectName("lamp");
+    EXPECT_EQ(unloaded.LoadCurrentDirectory("<PreviousDirectory>\\b.txt"), "nothing");
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u);
+    const std::string& error = program->diagnostics.contentErrors[0];
+    EXPECT_NE(error.find("<PreviousDirectory>"), std::string::npos) << error;
+    EXPECT_NE(error.find("lamp"), std::string::npos) << error;
+}
+
 TEST_F(CoreObjectTest, AddAndRemoveChildren) {
     auto parent = MakeObject("parent");
     auto door = MakeObject("door");

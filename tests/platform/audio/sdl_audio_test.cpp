@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "content/program_state.h"
 #include "platform/audio/audio_decoder.h"
+#include "platform/system/services.h"
 #include "platform/system/virtual_timer_service.h"
 #include "support/process_support.h"
 #include "support/temp_folder_support.h"
@@ -127,14 +127,13 @@ TEST(SdlAudioTest, MixesSoundsIntoTheDeviceOutput) {
     ScopedEnvironment environment;
     environment.Set("SDL_AUDIODRIVER", "disk");
     environment.Set("SDL_DISKAUDIOFILE", output.string());
-    ScopedProgramState program;
+    Services services = Services::Headless();
     std::string error;
-    const auto tone = (*Program().services.decodeCache).Load(kSounds + "tone_500ms.wma", error);
+    const auto tone = (*services.decodeCache).Load(kSounds + "tone_500ms.wma", error);
     ASSERT_TRUE(tone) << error;
     const double toneMs = tone->DurationSeconds() * 1000;
     {
-        SdlMediaPlayerFactory factory(*Program().services.files, *Program().services.timers,
-                                      Program().services.decodeCache);
+        SdlMediaPlayerFactory factory(*services.files, *services.timers, services.decodeCache);
         ASSERT_TRUE(factory.HasDevice());
         auto player = factory.CreatePlayer();
         ASSERT_TRUE(player->RenderFile(kSounds + "tone_500ms.wma")) << player->LastError();
@@ -209,9 +208,8 @@ TEST(SdlAudioTest, MixesSoundsIntoTheDeviceOutput) {
 TEST(SdlAudioTest, PlayersComeAndGoWhilePlaying) {
     ScopedEnvironment environment;
     environment.Set("SDL_AUDIODRIVER", "dummy");
-    ScopedProgramState program;
-    SdlMediaPlayerFactory factory(*Program().services.files, *Program().services.timers,
-                                  Program().services.decodeCache);
+    Services services = Services::Headless();
+    SdlMediaPlayerFactory factory(*services.files, *services.timers, services.decodeCache);
     ASSERT_TRUE(factory.HasDevice());
     std::vector<std::unique_ptr<MediaPlayer>> players;
     for (int i = 0; i < 8; ++i) {
@@ -223,7 +221,7 @@ TEST(SdlAudioTest, PlayersComeAndGoWhilePlaying) {
     // The audio thread may still be reading what these players held; the cache
     // letting go as well must not free it under the thread (AddressSanitizer
     // watches).
-    (*Program().services.decodeCache).Clear();
+    (*services.decodeCache).Clear();
     Pause(50);
     players.erase(players.begin(), players.begin() + 4);
     ASSERT_TRUE(players[0]->RenderFile(kSounds + "silence_1s.wma"));
@@ -243,14 +241,13 @@ TEST(SdlAudioTest, PlayersComeAndGoWhilePlaying) {
 TEST(SdlAudioTest, WithoutADeviceTheGameKeepsTimeSilently) {
     ScopedEnvironment environment;
     environment.Set("SDL_AUDIODRIVER", "no_such_driver");
-    ScopedProgramState program;
-    SdlMediaPlayerFactory factory(*Program().services.files, *Program().services.timers,
-                                  Program().services.decodeCache);
+    Services services = Services::Headless();
+    SdlMediaPlayerFactory factory(*services.files, *services.timers, services.decodeCache);
     EXPECT_FALSE(factory.HasDevice());
     auto player = factory.CreatePlayer();
     ASSERT_TRUE(player->RenderFile(kSounds + "tone_500ms.wma"));
     player->Run();
-    auto& clock = static_cast<VirtualTimerService&>(*Program().services.timers);
+    auto& clock = static_cast<VirtualTimerService&>(*services.timers);
     clock.Advance(player->DurationMs() - 1);
     EXPECT_TRUE(player->IsPlaying());
     clock.Advance(1);
