@@ -5,7 +5,7 @@
 namespace pimbley::testing {
 
 void InstallRoomKinds() {
-    InstallTestKinds({{"hall", &MakeKind<ScreenObject>}, {"overlay", &MakeKind<ScreenObject>}});
+    InstallTestKinds({{"hall", &NewObject<ScreenObject>}, {"overlay", &NewObject<ScreenObject>}});
 }
 
 }  // namespace pimbley::testing

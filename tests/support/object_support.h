@@ -1,7 +1,8 @@
 #pragma once
-// Objects built in code for the script and message tests: kinds that record
-// what reaches them, a parent that stands for the game logic layer, and
-// scripts parsed from lines.
+// Objects built in code for the engine's tests: kinds that record what
+// reaches them, a parent that stands for the game logic layer, scripts parsed
+// from lines, and frames.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +10,9 @@
 #include "engine/forwarding_object.h"
 
 namespace pimbley {
+class AnimationFrame;
 class ScriptState;
-}
+}  // namespace pimbley
 
 namespace pimbley::testing {
 
@@ -58,5 +60,21 @@ std::shared_ptr<ScriptState> MakeScript(const std::string& name,
 // Gives `object` a script and makes it the script of the state `state`.
 void GiveScript(RecordingKind& object, const std::string& state, const std::string& scriptName,
                 const std::vector<std::string>& lines);
+
+// One frame of an object's picture: where it shows (-1: at the object's own
+// place), its size, where it is cut from the picture, and its region.
+struct FrameSpec {
+    std::string name{};
+    std::int32_t screenX = -1;
+    std::int32_t screenY = -1;
+    std::int32_t width = 10;
+    std::int32_t height = 10;
+    std::int32_t frameSetWidth = 0;
+    std::int32_t frameSetHeight = 0;
+    std::int32_t textureX = 0;
+    std::int32_t textureY = 0;
+    std::string regionName = "nothing";
+};
+std::shared_ptr<AnimationFrame> MakeFrame(const FrameSpec& spec);
 
 }  // namespace pimbley::testing

@@ -15,12 +15,12 @@ namespace {
 class ScreenStandIn : public ForwardingGameObject {};
 
 const TestKind kEngineKinds[] = {
-    {"dialog", &MakeKind<ButtonObject>},    {"button", &MakeKind<ButtonObject>},
-    {"Invention", &MakeKind<ButtonObject>}, {"key", &MakeKind<ButtonObject>},
-    {"subgame", &MakeKind<SubgameObject>},  {"doctor", &MakeKind<PatientObject>},
-    {"patient", &MakeKind<PatientObject>},  {"menu", &MakeKind<MenuObject>},
-    {"tool", &MakeKind<ToolObject>},        {"bodyview", &MakeKind<BodyViewObject>},
-    {"hall", &MakeKind<ScreenStandIn>},     {"overlay", &MakeKind<ScreenStandIn>},
+    {"dialog", &NewObject<ButtonObject>},    {"button", &NewObject<ButtonObject>},
+    {"Invention", &NewObject<ButtonObject>}, {"key", &NewObject<ButtonObject>},
+    {"subgame", &NewObject<SubgameObject>},  {"doctor", &NewObject<PatientObject>},
+    {"patient", &NewObject<PatientObject>},  {"menu", &NewObject<MenuObject>},
+    {"tool", &NewObject<ToolObject>},        {"bodyview", &NewObject<BodyViewObject>},
+    {"hall", &NewObject<ScreenStandIn>},     {"overlay", &NewObject<ScreenStandIn>},
 };
 
 std::vector<TestKind>& Installed() {

@@ -17,7 +17,7 @@ struct TestKind {
 };
 
 template <class Kind>
-GameObjectRef MakeKind() {
+GameObjectRef NewObject() {
     return std::make_shared<Kind>();
 }
 

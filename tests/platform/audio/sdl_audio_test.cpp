@@ -14,35 +14,15 @@
 #include "platform/audio/audio_decoder.h"
 #include "platform/system/services.h"
 #include "platform/system/virtual_timer_service.h"
-#include "support/process_support.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley::platform {
 namespace {
 
+using testing::ScopedEnvironment;
+
 const std::string kSounds = std::string(PIMBLEY_FIXTURES) + "/sounds/";
-
-// Sets environment variables for one scope and puts the old values back.
-class ScopedEnvironment {
-  public:
-    void Set(const char* name, const std::string& value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        pimbley::testing::SetEnvironment(name, value.c_str());
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                pimbley::testing::SetEnvironment(it->first, it->second->c_str());
-            } else {
-                pimbley::testing::SetEnvironment(it->first, nullptr);
-            }
-        }
-    }
-
-  private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 // The real device runs in real time; the test can only wait for it. The
 // limit is generous so that a loaded machine only makes the test slower.
