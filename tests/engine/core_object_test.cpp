@@ -19,6 +19,7 @@
 #include "platform/audio/media_player.h"
 #include "sound/dshow_obj.h"
 #include "sound/sound_state.h"
+#include "support/object_support.h"
 
 namespace pimbley {
 namespace {
@@ -78,17 +79,7 @@ template <class Kind = ButtonObject>
 std::shared_ptr<Kind> MakeObject(const std::string& name,
                                  std::vector<std::string> states = {"default"},
                                  const std::string& type = "button") {
-    auto object = std::make_shared<Kind>();
-    object->SetObjectName(name);
-    object->SetObjectType(type);
-    for (const std::string& s : states) {
-        auto state = std::make_shared<ObjState>();
-        state->Name = s;
-        object->core().ObjStates().Add(s, state);
-    }
-    object->core().SetDerivedObject(object.get());
-    if (!states.empty()) object->core().ProcessState(states.front());
-    return object;
+    return testing::MakeObjectOf<Kind>(name, type, states);
 }
 
 class CoreObjectTest : public ::testing::Test {

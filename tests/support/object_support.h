@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core_object.h"
 #include "engine/forwarding_object.h"
+#include "engine/obj_state.h"
 
 namespace pimbley {
 class AnimationFrame;
@@ -50,6 +52,26 @@ class RecordingKind : public ForwardingGameObject {
 std::shared_ptr<RecordingKind> MakeObject(const std::string& name, const std::string& type,
                                           const std::vector<std::string>& states = {"default"},
                                           MessageReceiver* parent = nullptr);
+
+// An object of the class `Kind` as a load would leave it: named, of a type,
+// knowing its kind object, with these states, the first entered as a load
+// enters it.
+template <class Kind>
+std::shared_ptr<Kind> MakeObjectOf(const std::string& name, const std::string& type,
+                                   const std::vector<std::string>& states = {"default"}) {
+    auto object = std::make_shared<Kind>();
+    CoreGameObject& core = object->core();
+    core.SetObjectName(name);
+    core.SetObjectType(type);
+    for (const std::string& s : states) {
+        auto state = std::make_shared<ObjState>();
+        state->Name = s;
+        core.ObjStates().Add(s, state);
+    }
+    core.SetDerivedObject(object.get());
+    if (!states.empty()) core.ProcessState(states.front());
+    return object;
+}
 
 // Makes `child` a child of `parent`, as the children loader would.
 void Adopt(RecordingKind& parent, const std::shared_ptr<RecordingKind>& child);
