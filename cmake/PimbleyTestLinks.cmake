@@ -2,13 +2,10 @@
 # libraries of tests/support, never a room above it: a test that needs a
 # higher room belongs to that room's tests.
 
-# The rooms, lowest first (as in the top CMakeLists.txt).
-set(PIMBLEY_ROOM_ORDER base platform content sound script engine screens render subgames
-    diagnostics shell checker app)
-
 # Sets `out_var` to the libraries among `libraries` that are rooms above
-# `room` (pimbley_<room>; the umbrella pimbley_core stands for app). A test
-# folder that is no room (demo, display) tests the whole program.
+# `room` in PIMBLEY_ROOM_ORDER, the rooms lowest first (pimbley_<room>; the
+# umbrella pimbley_core stands for app). A test folder that is no room (demo,
+# display) tests the whole program.
 function(pimbley_rooms_above room libraries out_var)
   list(FIND PIMBLEY_ROOM_ORDER "${room}" limit)
   set(above "")
@@ -56,6 +53,8 @@ function(pimbley_check_test_links target room)
       endif()
     endforeach()
   endwhile()
+  # The rooms as the top CMakeLists.txt declares them (pimbley_room).
+  get_property(PIMBLEY_ROOM_ORDER GLOBAL PROPERTY PIMBLEY_ROOM_ORDER)
   pimbley_rooms_above("${room}" "${seen}" above)
   if(above)
     message(FATAL_ERROR "${target} (tests/${room}) links ${above}, above the room it tests: "

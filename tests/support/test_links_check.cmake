@@ -1,6 +1,8 @@
 # Checks the rule that keeps test programs in their room (cmake -P this file):
 # planted link lists, and the rooms above the test's own that must be found.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/PimbleyTestLinks.cmake)
+set(PIMBLEY_ROOM_ORDER base platform content sound script engine screens render subgames
+    diagnostics shell checker app)
 
 function(expect room libraries expected)
   pimbley_rooms_above("${room}" "${libraries}" above)
