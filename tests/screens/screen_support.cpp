@@ -82,13 +82,7 @@ void Paint(GameObject& object, std::uint32_t rgb, int w, int h) {
     core.SetPictureName("painted");
     core.SetPictureHandle(picture);
     core.SetDisplayPicture(picture);
-    auto frame = std::make_shared<AnimationFrame>();
-    frame->Name = "painted";
-    frame->width = w;
-    frame->height = h;
-    frame->ScreenX = -1;
-    frame->ScreenY = -1;
-    core.CurrentFrames() = {frame};
+    core.CurrentFrames() = {MakeFrame({.name = "painted", .width = w, .height = h})};
 }
 
 RunningGame::RunningGame(ProgramState& program, bool turnOn) : tree(program) {
