@@ -1,18 +1,13 @@
-// The object factory: the one place that knows every kind of game object. It
-// reads an object file's header, creates an object of the kind the file names
-// and loads it.
+// The object factory: the one place that knows every kind of game object. The
+// engine reads the object file and loads the object this table makes of the
+// kind it names.
 #include "app/object_factory.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "base/text_compare.h"
-#include "content/content_error.h"
-#include "content/path_macros.h"
-#include "content/program_state.h"
-#include "content/text_file.h"
 #include "engine/object_files.h"
 #include "engine/object_kinds.h"
 #include "screens/screen_object.h"
@@ -37,8 +32,7 @@ struct KindRow {
     KindMaker make;  // null: a kind string that is known but makes nothing
 };
 
-// Kind strings and their classes; the first row that matches (ignoring case)
-// decides.
+// Kind strings and their classes.
 const KindRow kKinds[] = {
     {"hall", &Make<ScreenObject>},
     {"overlay", &Make<ScreenObject>},
@@ -67,52 +61,19 @@ const KindRow kKinds[] = {
     {"wormholeobject", &Make<WormholeObject>},
 };
 
+// The first row that matches (ignoring case) decides.
+GameObjectRef MakeKind(const std::string& kind) {
+    for (const KindRow& row : kKinds) {
+        if (EqualsIgnoreCase(kind, row.kind)) return row.make != nullptr ? row.make() : nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 GameObjectRef CreateObjectOfKind(const std::string& path, SurfaceRef drawingSurface,
                                  MessageReceiver* parent) {
-    // The data and children paths in the file are relative to its own folder.
-    const std::string folder = ObjectDirectory(path);
-    std::unique_ptr<TextStream> file = OpenTextFile(path, TextStream::kRead, false);
-    if (!file) return nullptr;
-    std::optional<ObjectFileHeader> header = ReadObjectFileHeader(*file);
-    file->Close();
-    if (!header) return nullptr;
-
-    std::optional<std::string> dataFile = TryExpandDirectoryMacros(folder, header->dataFile);
-    if (!dataFile) {
-        ReportContentError(path, 7, NoParentFolderExpectation());
-        return nullptr;
-    }
-    std::optional<std::string> childrenFile =
-        TryExpandDirectoryMacros(folder, header->childrenFile);
-    if (!childrenFile) {
-        ReportContentError(path, 8, NoParentFolderExpectation());
-        return nullptr;
-    }
-
-    const KindRow* row = nullptr;
-    for (const KindRow& candidate : kKinds) {
-        if (EqualsIgnoreCase(header->kind, candidate.kind)) {
-            row = &candidate;
-            break;
-        }
-    }
-    if (row == nullptr || row->make == nullptr) {
-        ReportContentError(path, 1,
-                           "an object kind that makes an object, not '" + header->kind + "'");
-        return nullptr;
-    }
-
-    ReportSettingsErrors(header->settings, path, 9);
-
-    GameObjectRef object = row->make();
-    std::int16_t width = header->numbers[2];
-    std::int16_t height = header->numbers[3];
-    object->LoadObject(header->kind, header->name, Program().settings.AppPath + *dataFile,
-                       header->numbers[0], parent, width, height, *childrenFile, object.get(),
-                       header->settings, std::move(drawingSurface));
-    return object;
+    return LoadObjectOfKind(path, std::move(drawingSurface), parent, &MakeKind);
 }
 
 void InstallObjectKinds() {

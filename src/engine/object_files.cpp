@@ -3,8 +3,10 @@
 // objects it contains) and settings lines. The content readers read them.
 #include "engine/object_files.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text_compare.h"
@@ -12,6 +14,7 @@
 #include "content/path_macros.h"
 #include "content/program_state.h"
 #include "content/string_functions.h"
+#include "content/text_file.h"
 #include "engine/core_object.h"
 #include "engine/global_objects.h"
 #include "engine/object_factory.h"
@@ -133,6 +136,45 @@ void CoreGameObject::ApplySettings(const std::string& text, GameObject* target) 
     target->ProcessState(state.value_or("default"));
     if (runState) target->HandleMessage("runstate_" + *runState, nullptr, false, false);
     if (!visibilityWord) target->SetVisible(true);
+}
+
+GameObjectRef LoadObjectOfKind(const std::string& path, SurfaceRef drawingSurface,
+                               MessageReceiver* parent, KindMaker makeKind) {
+    // The data and children paths in the file are relative to its own folder.
+    const std::string folder = ObjectDirectory(path);
+    std::unique_ptr<TextStream> file = OpenTextFile(path, TextStream::kRead, false);
+    if (!file) return nullptr;
+    std::optional<ObjectFileHeader> header = ReadObjectFileHeader(*file);
+    file->Close();
+    if (!header) return nullptr;
+
+    std::optional<std::string> dataFile = TryExpandDirectoryMacros(folder, header->dataFile);
+    if (!dataFile) {
+        ReportContentError(path, 7, NoParentFolderExpectation());
+        return nullptr;
+    }
+    std::optional<std::string> childrenFile =
+        TryExpandDirectoryMacros(folder, header->childrenFile);
+    if (!childrenFile) {
+        ReportContentError(path, 8, NoParentFolderExpectation());
+        return nullptr;
+    }
+
+    GameObjectRef object = makeKind(header->kind);
+    if (object == nullptr) {
+        ReportContentError(path, 1,
+                           "an object kind that makes an object, not '" + header->kind + "'");
+        return nullptr;
+    }
+
+    ReportSettingsErrors(header->settings, path, 9);
+
+    std::int16_t width = header->numbers[2];
+    std::int16_t height = header->numbers[3];
+    object->LoadObject(header->kind, header->name, Program().settings.AppPath + *dataFile,
+                       header->numbers[0], parent, width, height, *childrenFile, object.get(),
+                       header->settings, std::move(drawingSurface));
+    return object;
 }
 
 }  // namespace pimbley

@@ -29,7 +29,7 @@
 #include "platform/video/surface.h"
 #include "screens/game_logic_layer.h"
 #include "support/fake_display.h"
-#include "support/process_support.h"
+#include "support/scoped_environment.h"
 
 namespace pimbley {
 namespace {
@@ -37,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::WindowEvent;
 using testing::GameFolder;
+using testing::ScopedEnvironment;
 using Kind = WindowEvent::Kind;
 
 WindowEvent Event(Kind kind, int x = 0, int y = 0) {
@@ -204,24 +205,6 @@ TEST_F(GameWindowEventsTest, DisplayEventsGoToTheDevice) {
     events_->Dispatch(Event(Kind::kExposed));
     EXPECT_EQ(display_->Calls(), (std::vector<std::string>{"Present"}));
 }
-
-// Sets environment variables for one scope and puts the old values back.
-class ScopedEnvironment {
-  public:
-    void Unset(const char* name) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        pimbley::testing::SetEnvironment(name, nullptr);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) pimbley::testing::SetEnvironment(it->first, it->second->c_str());
-        }
-    }
-
-  private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 TEST(RunWindowedTest, WithoutAFolderOrADisplayItStopsAndPointsToTheHeadlessGame) {
     GameFolder game;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "content/program_state.h"
-#include "engine/core_object.h"
 
 namespace pimbley {
 namespace {
@@ -14,18 +14,15 @@ class PathMacrosTest : public ::testing::Test {
   protected:
     PathMacrosTest() { program->settings.AppPath = "C:\\Games\\Pimbley"; }
 
-    // An object loaded from '\Info\Objects\door\doordata.txt' under the
-    // program folder.
-    CoreGameObject& Door() {
-        door.SetCurrentDirectory(
-            ObjectDirectory(program->settings.AppPath + "\\Info\\Objects\\door\\doordata.txt"));
-        door.SetObjectName("door");
-        door.SetObjectType("button");
-        return door;
+    // What the button "door", loaded from '\Info\Objects\door\doordata.txt'
+    // under the program folder, makes of a path it reads.
+    std::optional<std::string> DoorPath(const std::string& text) {
+        return TryExpandObjectPath(
+            ObjectDirectory(program->settings.AppPath + "\\Info\\Objects\\door\\doordata.txt"),
+            "door", "button", text);
     }
 
     ScopedProgramState program;
-    CoreGameObject door;
 };
 
 TEST_F(PathMacrosTest, ObjectDirectoryAndParentFolder) {
@@ -70,9 +67,7 @@ TEST_F(PathMacrosTest, ObjectPathExpansion) {
         {"<CurentDirectory>\\x.txt", "<CurentDirectory>\\x.txt"},
         {"nothing", "nothing"},
     };
-    CoreGameObject& object = Door();
-    for (const Case& c : cases)
-        EXPECT_EQ(object.LoadCurrentDirectory(c.text), c.expanded) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(DoorPath(c.text), c.expanded) << c.text;
     EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 
     // ExpandDirectoryMacros does not touch name macros.
@@ -94,9 +89,7 @@ TEST_F(PathMacrosTest, NameRules) {
         {"doctor", "doctor", "doctor"},
     };
     for (const Case& c : cases) {
-        CoreGameObject object;
-        object.SetObjectName(c.name);
-        EXPECT_EQ(object.RootObjectName(), c.root) << c.name;
+        EXPECT_EQ(RootNameOf(c.name), c.root) << c.name;
         EXPECT_EQ(ToolBaseName(c.name), c.toolBase) << c.name;
     }
 }
@@ -108,14 +101,15 @@ TEST_F(PathMacrosTest, PreviousDirectoryWithoutAFolderIsAContentError) {
     // Without a file and line of its own the expansion reports it and answers
     // "nothing", so the path is skipped.
     EXPECT_EQ(ExpandDirectoryMacros("", "<PreviousDirectory>\\a.txt"), "nothing");
-    CoreGameObject object;  // never loaded: no current directory
-    EXPECT_EQ(object.LoadCurrentDirectory("<PreviousDirectory>\\b.txt"), "nothing");
-    ASSERT_EQ(program->diagnostics.contentErrors.size(), 2u);
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u);
     EXPECT_NE(program->diagnostics.contentErrors[0].find("<PreviousDirectory>"), std::string::npos);
+    // An object's own expansion leaves the report to the object.
+    EXPECT_FALSE(TryExpandObjectPath("", "door", "button", "<PreviousDirectory>\\b.txt"));
+    EXPECT_EQ(program->diagnostics.contentErrors.size(), 1u);
 
     // The root folder has a parent of its own: the empty folder.
     EXPECT_EQ(ExpandDirectoryMacros("\\", "<PreviousDirectory>\\a.txt"), "a.txt");
-    EXPECT_EQ(program->diagnostics.contentErrors.size(), 2u);
+    EXPECT_EQ(program->diagnostics.contentErrors.size(), 1u);
 }
 
 }  // namespace

@@ -158,6 +158,47 @@ TEST(DemoCellGames, PipsBobblerRoundIsWonByCatchingEveryGerm) {
     for (const std::string& state : lives) EXPECT_EQ(state, "default");
 }
 
+// Leaving a game screen and coming back to it from the cache turns its play
+// area on again. The round played then is a fresh one: only its own cells are
+// in the play area, and catching every germ on screen wins it.
+TEST(DemoCellGames, ABobblerScreenEnteredAgainFromTheCachePlaysARoundThatCanBeWon) {
+    const std::string intoGameAgain = std::string(
+                                          "wait 1000\nmessage cs_bobblergame\nwait 2000\n"
+                                          "message cs_floor1hall1\nwait 1000\n"
+                                          "message screenprevious\nwait 2000\n"
+                                          // A screen changed by a message lets the next click
+                                          // pass by.
+                                          "click 60 40\n") +
+                                      kPlay + "wait 1000\ntree\n";
+    const DemoRun first = Play(intoGameAgain);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(
+        TraceTexts(first.trace, "screen"),
+        (std::vector<std::string>{"introscreen", "bobblergame", "floor1hall1", "bobblergame"}));
+    std::vector<TreeObject> good, bad;
+    int cells = 0;
+    for (const TreeObject& o : LastTree(first.trace)) {
+        if (o.path.rfind("bobblergame/playarea/cell", 0) != 0) continue;
+        ++cells;
+        if (o.visible) (o.kind == "bad" ? bad : good).push_back(o);
+    }
+    EXPECT_EQ(cells, 30);
+    ASSERT_EQ(good.size(), 15u);
+    ASSERT_EQ(bad.size(), 15u);
+
+    std::string unreachable;
+    const std::optional<std::string> germClicks = GermClicks(good, bad, unreachable);
+    ASSERT_TRUE(germClicks) << unreachable << " is under friendly cells";
+    const DemoRun run = Play(intoGameAgain + *germClicks + "wait 2000\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> sounds = TraceTexts(run.trace, "sound");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "\\Info\\cellgames\\hit.wma"), 15);
+    std::string why;
+    EXPECT_TRUE(ContainsInOrder(TraceTexts(run.trace, "message"),
+                                {"hideobj_Play1", "subgame_won", "subgamedone"}, why))
+        << why;
+}
+
 TEST(DemoCellGames, PipsBobblerRoundIsLostByClickingAFriendlyCellFiveTimes) {
     const std::string start = PlaythroughUntil("screenshot 06pipcured.png");
     ASSERT_FALSE(start.empty());

@@ -8,17 +8,7 @@
 namespace pimbley::testing {
 
 void AddFrame(CoreGameObject& object, const FrameSpec& spec) {
-    auto frame = std::make_shared<AnimationFrame>();
-    frame->Name = spec.name;
-    frame->ScreenX = spec.screenX;
-    frame->ScreenY = spec.screenY;
-    frame->width = spec.width;
-    frame->height = spec.height;
-    frame->FrameSetWidth = spec.frameSetWidth;
-    frame->FrameSetHeight = spec.frameSetHeight;
-    frame->textureX = spec.textureX;
-    frame->textureY = spec.textureY;
-    object.Frames().Add(spec.name, frame);
+    object.Frames().Add(spec.name, MakeFrame(spec));
 }
 
 void AddAnimation(CoreGameObject& object, const std::string& name, std::int16_t interval, bool loop,

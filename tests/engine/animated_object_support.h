@@ -11,20 +11,9 @@
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
 #include "platform/system/virtual_timer_service.h"
+#include "support/object_support.h"
 
 namespace pimbley::testing {
-
-struct FrameSpec {
-    std::string name;
-    std::int32_t screenX = -1;
-    std::int32_t screenY = -1;
-    std::int32_t width = 10;
-    std::int32_t height = 10;
-    std::int32_t frameSetWidth = 0;
-    std::int32_t frameSetHeight = 0;
-    std::int32_t textureX = 0;
-    std::int32_t textureY = 0;
-};
 
 void AddFrame(CoreGameObject& object, const FrameSpec& spec);
 // Frames named in `sets` that the object lacks are added with FrameSpec's defaults.

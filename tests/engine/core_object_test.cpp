@@ -19,6 +19,7 @@
 #include "platform/audio/media_player.h"
 #include "sound/dshow_obj.h"
 #include "sound/sound_state.h"
+#include "support/object_support.h"
 
 namespace pimbley {
 namespace {
@@ -78,17 +79,7 @@ template <class Kind = ButtonObject>
 std::shared_ptr<Kind> MakeObject(const std::string& name,
                                  std::vector<std::string> states = {"default"},
                                  const std::string& type = "button") {
-    auto object = std::make_shared<Kind>();
-    object->SetObjectName(name);
-    object->SetObjectType(type);
-    for (const std::string& s : states) {
-        auto state = std::make_shared<ObjState>();
-        state->Name = s;
-        object->core().ObjStates().Add(s, state);
-    }
-    object->core().SetDerivedObject(object.get());
-    if (!states.empty()) object->core().ProcessState(states.front());
-    return object;
+    return testing::MakeObjectOf<Kind>(name, type, states);
 }
 
 class CoreObjectTest : public ::testing::Test {
@@ -203,6 +194,30 @@ TEST_F(CoreObjectTest, AnObjectNeverBecomesAChildInsideItsOwnTree) {
     EXPECT_TRUE(grandchild->ObjectOn());
     parent->UpdateGameObject(-1, -1, "mouseclickhand");
     parent->Release(false);
+}
+
+// A path an object reads expands against its own folder, name and kind. With
+// no folder to stand on, "<PreviousDirectory>" is reported naming the object,
+// and the path is skipped.
+TEST_F(CoreObjectTest, PathsExpandAgainstTheObjectsFolderNameAndKind) {
+    CoreGameObject door;
+    door.SetCurrentDirectory("\\Info\\Objects\\door\\");
+    door.SetObjectName("doortool");
+    door.SetObjectType("button");
+    EXPECT_EQ(door.RootObjectName(), "door");
+    EXPECT_EQ(door.LoadCurrentDirectory("<CurrentDirectory>\\<RootObjectName>\\a.txt"),
+              "\\Info\\Objects\\door\\door\\a.txt");
+    EXPECT_EQ(door.LoadCurrentDirectory("<PreviousDirectory>\\<ObjectType>.txt"),
+              "\\Info\\Objects\\button.txt");
+    EXPECT_TRUE(program->diagnostics.contentErrors.empty());
+
+    CoreGameObject unloaded;  // no current directory
+    unloaded.SetObjectName("lamp");
+    EXPECT_EQ(unloaded.LoadCurrentDirectory("<PreviousDirectory>\\b.txt"), "nothing");
+    ASSERT_EQ(program->diagnostics.contentErrors.size(), 1u);
+    const std::string& error = program->diagnostics.contentErrors[0];
+    EXPECT_NE(error.find("<PreviousDirectory>"), std::string::npos) << error;
+    EXPECT_NE(error.find("lamp"), std::string::npos) << error;
 }
 
 TEST_F(CoreObjectTest, AddAndRemoveChildren) {

@@ -8,25 +8,12 @@
 #include "engine/core_object.h"
 #include "engine/region.h"
 #include "platform/video/surface.h"
+#include "support/object_support.h"
 
 namespace pimbley {
 namespace {
 
-std::shared_ptr<AnimationFrame> Frame(const std::string& name, std::int32_t screenX,
-                                      std::int32_t screenY, std::int32_t textureX,
-                                      std::int32_t textureY, std::int32_t width,
-                                      std::int32_t height, const std::string& regionName) {
-    auto f = std::make_shared<AnimationFrame>();
-    f->Name = name;
-    f->ScreenX = screenX;
-    f->ScreenY = screenY;
-    f->textureX = textureX;
-    f->textureY = textureY;
-    f->width = width;
-    f->height = height;
-    f->RegionName = regionName;
-    return f;
-}
+using testing::MakeFrame;
 
 // An object at (100, 50), 40 x 30, showing one frame that covers its whole
 // 40 x 30 picture: red, except the key colour at picture pixel (5, 5) and in
@@ -46,7 +33,8 @@ class HitTestingTest : public ::testing::Test {
         object.Setwidth(40);
         object.Setheight(30);
         object.SetPictureName("\\pic.bmp");
-        object.CurrentFrames().push_back(Frame("body", -1, -1, 0, 0, 40, 30, "body"));
+        object.CurrentFrames().push_back(
+            MakeFrame({.name = "body", .width = 40, .height = 30, .regionName = "body"}));
         object.RegionLists().Add("body",
                                  {Region{"arm", 10, 10, 20, 20}, Region{"leg", 15, 15, 30, 25}});
     }
@@ -97,15 +85,17 @@ TEST_F(HitTestingTest, WithoutThePictureOfTheModeNothingIsHit) {
 }
 
 TEST_F(HitTestingTest, TheFirstFrameUnderThePointDecidesANegativePicturePosition) {
-    object.CurrentFrames().insert(object.CurrentFrames().begin(),
-                                  Frame("shadow", -1, -1, -5, 0, 10, 10, "nothing"));
+    object.CurrentFrames().insert(
+        object.CurrentFrames().begin(),
+        MakeFrame({.name = "shadow", .width = 10, .height = 10, .textureX = -5}));
     EXPECT_FALSE(object.AreWeOnTheObject(105, 57));  // under both frames: the first is negative
     EXPECT_TRUE(object.AreWeOnTheObject(120, 70));   // under the body frame alone
 }
 
 TEST_F(HitTestingTest, OverlappingFramesAnyOpaqueOneHits) {
     // A second frame whose picture rectangle is opaque over the first one's key pixel.
-    object.CurrentFrames().push_back(Frame("patch", -1, -1, 10, 10, 10, 10, "nothing"));
+    object.CurrentFrames().push_back(
+        MakeFrame({.name = "patch", .width = 10, .height = 10, .textureX = 10, .textureY = 10}));
     EXPECT_TRUE(object.AreWeOnTheObject(105, 55));
 }
 
@@ -137,11 +127,12 @@ TEST_F(HitTestingTest, RegionLookupIncludesEdgesAndLaterEntriesWin) {
 }
 
 TEST_F(HitTestingTest, TheLaterOfOverlappingFramesGivesTheRegion) {
-    object.CurrentFrames().push_back(Frame("head", -1, -1, 0, 0, 40, 30, "head"));
+    object.CurrentFrames().push_back(
+        MakeFrame({.name = "head", .width = 40, .height = 30, .regionName = "head"}));
     object.RegionLists().Add("head", {Region{"hat", 0, 0, 40, 30}});
     EXPECT_EQ(object.FoundAssociatedRegion(112, 62), "hat");
     // A later frame without regions clears the result.
-    object.CurrentFrames().push_back(Frame("plain", -1, -1, 0, 0, 40, 30, "nothing"));
+    object.CurrentFrames().push_back(MakeFrame({.name = "plain", .width = 40, .height = 30}));
     object.SetCurrentRegion("before");
     EXPECT_EQ(object.FoundAssociatedRegion(112, 62), "");
     EXPECT_EQ(object.CurrentRegion(), "");

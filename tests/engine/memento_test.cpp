@@ -8,25 +8,16 @@
 
 #include "content/program_state.h"
 #include "content/text_file.h"
-#include "engine/obj_state.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
+#include "support/object_support.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {
 
 std::shared_ptr<ButtonObject> MakeObject(const std::string& name, std::vector<std::string> states) {
-    auto object = std::make_shared<ButtonObject>();
-    object->SetObjectName(name);
-    for (const std::string& s : states) {
-        auto state = std::make_shared<ObjState>();
-        state->Name = s;
-        object->core().ObjStates().Add(s, state);
-    }
-    object->core().SetDerivedObject(object.get());
-    object->ProcessState(states.empty() ? "" : states.front());
-    return object;
+    return testing::MakeObjectOf<ButtonObject>(name, "", states);
 }
 
 class MementoTest : public ::testing::Test {

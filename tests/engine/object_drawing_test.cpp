@@ -10,9 +10,12 @@
 #include "engine/animation_frame.h"
 #include "engine/core_object.h"
 #include "platform/video/surface.h"
+#include "support/object_support.h"
 
 namespace pimbley {
 namespace {
+
+using testing::MakeFrame;
 
 using platform::PixelFormat;
 using platform::Surface;
@@ -49,19 +52,6 @@ std::vector<std::string> AsText(const Surface& s) {
         rows.push_back(row);
     }
     return rows;
-}
-
-std::shared_ptr<AnimationFrame> Frame(std::int32_t screenX, std::int32_t screenY,
-                                      std::int32_t textureX, std::int32_t textureY,
-                                      std::int32_t width, std::int32_t height) {
-    auto f = std::make_shared<AnimationFrame>();
-    f->ScreenX = screenX;
-    f->ScreenY = screenY;
-    f->textureX = textureX;
-    f->textureY = textureY;
-    f->width = width;
-    f->height = height;
-    return f;
 }
 
 // An object with its picture in both drawing fields, as either mode would load it.
@@ -103,9 +93,11 @@ class ObjectDrawing : public ::testing::TestWithParam<PixelFormat> {
 // it out.
 TEST_P(ObjectDrawing, TwoObjectsPixelForPixelInBothModes) {
     auto screen = Object("screen", 2, 1, Picture({"aaaa", "akaa", "aaaa"}, GetParam()));
-    screen->CurrentFrames() = {Frame(-1, -1, 0, 0, 4, 3), Frame(12, -3, 2, 0, 2, 1)};
+    screen->CurrentFrames() = {
+        MakeFrame({.width = 4, .height = 3}),
+        MakeFrame({.screenX = 12, .screenY = -3, .width = 2, .height = 1, .textureX = 2})};
     auto child = Object("child", 5, 2, Picture({"kbb", "bbb"}, GetParam()));
-    child->CurrentFrames() = {Frame(-1, -1, 0, 0, 3, 2)};
+    child->CurrentFrames() = {MakeFrame({.width = 3, .height = 2})};
     screen->Children().Add("child", child);
 
     const std::vector<std::string> window{
@@ -136,10 +128,14 @@ TEST_P(ObjectDrawing, FramesOverTheEdgesAreClippedAndFramesOffTheTargetAreSkippe
     // Picture columns are told apart by colour.
     auto o = Object("strip", 0, 0, Picture({"abcab", "cabca"}, GetParam()));
     o->CurrentFrames() = {
-        Frame(-3, 0, 0, 0, 5, 2),  // x = 0 + 3, minus 5 of offset: over the left edge by 2
-        Frame(13, 0, 0, 0, 5, 2),  // x 8: over the right edge
-        Frame(20, 0, 0, 0, 5, 2),  // x 15: wholly off, skipped; the rest is still drawn
-        Frame(9, 3, 0, 0, 5, 2),   // x 4, y 3: over the bottom edge
+        // x = 0 + 3, minus 5 of offset: over the left edge by 2
+        MakeFrame({.screenX = -3, .screenY = 0, .width = 5, .height = 2}),
+        // x 8: over the right edge
+        MakeFrame({.screenX = 13, .screenY = 0, .width = 5, .height = 2}),
+        // x 15: wholly off, skipped; the rest is still drawn
+        MakeFrame({.screenX = 20, .screenY = 0, .width = 5, .height = 2}),
+        // x 4, y 3: over the bottom edge
+        MakeFrame({.screenX = 9, .screenY = 3, .width = 5, .height = 2}),
     };
     const std::vector<std::string> expected{
         "cab.....ab",  //
@@ -157,7 +153,8 @@ TEST_P(ObjectDrawing, FramesOverTheEdgesAreClippedAndFramesOffTheTargetAreSkippe
 
 TEST_P(ObjectDrawing, AFrameReachingBeyondItsPictureIsCutInWindowDrawingAndFailsFullScreen) {
     auto o = Object("strip", 0, 0, Picture({"abcab"}, GetParam()));
-    o->CurrentFrames() = {Frame(0, 0, 3, 0, 5, 1)};
+    o->CurrentFrames() = {
+        MakeFrame({.screenX = 0, .screenY = 0, .width = 5, .height = 1, .textureX = 3})};
     auto window = Target(6, 1);
     Draw(*o, *window, false, 0, 0);
     EXPECT_EQ(AsText(*window), std::vector<std::string>{"ab...."});
@@ -170,12 +167,13 @@ TEST_P(ObjectDrawing, OffsetsComeFromTheParentOnlyAndFramesResolveAgainstThePosi
     // A grandchild at 10 under a child at 100 under a screen at 50 lands at
     // 110; the screen's own position is not passed down twice.
     auto screen = Object("screen", 50, 0, Picture({"a"}, GetParam()));
-    screen->CurrentFrames() = {Frame(-1, -1, 0, 0, 1, 1)};
+    screen->CurrentFrames() = {MakeFrame({.width = 1, .height = 1})};
     auto child = Object("child", 100, 1, Picture({"b"}, GetParam()));
-    child->CurrentFrames() = {Frame(-1, -1, 0, 0, 1, 1), Frame(-5, -1, 0, 0, 1, 1),
-                              Frame(120, 0, 0, 0, 1, 1)};
+    child->CurrentFrames() = {MakeFrame({.width = 1, .height = 1}),
+                              MakeFrame({.screenX = -5, .width = 1, .height = 1}),
+                              MakeFrame({.screenX = 120, .screenY = 0, .width = 1, .height = 1})};
     auto grandchild = Object("grandchild", 10, 1, Picture({"c"}, GetParam()));
-    grandchild->CurrentFrames() = {Frame(-1, -1, 0, 0, 1, 1)};
+    grandchild->CurrentFrames() = {MakeFrame({.width = 1, .height = 1})};
     screen->Children().Add("child", child);
     child->Children().Add("grandchild", grandchild);
     for (const bool dd : {false, true}) {
@@ -194,18 +192,19 @@ TEST_P(ObjectDrawing, OffsetsComeFromTheParentOnlyAndFramesResolveAgainstThePosi
 
 TEST_P(ObjectDrawing, InvisibilityHidesAWholeSubtreeAndNoPictureDrawsOnlyChildren) {
     auto screen = Object("screen", 0, 0, Picture({"a"}, GetParam()));
-    screen->CurrentFrames() = {Frame(0, 0, 0, 0, 1, 1)};
+    screen->CurrentFrames() = {MakeFrame({.screenX = 0, .screenY = 0, .width = 1, .height = 1})};
     auto hidden = Object("hidden", 0, 0, Picture({"b"}, GetParam()));
-    hidden->CurrentFrames() = {Frame(1, 0, 0, 0, 1, 1)};
+    hidden->CurrentFrames() = {MakeFrame({.screenX = 1, .screenY = 0, .width = 1, .height = 1})};
     hidden->SetVisible(false);
     auto underHidden = Object("underhidden", 0, 0, Picture({"b"}, GetParam()));
-    underHidden->CurrentFrames() = {Frame(2, 0, 0, 0, 1, 1)};
+    underHidden->CurrentFrames() = {
+        MakeFrame({.screenX = 2, .screenY = 0, .width = 1, .height = 1})};
     hidden->Children().Add("underhidden", underHidden);
     auto bare = Object("bare", 0, 0, Picture({"c"}, GetParam()));
     bare->SetPictureName("Nothing");
-    bare->CurrentFrames() = {Frame(3, 0, 0, 0, 1, 1)};
+    bare->CurrentFrames() = {MakeFrame({.screenX = 3, .screenY = 0, .width = 1, .height = 1})};
     auto underBare = Object("underbare", 0, 0, Picture({"c"}, GetParam()));
-    underBare->CurrentFrames() = {Frame(4, 0, 0, 0, 1, 1)};
+    underBare->CurrentFrames() = {MakeFrame({.screenX = 4, .screenY = 0, .width = 1, .height = 1})};
     bare->Children().Add("underbare", underBare);
     screen->Children().Add("hidden", hidden);
     screen->Children().Add("bare", bare);
@@ -223,7 +222,7 @@ TEST_P(ObjectDrawing, InvisibilityHidesAWholeSubtreeAndNoPictureDrawsOnlyChildre
 
 TEST_P(ObjectDrawing, GetFrameAsObjectCopiesOneFrameAndRefreshDirectXDrawsNothing) {
     auto o = Object("strip", 0, 0, Picture({"abc", "cab"}, GetParam()));
-    auto frame = Frame(0, 0, 1, 0, 2, 2);
+    auto frame = MakeFrame({.screenX = 0, .screenY = 0, .width = 2, .height = 2, .textureX = 1});
     o->Frames().Add("two", frame);
     o->CurrentFrames() = {frame};
     const SurfaceRef copy = o->GetFrameAsObject("TWO");

@@ -4,12 +4,12 @@
 
 #include "engine/animation_frame.h"
 #include "engine/global_objects.h"
-#include "engine/obj_state.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
 #include "platform/video/surface.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_object.h"
+#include "support/object_support.h"
 
 namespace pimbley::testing {
 
@@ -38,17 +38,7 @@ void Recorder::UpdateGameObject(std::int16_t x, std::int16_t y, const std::strin
 template <class Kind>
 std::shared_ptr<Kind> MakeObject(const std::string& name, const std::string& type,
                                  const std::vector<std::string>& states) {
-    auto object = std::make_shared<Kind>();
-    object->SetObjectName(name);
-    object->SetObjectType(type);
-    for (const std::string& s : states) {
-        auto state = std::make_shared<ObjState>();
-        state->Name = s;
-        object->core().ObjStates().Add(s, state);
-    }
-    object->core().SetDerivedObject(object.get());
-    if (!states.empty()) object->ProcessState(states.front());
-    return object;
+    return MakeObjectOf<Kind>(name, type, states);
 }
 
 template std::shared_ptr<Recorder> MakeObject<Recorder>(const std::string&, const std::string&,
@@ -92,13 +82,7 @@ void Paint(GameObject& object, std::uint32_t rgb, int w, int h) {
     core.SetPictureName("painted");
     core.SetPictureHandle(picture);
     core.SetDisplayPicture(picture);
-    auto frame = std::make_shared<AnimationFrame>();
-    frame->Name = "painted";
-    frame->width = w;
-    frame->height = h;
-    frame->ScreenX = -1;
-    frame->ScreenY = -1;
-    core.CurrentFrames() = {frame};
+    core.CurrentFrames() = {MakeFrame({.name = "painted", .width = w, .height = h})};
 }
 
 RunningGame::RunningGame(ProgramState& program, bool turnOn) : tree(program) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "engine/forwarding_object.h"
+#include "script/statement_target.h"
 
 namespace pimbley {
 namespace {
@@ -201,7 +201,7 @@ TEST(ScriptParserTest, GarbageNeverReadsPastTheEnd) {
         "endif",     "runsound end",  "x",           "",
         "begin end", "if else endif", "\xff\x01 if", "subscript"};
     std::mt19937 random(12345);
-    class Counter : public ForwardingGameObject {
+    class Counter : public StatementTarget {
       public:
         void Interpret(const std::string&, bool, bool) override { ++statements; }
         int statements = 0;
@@ -239,7 +239,7 @@ TEST(ScriptParserTest, DeepNestingStaysBounded) {
 }
 
 // Runs statements by recording them.
-class StatementRecorder : public ForwardingGameObject {
+class StatementRecorder : public StatementTarget {
   public:
     void Interpret(const std::string& statement, bool, bool) override {
         statements.push_back(statement);

@@ -3,16 +3,30 @@
 #include <gtest/gtest.h>
 
 #include "content/program_state.h"
-#include "engine/core_object.h"
 #include "platform/audio/null_media_player.h"
 #include "platform/system/virtual_timer_service.h"
 #include "platform/ui/message_box.h"
 #include "sound/dshow_obj.h"
+#include "sound/player_owner.h"
 
 namespace pimbley {
 namespace {
 
 using platform::NullMediaPlayer;
+
+// What a game object is to its sounds: the owner of one shared player, made
+// when it is first asked for.
+class OwnerStandIn : public PlayerOwner {
+  public:
+    std::shared_ptr<DShowObj> GetDShowObj() override {
+        if (!player_) player_ = std::make_shared<DShowObj>();
+        return player_;
+    }
+    const std::shared_ptr<DShowObj>& OwnPlayer() const { return player_; }
+
+  private:
+    std::shared_ptr<DShowObj> player_;
+};
 
 class SoundStateTest : public ::testing::Test {
   protected:
@@ -49,7 +63,7 @@ class SoundStateTest : public ::testing::Test {
     }
 
     ScopedProgramState program;
-    CoreGameObject object;
+    OwnerStandIn object;
     std::vector<std::string> traced;
     std::vector<std::string> logged;
 };

@@ -125,9 +125,7 @@ void LayOut(CellPlayArea& area) {
 
 TEST(Bobbler, MarkingEveryBadCellWinsAtTheNextTick) {
     CellGameWorld world;
-    auto area = world.Make<PlayAreaObject_Bob>();
-    area->TurnOn();
-    area->HandleMessage("startgame", nullptr, false, false);
+    auto area = world.Start<PlayAreaObject_Bob>();
     LayOut(*area);
     world.TakeSounds();
     // Two bad cells on top of each other: one click marks both.
@@ -158,9 +156,7 @@ TEST(Bobbler, MarkingEveryBadCellWinsAtTheNextTick) {
 
 TEST(Bobbler, FiveMissesLoseTheRoundAndEarlyMissesBringThreeBadCells) {
     CellGameWorld world;
-    auto area = world.Make<PlayAreaObject_Bob>();
-    area->TurnOn();
-    area->HandleMessage("startgame", nullptr, false, false);
+    auto area = world.Start<PlayAreaObject_Bob>();
     LayOut(*area);
     const auto good = area->Cells()[0];  // cell1 is good
     ASSERT_EQ(good->ObjectType(), "good");

@@ -153,9 +153,7 @@ TEST(Breaker, BallBouncesOffThreeEdgesAndFallsIntoTheGutter) {
 
 TEST(Breaker, HittingEveryBrickWinsAfterTheyFade) {
     CellGameWorld world;
-    auto area = world.Make<PlayAreaObject_Bkr>();
-    area->TurnOn();
-    area->HandleMessage("startgame", nullptr, false, false);
+    auto area = world.Start<PlayAreaObject_Bkr>();
     world.TakeSounds();
     CellObject_BBall& ball = *area->Ball();
     // Steer the ball onto each brick in turn; the tick finds it there.
@@ -192,9 +190,7 @@ TEST(Breaker, HittingEveryBrickWinsAfterTheyFade) {
 
 TEST(Breaker, ThreeLostBallsLoseTheRoundWithAReplayBetween) {
     CellGameWorld world;
-    auto area = world.Make<PlayAreaObject_Bkr>();
-    area->TurnOn();
-    area->HandleMessage("startgame", nullptr, false, false);
+    auto area = world.Start<PlayAreaObject_Bkr>();
     CellObject_BBall& ball = *area->Ball();
     area->UpdateGameObject(0, 550, "mouseover");  // the paddle goes to the far left
     for (int lost = 1; lost <= 3; ++lost) {
@@ -228,9 +224,7 @@ TEST(Breaker, ThreeLostBallsLoseTheRoundWithAReplayBetween) {
 // Seed 1 puts bricks 4 and 9 both at (300, 50).
 TEST(Breaker, ABallOnTwoBricksHitsBothAndTurnsTwiceInOneTick) {
     CellGameWorld world({}, 1);
-    auto area = world.Make<PlayAreaObject_Bkr>();
-    area->TurnOn();
-    area->HandleMessage("startgame", nullptr, false, false);
+    auto area = world.Start<PlayAreaObject_Bkr>();
     const auto& four = area->Cells()[3];
     const auto& nine = area->Cells()[8];
     ASSERT_EQ(four->xpos(), 300);
@@ -255,9 +249,7 @@ TEST(Breaker, ABallOnTwoBricksHitsBothAndTurnsTwiceInOneTick) {
 
 TEST(Breaker, AHitBrickFadesFortySixTicksAndTheNextTickWins) {
     CellGameWorld world({}, 1);
-    auto area = world.Make<PlayAreaObject_Bkr>();
-    area->TurnOn();
-    area->HandleMessage("startgame", nullptr, false, false);
+    auto area = world.Start<PlayAreaObject_Bkr>();
     // One brick left in play: brick 1 at (150, 0).
     for (std::size_t i = 1; i < area->Cells().size(); ++i) area->Cells()[i]->SetVisible(false);
     const auto& brick = area->Cells()[0];
@@ -290,9 +282,7 @@ TEST(Breaker, AHitBrickFadesFortySixTicksAndTheNextTickWins) {
 // round, whose bricks are the ones on screen, and which can be won.
 TEST(Breaker, APlayAreaTurnedOnAgainPlaysAFreshRound) {
     CellGameWorld world({}, 1);
-    auto area = world.Make<PlayAreaObject_Bkr>();
-    area->TurnOn();
-    area->HandleMessage("startgame", nullptr, false, false);
+    auto area = world.Start<PlayAreaObject_Bkr>();
     world.Advance(75 * 3);
     area->TurnOff();
     area->TurnOn();

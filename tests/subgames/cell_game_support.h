@@ -55,6 +55,15 @@ class CellGameWorld {
         Load(*area);
         return area;
     }
+    // Makes a play area as Make does, turns it on and starts its round, as
+    // the screen's PLAY button does ("startgame").
+    template <class Area>
+    std::shared_ptr<Area> Start() {
+        auto area = Make<Area>();
+        area->TurnOn();
+        area->HandleMessage("startgame", nullptr, false, false);
+        return area;
+    }
     void Load(GameObject& area);
     void Advance(std::int64_t ms) { clock().Advance(ms); }
     platform::VirtualTimerService& clock();

@@ -93,9 +93,7 @@ TEST(CellPlayArea, TickIntervalFollowsTheDifficultyAndOnlyTheCurrentAreaTicks) {
     // On "Hard" the Bobbler ticks every 75 ms.
     CellGameWorld world;
     world.program->settings.DifficultyLevel = "Hard";
-    auto older = world.Make<PlayAreaObject_Bob>();
-    older->TurnOn();
-    older->HandleMessage("startgame", nullptr, false, false);
+    auto older = world.Start<PlayAreaObject_Bob>();
     const auto start = Positions(*older);
     world.Advance(74);
     EXPECT_EQ(Positions(*older), start);
@@ -104,9 +102,7 @@ TEST(CellPlayArea, TickIntervalFollowsTheDifficultyAndOnlyTheCurrentAreaTicks) {
     EXPECT_NE(moved, start);
 
     // A second Bobbler turned on takes the ticks; the older one's are ignored.
-    auto newer = world.Make<PlayAreaObject_Bob>();
-    newer->TurnOn();
-    newer->HandleMessage("startgame", nullptr, false, false);
+    auto newer = world.Start<PlayAreaObject_Bob>();
     const auto newerStart = Positions(*newer);
     world.Advance(300);
     EXPECT_EQ(Positions(*older), moved);

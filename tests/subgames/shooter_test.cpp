@@ -29,11 +29,18 @@ class FireRecordingShooter : public PlayAreaObject_Shtr {
     Points fired;
 };
 
+// The level file of a single enemy, at (300, 80).
+CellGameContent OneEnemy() {
+    CellGameContent content;
+    content.levels = "300 80 *";
+    return content;
+}
+
 // One enemy at (300, 80); the shots play the sound "owww" when they turn
 // "bad", so the order of a hit can be heard. Started, with the shots that
 // "startgame" shows already gone.
 struct OneEnemyRound {
-    explicit OneEnemyRound(std::uint32_t seed = 5) : world(Content(), seed) {
+    explicit OneEnemyRound(std::uint32_t seed = 5) : world(OneEnemy(), seed) {
         world.folder.Write("Info/cellart/shotstates.txt",
                            "default\r\nnothing\r\ndefault\r\nnothing\r\n-\r\n-\r\n"
                            "bad\r\nowww\r\nbad\r\nnothing\r\n-\r\n-\r\n");
@@ -41,16 +48,9 @@ struct OneEnemyRound {
                            "\\Info\\cellart\\shotstates.txt\r\n"
                            "\\Info\\cellart\\ballanim.txt\r\n"
                            "\\Info\\cellart\\sounds.txt\r\nnothing\r\nnothing\r\n");
-        area = world.Make<PlayAreaObject_Shtr>();
-        area->TurnOn();
-        area->HandleMessage("startgame", nullptr, false, false);
+        area = world.Start<PlayAreaObject_Shtr>();
         world.Advance(120);
         world.TakeSounds();
-    }
-    static CellGameContent Content() {
-        CellGameContent content;
-        content.levels = "300 80 *";
-        return content;
     }
     // Puts a player's shot where the enemy will stand in the next tick.
     void AimAtTheEnemy(std::size_t shot) {
@@ -191,9 +191,7 @@ TEST(Shooter, CreationDrawsLevelThenPerEnemyKAndSwayThenTheCannon) {
 
 TEST(Shooter, ClicksFireOnlyAfterTheCoolDown) {
     CellGameWorld world;
-    auto area = world.Make<PlayAreaObject_Shtr>();
-    area->TurnOn();
-    area->HandleMessage("startgame", nullptr, false, false);
+    auto area = world.Start<PlayAreaObject_Shtr>();
     world.Advance(120);  // the shots shown by "startgame" hide themselves
     world.TakeSounds();
     const auto flying = [&] {
@@ -215,12 +213,8 @@ TEST(Shooter, ClicksFireOnlyAfterTheCoolDown) {
 }
 
 TEST(Shooter, ShootingTheOnlyEnemyWinsAfterItFades) {
-    CellGameContent content;
-    content.levels = "300 80 *";
-    CellGameWorld world(content, 5);
-    auto area = world.Make<PlayAreaObject_Shtr>();
-    area->TurnOn();
-    area->HandleMessage("startgame", nullptr, false, false);
+    CellGameWorld world(OneEnemy(), 5);
+    auto area = world.Start<PlayAreaObject_Shtr>();
     area->UpdateGameObject(700, 535, "mouseover");  // the cannon out of the enemy's way
     const auto& enemy = area->Enemies().at(0);
     int hitAt = -1;
@@ -242,12 +236,8 @@ TEST(Shooter, ShootingTheOnlyEnemyWinsAfterItFades) {
 }
 
 TEST(Shooter, TwoEnemyHitsOnTheCannonLoseTheRound) {
-    CellGameContent content;
-    content.levels = "300 80 *";
-    CellGameWorld world(content, 5);
-    auto area = world.Make<PlayAreaObject_Shtr>();
-    area->TurnOn();
-    area->HandleMessage("startgame", nullptr, false, false);
+    CellGameWorld world(OneEnemy(), 5);
+    auto area = world.Start<PlayAreaObject_Shtr>();
     // Stand under the lowest falling enemy shot.
     for (int tick = 0; tick < 20000 && world.screen->messages.back() != "subgame_lost"; ++tick) {
         CellObject_Shot* lowest = nullptr;
@@ -283,9 +273,7 @@ TEST(Shooter, NoPointsInTheLevelFileIsReportedAndWonAtTheFirstTick) {
 }
 
 TEST(Shooter, EnemiesSwayAboutTheirHomeAndFireOnTheExactDraw) {
-    CellGameContent content;
-    content.levels = "300 80 *";
-    CellGameWorld world(content, 5);
+    CellGameWorld world(OneEnemy(), 5);
     auto area = world.Make<FireRecordingShooter>();
     area->TurnOn();
     CellObject_Shooter& enemy = *area->Enemies().at(0);
@@ -376,9 +364,7 @@ TEST(Shooter, AnEnemyShotOnTheCannonCostsALifeUnlessItIsAlreadyBreaking) {
 // Without the enemy's data file the first shot stands in the enemy's place
 // and counts as one while it is seen.
 TEST(Shooter, TheTickTellsEnemiesFromShotsByTheirPlaceInTheList) {
-    CellGameContent content;
-    content.levels = "300 80 *";
-    CellGameWorld world(content, 5);
+    CellGameWorld world(OneEnemy(), 5);
     for (const char* file : {"cell2data.txt", "cell3data.txt"})
         std::filesystem::remove(world.folder.path() / "Info/cellgame" / file);
     auto area = world.Make<PlayAreaObject_Shtr>();
@@ -432,9 +418,7 @@ TEST(Shooter, AnEnemyNamedAsTheCannonIsReportedAndBothPlay) {
         reference.Draw();  // the level
         if (RoundHalfEven(reference.Draw() * 9 + 2) == 11) break;
     }
-    CellGameContent content;
-    content.levels = "300 80 *";
-    CellGameWorld world(content, seed);
+    CellGameWorld world(OneEnemy(), seed);
     std::string lines = "<CurrentDirectory>\\cell1data.txt\r\n";
     for (int line = 2; line <= 11; ++line) lines += "<CurrentDirectory>\\cell2data.txt\r\n";
     world.folder.Write("Info/cellgame/cells.txt", lines + "<CurrentDirectory>\\balldata.txt\r\n");

@@ -1,5 +1,6 @@
 #include "support/object_support.h"
 
+#include "engine/animation_frame.h"
 #include "engine/obj_state.h"
 #include "script/script_state.h"
 
@@ -72,6 +73,21 @@ void GiveScript(RecordingKind& object, const std::string& state, const std::stri
                 const std::vector<std::string>& lines) {
     object.core().ScriptStates().push_back(MakeScript(scriptName, lines));
     (*object.core().ObjStates().Find(state))->ScriptState = scriptName;
+}
+
+std::shared_ptr<AnimationFrame> MakeFrame(const FrameSpec& spec) {
+    auto frame = std::make_shared<AnimationFrame>();
+    frame->Name = spec.name;
+    frame->RegionName = spec.regionName;
+    frame->ScreenX = spec.screenX;
+    frame->ScreenY = spec.screenY;
+    frame->width = spec.width;
+    frame->height = spec.height;
+    frame->FrameSetWidth = spec.frameSetWidth;
+    frame->FrameSetHeight = spec.frameSetHeight;
+    frame->textureX = spec.textureX;
+    frame->textureY = spec.textureY;
+    return frame;
 }
 
 }  // namespace pimbley::testing

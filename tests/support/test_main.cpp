@@ -1,12 +1,12 @@
 // The main of the test programs that load objects from files: the program's
-// object kinds are installed as the game does at start-up, then GoogleTest
-// runs. The other programs use GoogleTest's own main.
+// object kinds (those of the rooms it links) are installed as the game does at
+// start-up, then GoogleTest runs. The other programs use GoogleTest's own main.
 #include <gtest/gtest.h>
 
-#include "app/object_factory.h"
+#include "support/test_kinds.h"
 
 int main(int argc, char** argv) {
-    pimbley::InstallObjectKinds();
+    pimbley::testing::InstallRoomKinds();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

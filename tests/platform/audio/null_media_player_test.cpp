@@ -5,8 +5,8 @@
 #include <cmath>
 #include <optional>
 
-#include "content/program_state.h"
 #include "platform/audio/audio_decoder.h"
+#include "platform/system/services.h"
 #include "platform/system/virtual_timer_service.h"
 #include "support/temp_folder_support.h"
 
@@ -18,21 +18,20 @@ const std::string kSounds = std::string(PIMBLEY_FIXTURES) + "/sounds/";
 class NullMediaPlayerTest : public ::testing::Test {
   protected:
     void Advance(std::int64_t ms) {
-        static_cast<VirtualTimerService&>(*Program().services.timers).Advance(ms);
+        static_cast<VirtualTimerService&>(*services.timers).Advance(ms);
     }
     // The decoded length in exact milliseconds.
-    static double ExactMs(const std::string& file) {
+    double ExactMs(const std::string& file) {
         std::string error;
-        auto audio = (*Program().services.decodeCache).Load(kSounds + file, error);
+        auto audio = (*services.decodeCache).Load(kSounds + file, error);
         return audio ? audio->DurationSeconds() * 1000 : -1;
     }
 
-    static NullMediaPlayer MakePlayer() {
-        return NullMediaPlayer(*Program().services.files, *Program().services.timers,
-                               *Program().services.decodeCache);
+    NullMediaPlayer MakePlayer() {
+        return NullMediaPlayer(*services.files, *services.timers, *services.decodeCache);
     }
 
-    ScopedProgramState program;
+    Services services = Services::Headless();
     NullMediaPlayer player = MakePlayer();
 };
 
@@ -141,15 +140,15 @@ TEST_F(NullMediaPlayerTest, AFileThatCannotPlayIsAnEmptySound) {
 }
 
 TEST_F(NullMediaPlayerTest, DecodesOnlyWhenTheLengthMattersAndKeepsNoSamples) {
-    (*Program().services.decodeCache).Clear();
+    (*services.decodeCache).Clear();
     // Loaded, started, re-rated and stopped in one instant: no length needed.
     ASSERT_TRUE(player.RenderFile(kSounds + "tone_2s.wma")) << player.LastError();
     player.SetPositionMs(0);
     player.Run();
     player.SetRate(1.0);
     player.Stop();
-    EXPECT_EQ((*Program().services.decodeCache).Size(), 0u);
-    EXPECT_EQ((*Program().services.decodeCache).KnownFrames(kSounds + "tone_2s.wma"), std::nullopt);
+    EXPECT_EQ((*services.decodeCache).Size(), 0u);
+    EXPECT_EQ((*services.decodeCache).KnownFrames(kSounds + "tone_2s.wma"), std::nullopt);
 
     // Once time passes while it runs, the length is learnt, exactly.
     player.SetPositionMs(0);
@@ -157,7 +156,7 @@ TEST_F(NullMediaPlayerTest, DecodesOnlyWhenTheLengthMattersAndKeepsNoSamples) {
     Advance(1000);
     EXPECT_TRUE(player.IsPlaying());
     const std::optional<std::int64_t> frames =
-        (*Program().services.decodeCache).KnownFrames(kSounds + "tone_2s.wma");
+        (*services.decodeCache).KnownFrames(kSounds + "tone_2s.wma");
     ASSERT_TRUE(frames.has_value());
     EXPECT_EQ(player.DurationMs(), FramesToMs(*frames));
     Advance(player.DurationMs());
@@ -165,7 +164,7 @@ TEST_F(NullMediaPlayerTest, DecodesOnlyWhenTheLengthMattersAndKeepsNoSamples) {
 
     // Only the length was kept: asking for the samples decodes them now.
     std::string error;
-    auto audio = (*Program().services.decodeCache).Load(kSounds + "tone_2s.wma", error);
+    auto audio = (*services.decodeCache).Load(kSounds + "tone_2s.wma", error);
     ASSERT_TRUE(audio) << error;
     EXPECT_EQ(audio->Frames(), *frames);
 }
@@ -180,11 +179,11 @@ TEST_F(NullMediaPlayerTest, AFileThatIsNoSoundIsRefusedAtLoading) {
 
 TEST_F(NullMediaPlayerTest, EachFileIsDecodedOnce) {
     ASSERT_TRUE(player.RenderFile(kSounds + "silence_1s.wma"));
-    const std::size_t cached = (*Program().services.decodeCache).Size();
+    const std::size_t cached = (*services.decodeCache).Size();
     NullMediaPlayer other = MakePlayer();
     ASSERT_TRUE(other.RenderFile(kSounds + "silence_1s.wma"));
     ASSERT_TRUE(player.RenderFile(kSounds + "silence_1s.wma"));
-    EXPECT_EQ((*Program().services.decodeCache).Size(), cached);
+    EXPECT_EQ((*services.decodeCache).Size(), cached);
     EXPECT_EQ(other.DurationMs(), player.DurationMs());
 }
 

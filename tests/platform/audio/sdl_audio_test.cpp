@@ -11,38 +11,18 @@
 #include <thread>
 #include <vector>
 
-#include "content/program_state.h"
 #include "platform/audio/audio_decoder.h"
+#include "platform/system/services.h"
 #include "platform/system/virtual_timer_service.h"
-#include "support/process_support.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley::platform {
 namespace {
 
+using testing::ScopedEnvironment;
+
 const std::string kSounds = std::string(PIMBLEY_FIXTURES) + "/sounds/";
-
-// Sets environment variables for one scope and puts the old values back.
-class ScopedEnvironment {
-  public:
-    void Set(const char* name, const std::string& value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        pimbley::testing::SetEnvironment(name, value.c_str());
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                pimbley::testing::SetEnvironment(it->first, it->second->c_str());
-            } else {
-                pimbley::testing::SetEnvironment(it->first, nullptr);
-            }
-        }
-    }
-
-  private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 // The real device runs in real time; the test can only wait for it. The
 // limit is generous so that a loaded machine only makes the test slower.
@@ -127,14 +107,13 @@ TEST(SdlAudioTest, MixesSoundsIntoTheDeviceOutput) {
     ScopedEnvironment environment;
     environment.Set("SDL_AUDIODRIVER", "disk");
     environment.Set("SDL_DISKAUDIOFILE", output.string());
-    ScopedProgramState program;
+    Services services = Services::Headless();
     std::string error;
-    const auto tone = (*Program().services.decodeCache).Load(kSounds + "tone_500ms.wma", error);
+    const auto tone = (*services.decodeCache).Load(kSounds + "tone_500ms.wma", error);
     ASSERT_TRUE(tone) << error;
     const double toneMs = tone->DurationSeconds() * 1000;
     {
-        SdlMediaPlayerFactory factory(*Program().services.files, *Program().services.timers,
-                                      Program().services.decodeCache);
+        SdlMediaPlayerFactory factory(*services.files, *services.timers, services.decodeCache);
         ASSERT_TRUE(factory.HasDevice());
         auto player = factory.CreatePlayer();
         ASSERT_TRUE(player->RenderFile(kSounds + "tone_500ms.wma")) << player->LastError();
@@ -209,9 +188,8 @@ TEST(SdlAudioTest, MixesSoundsIntoTheDeviceOutput) {
 TEST(SdlAudioTest, PlayersComeAndGoWhilePlaying) {
     ScopedEnvironment environment;
     environment.Set("SDL_AUDIODRIVER", "dummy");
-    ScopedProgramState program;
-    SdlMediaPlayerFactory factory(*Program().services.files, *Program().services.timers,
-                                  Program().services.decodeCache);
+    Services services = Services::Headless();
+    SdlMediaPlayerFactory factory(*services.files, *services.timers, services.decodeCache);
     ASSERT_TRUE(factory.HasDevice());
     std::vector<std::unique_ptr<MediaPlayer>> players;
     for (int i = 0; i < 8; ++i) {
@@ -223,7 +201,7 @@ TEST(SdlAudioTest, PlayersComeAndGoWhilePlaying) {
     // The audio thread may still be reading what these players held; the cache
     // letting go as well must not free it under the thread (AddressSanitizer
     // watches).
-    (*Program().services.decodeCache).Clear();
+    (*services.decodeCache).Clear();
     Pause(50);
     players.erase(players.begin(), players.begin() + 4);
     ASSERT_TRUE(players[0]->RenderFile(kSounds + "silence_1s.wma"));
@@ -243,14 +221,13 @@ TEST(SdlAudioTest, PlayersComeAndGoWhilePlaying) {
 TEST(SdlAudioTest, WithoutADeviceTheGameKeepsTimeSilently) {
     ScopedEnvironment environment;
     environment.Set("SDL_AUDIODRIVER", "no_such_driver");
-    ScopedProgramState program;
-    SdlMediaPlayerFactory factory(*Program().services.files, *Program().services.timers,
-                                  Program().services.decodeCache);
+    Services services = Services::Headless();
+    SdlMediaPlayerFactory factory(*services.files, *services.timers, services.decodeCache);
     EXPECT_FALSE(factory.HasDevice());
     auto player = factory.CreatePlayer();
     ASSERT_TRUE(player->RenderFile(kSounds + "tone_500ms.wma"));
     player->Run();
-    auto& clock = static_cast<VirtualTimerService&>(*Program().services.timers);
+    auto& clock = static_cast<VirtualTimerService&>(*services.timers);
     clock.Advance(player->DurationMs() - 1);
     EXPECT_TRUE(player->IsPlaying());
     clock.Advance(1);

@@ -13,7 +13,7 @@
 
 #include "platform/system/real_timer_service.h"
 #include "platform/video/memory_display.h"
-#include "support/process_support.h"
+#include "support/scoped_environment.h"
 
 namespace pimbley::platform {
 namespace {
@@ -28,6 +28,7 @@ class LetterboxedDisplay final : public MemoryDisplay {
 };
 
 using Kind = WindowEvent::Kind;
+using testing::ScopedEnvironment;
 using Type = SdlEventFacts::Type;
 using Key = SdlEventFacts::Key;
 
@@ -134,37 +135,11 @@ TEST(SdlEventsTest, TheLoopSleepsUntilTheNextTimerAtMost) {
     EXPECT_EQ(WaitBudgetMs(timers, -5), 0);
 }
 
-// Sets environment variables for one scope and puts the old values back.
-class ScopedEnvironment {
-  public:
-    void Set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value == nullptr) {
-            pimbley::testing::SetEnvironment(name, nullptr);
-        } else {
-            pimbley::testing::SetEnvironment(name, value);
-        }
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                pimbley::testing::SetEnvironment(it->first, it->second->c_str());
-            } else {
-                pimbley::testing::SetEnvironment(it->first, nullptr);
-            }
-        }
-    }
-
-  private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
-
 TEST(SdlEventsTest, WithoutADisplayThePumpSaysWhy) {
     ScopedEnvironment environment;
-    environment.Set("SDL_VIDEODRIVER", nullptr);
-    environment.Set("DISPLAY", nullptr);
-    environment.Set("WAYLAND_DISPLAY", nullptr);
+    environment.Unset("SDL_VIDEODRIVER");
+    environment.Unset("DISPLAY");
+    environment.Unset("WAYLAND_DISPLAY");
     SdlEventPump pump;
     std::string problem;
     EXPECT_FALSE(pump.Open(problem));

@@ -2,7 +2,7 @@
 // each drawing mode, and every frame compared pixel for pixel with a PNG
 // committed under tests/fixtures/golden/. After a deliberate change of the
 // drawing (or of the fixture game) the expected pictures are rewritten with
-//   env PIMBLEY_UPDATE_GOLDEN=1 build/dev/tests/render_tests --gtest_filter='Golden*'
+//   env PIMBLEY_UPDATE_GOLDEN=1 build/dev/tests/app_tests --gtest_filter='Golden*'
 // (tests/fixtures/golden/README.md).
 #include <gtest/gtest.h>
 
@@ -184,7 +184,7 @@ class GoldenScreenshotTest : public ::testing::TestWithParam<DrawingMode> {
         }
         ASSERT_TRUE(fs::exists(golden))
             << golden << " is missing; if this picture is new, write it with\n"
-            << "  env PIMBLEY_UPDATE_GOLDEN=1 build/dev/tests/render_tests "
+            << "  env PIMBLEY_UPDATE_GOLDEN=1 build/dev/tests/app_tests "
                "--gtest_filter='Golden*'";
         const std::unique_ptr<platform::Surface> expected =
             platform::DecodePng(ReadBytes(golden), frame.Format());
@@ -198,7 +198,7 @@ class GoldenScreenshotTest : public ::testing::TestWithParam<DrawingMode> {
             ADD_FAILURE() << name << ": " << difference << "\n  expected: " << golden.string()
                           << "\n  drawn:    " << actual.string()
                           << "\nAfter a deliberate change, rewrite the expected pictures with\n"
-                          << "  env PIMBLEY_UPDATE_GOLDEN=1 build/dev/tests/render_tests "
+                          << "  env PIMBLEY_UPDATE_GOLDEN=1 build/dev/tests/app_tests "
                              "--gtest_filter='Golden*'";
         }
     }
