@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -176,8 +177,19 @@ TEST(WineWindow, FromTheLauncherToTheIntroAsOnLinux) {
     ::pimbley::testing::TempFolder work;
     BareXServer server(work.path());
     ASSERT_TRUE(server.Ready()) << FileText(work.path() / "xvfb.log");
-    // The close request goes to the display this process names.
+    // The close request goes to the display this process names, for this
+    // test only.
+    const char* before = std::getenv("DISPLAY");
+    const std::optional<std::string> display =
+        before == nullptr ? std::nullopt : std::optional<std::string>(before);
     ASSERT_EQ(setenv("DISPLAY", server.Display().c_str(), 1), 0);
+    const std::shared_ptr<void> restore(nullptr, [&display](void*) {
+        if (display) {
+            setenv("DISPLAY", display->c_str(), 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+    });
 
     const EnvironmentChanges common{{"DISPLAY", server.Display()},
                                     {"SDL_VIDEODRIVER", std::nullopt},
