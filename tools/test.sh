@@ -39,6 +39,9 @@ if [ "$part" != linux ]; then
         echo "Making the Wine prefix $WINEPREFIX"
         wineboot -i >/dev/null 2>&1 || true
     fi
+    # The package's content passes the packaged content checker: every content
+    # folder of the demo is shipped.
+    wine build/windows/package/pimbley_check_content.exe build/windows/package
     # The packaged game, as players get it.
     PIMBLEY_WINDOWS_GAME="$ROOT/build/windows/package/pimbley.exe" build/dev/tests/demo_tests \
         --gtest_filter='SameResults.*'
