@@ -48,7 +48,9 @@ rm -rf "$PACKAGE"
 mkdir -p "$PACKAGE/fonts" "$PACKAGE/licenses"
 cp "$BUILD/pimbley.exe" "$BUILD/tools/pimbley_check_content.exe" "$PACKAGE/"
 x86_64-w64-mingw32-strip "$PACKAGE"/*.exe
-cp -R demo/Info "$PACKAGE/"
+# Every content folder of the demo (Info, and InfoEasy for the easy puzzle
+# boards), staged as on Linux.
+tools/stage-demo.sh "$PACKAGE"
 FONTS=/usr/share/fonts/truetype/liberation
 for face in Regular Bold Italic BoldItalic; do
     cp "$FONTS/LiberationSans-$face.ttf" "$PACKAGE/fonts/"

@@ -6,19 +6,28 @@
 # in a window (both under Xvfb).
 #   tools/figures.sh            prints the table
 #   tools/figures.sh --readme   also writes it into README.md, between its markers
+#   tools/figures.sh --windows  only the start-up time and peak memory of the
+#                               Windows package's game headless under Wine
+#                               beside the release build's, taken in turn
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 write_readme=no
+windows_only=no
 case "${1:-}" in
     --readme) write_readme=yes ;;
+    --windows) windows_only=yes ;;
     "") ;;
-    *) echo "usage: tools/figures.sh [--readme]" >&2; exit 2 ;;
+    *) echo "usage: tools/figures.sh [--readme|--windows]" >&2; exit 2 ;;
 esac
 
 build="$root/build/release"
 [ -f "$build/CMakeCache.txt" ] || cmake --preset release >/dev/null
-cmake --build --preset release -j 2 >/dev/null
+if [ "$windows_only" = yes ]; then
+    cmake --build --preset release -j 2 --target pimbley >/dev/null
+else
+    cmake --build --preset release -j 2 >/dev/null
+fi
 game="$build/pimbley"
 
 work=$(mktemp -d)
@@ -33,6 +42,60 @@ fresh_demo() {
     rm -rf "$work/program"
     tools/stage-demo.sh "$work/program"
 }
+
+# --- the Windows build beside this one: process start to the end of a
+# headless run of the demo with "close" alone, on a fresh copy each time
+# (elapsed seconds and peak resident memory from /usr/bin/time, medians),
+# the packaged game under Wine and the release build taken in turn, with the
+# machine's load. Wine runs in a prefix of its own here, whose server is kept
+# running through the runs, so that they measure the game, not Wine's start;
+# Wine's own first start is given apart. The peak memory under Wine is the
+# game's process (Wine's server is not its child).
+if [ "$windows_only" = yes ]; then
+    exe="$root/build/windows/package/pimbley.exe"
+    if [ ! -f "$exe" ]; then
+        echo "No Windows package at $exe (tools/build-windows.sh makes it)." >&2
+        exit 1
+    fi
+    export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEARCH=win64
+    export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+    unset DISPLAY WAYLAND_DISPLAY
+    trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+    load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+    fresh_demo
+    /usr/bin/time -f '%e %M' -o "$work/wine-first.txt" wine "$exe" --headless \
+        --program-folder "$work/program" --input "$work/close.txt" >/dev/null
+    wineserver -w
+    wineserver -p
+    : >"$work/linux-runs.txt"
+    : >"$work/wine-runs.txt"
+    i=0
+    while [ $i -lt $runs ]; do
+        fresh_demo
+        /usr/bin/time -a -f '%e %M' -o "$work/linux-runs.txt" "$game" --headless \
+            --program-folder "$work/program" --input "$work/close.txt" >/dev/null
+        fresh_demo
+        /usr/bin/time -a -f '%e %M' -o "$work/wine-runs.txt" wine "$exe" --headless \
+            --program-folder "$work/program" --input "$work/close.txt" >/dev/null
+        i=$((i + 1))
+    done
+    load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+    seconds() { awk '{ print $1 }' "$1" | median; }
+    megabytes() { awk '{ print $2 }' "$1" | median | awk '{ printf "%.0f", $1 / 1024 }'; }
+    echo "| Headless demo, \`close\` (median of $runs, in turn) | Start-up | Peak resident memory |"
+    echo "|---|---|---|"
+    printf '| Linux release build | %s s | %s MB |\n' "$(seconds "$work/linux-runs.txt")" \
+        "$(megabytes "$work/linux-runs.txt")"
+    printf '| Windows package under Wine | %s s | %s MB |\n' "$(seconds "$work/wine-runs.txt")" \
+        "$(megabytes "$work/wine-runs.txt")"
+    printf '| Windows package under Wine, Wine not yet running | %s s | %s MB |\n' \
+        "$(awk '{ print $1 }' "$work/wine-first.txt")" \
+        "$(awk '{ printf "%.0f", $2 / 1024 }' "$work/wine-first.txt")"
+    echo "Load (1, 5, 15 min) before: $load_before; after: $load_after"
+    exit 0
+fi
 
 # --- start-up: process start to the first frame of the intro screen and out
 # again (headless, "close" as the only input), against reading every file of
