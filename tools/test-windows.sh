@@ -28,6 +28,17 @@ BUILD=build/windows/build
 mkdir -p "$BUILD/tests/fonts"
 cp build/windows/package/fonts/*.ttf "$BUILD/tests/fonts/"
 REAL_TIME=$(sed -n 's/^ *"\(RealTimerServiceTest[^"]*\)")$/\1/p' tests/CMakeLists.txt)
+# The demo's tests play on a program folder staged by tools/stage-demo.sh; a
+# Windows program cannot run the script, so it is staged here once and each
+# test copies it.
+STAGED="$ROOT/build/windows/staged-demo"
+rm -rf "$STAGED"
+tools/stage-demo.sh "$STAGED"
+PIMBLEY_STAGED_DEMO=$(winepath -w "$STAGED")
+export PIMBLEY_STAGED_DEMO
+# The same-results tests compare this Linux build with the Windows one: they
+# run from the Linux side below.
+SAME_RESULTS='SameResults.*'
 failed=""
 for exe in "$BUILD"/tests/*_tests.exe; do
     name=$(basename "$exe" .exe)
@@ -36,7 +47,8 @@ for exe in "$BUILD"/tests/*_tests.exe; do
         continue
     fi
     echo "== $name"
-    if ! (cd "$BUILD/tests" && wine "./$name.exe" --gtest_brief=1 "--gtest_filter=-$REAL_TIME"); then
+    if ! (cd "$BUILD/tests" && wine "./$name.exe" --gtest_brief=1 \
+        "--gtest_filter=-$REAL_TIME:$SAME_RESULTS"); then
         failed="$failed $name"
     fi
 done
@@ -50,6 +62,7 @@ fi
 # The same results on both systems: the Linux build of this tree against the
 # Windows one.
 echo "== same results (Linux and Windows builds)"
+unset PIMBLEY_STAGED_DEMO  # a Windows path: the Linux tests stage their own
 tools/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j 2 --target pimbley demo_tests

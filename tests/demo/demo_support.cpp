@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 
 #include "base/text_compare.h"
 #include "platform/video/png_writer.h"
@@ -90,6 +91,27 @@ bool Inside(const TreeObject& o, int x, int y) {
 }
 
 DemoFolder::DemoFolder() {
+    // A test program that cannot run the script (the Windows build under
+    // Wine) is given a folder the script staged beforehand, and copies it.
+    if (const char* staged = std::getenv("PIMBLEY_STAGED_DEMO"); staged != nullptr && *staged) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(staged, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            const fs::path to = path() / fs::relative(it->path(), staged, ec);
+            if (ec) break;
+            if (it->is_directory(ec)) {
+                fs::create_directories(to, ec);
+            } else {
+                fs::copy_file(it->path(), to, ec);
+            }
+            if (ec) break;
+        }
+        std::error_code empty;
+        if (ec || fs::is_empty(path(), empty)) {
+            ADD_FAILURE() << "copying the staged demo " << staged << " failed: " << ec.message();
+        }
+        return;
+    }
     // Staged by the very script tools/play.sh stages the demo with, so that a
     // content folder it leaves out is missing here too.
     TempFolder log;

@@ -17,7 +17,9 @@ namespace pimbley::testing {
 // A program folder staged from demo/ by tools/stage-demo.sh, as tools/play.sh
 // stages it: the game writes its settings, saved game and illness-script
 // variants into the program folder, and the demo in the source tree must stay
-// as generated.
+// as generated. Where PIMBLEY_STAGED_DEMO names a folder the script staged
+// beforehand (tools/test-windows.sh does, for the Windows build), it is copied
+// instead.
 class DemoFolder : public TempFolder {
   public:
     DemoFolder();
