@@ -23,7 +23,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    pimbley::platform::UseBinaryStandardStreams();
+    pimbley::platform::PrepareStandardStreams();
     pimbley::CheckOptions options;
     std::string folder;
     for (int i = 1; i < argc; ++i) {

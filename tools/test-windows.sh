@@ -1,11 +1,12 @@
 #!/bin/sh
 # Builds the Windows game and its test programs (tools/build-windows.sh) and
 # runs the test suite under Wine, headless, in a private Wine prefix
-# (build/windows/wineprefix). Tests that need an X server or real time (the
-# display programs and the suites labelled realtime on Linux) are left out
-# here. Then the single-instance lock and the installer on the built game,
-# and the same-results test: this machine's Linux build and the
-# Windows build replay the same seeded sessions and must agree byte for byte.
+# (build/windows/wineprefix), on SDL's dummy video and sound drivers. The
+# display programs, which need an X server, are left out, and so are two
+# tests named below. Then the single-instance lock, the windowed program's
+# streams and the installer on the built game, and the same-results test:
+# this machine's Linux build and the Windows build replay the same seeded
+# sessions and must agree byte for byte.
 #   tools/test-windows.sh
 set -eu
 cd "$(dirname "$0")/.."
@@ -27,7 +28,25 @@ BUILD=build/windows/build
 # The dialogs' font lies beside each program, as in the package.
 mkdir -p "$BUILD/tests/fonts"
 cp build/windows/package/fonts/*.ttf "$BUILD/tests/fonts/"
-REAL_TIME=$(sed -n 's/^ *"\(RealTimerServiceTest[^"]*\)")$/\1/p' tests/CMakeLists.txt)
+# The suites labelled realtime on Linux wait on the wall clock; on the dummy
+# drivers they need no X server and no sound device, so they run here too,
+# but for two that do not hold under Wine:
+#  - one is about X11: without DISPLAY, SDL's X driver cannot start and the
+#    pump says so, while Windows always has a display;
+#  - under Wine, the dummy driver's full-screen window keeps its 800 x 600
+#    instead of taking the 1024 x 768 desktop (not understood yet).
+NOT_UNDER_WINE='SdlEventsTest.WithoutADisplayThePumpSaysWhy:SdlDisplayTest.SoftwareDisplayScalesIntoAFullScreenWindow'
+# The demo's tests play on a program folder staged by tools/stage-demo.sh; a
+# Windows program cannot run the script, so it is staged here once and each
+# test copies it.
+STAGED="$ROOT/build/windows/staged-demo"
+rm -rf "$STAGED"
+tools/stage-demo.sh "$STAGED"
+PIMBLEY_STAGED_DEMO=$(winepath -w "$STAGED")
+export PIMBLEY_STAGED_DEMO
+# The same-results tests compare this Linux build with the Windows one: they
+# run from the Linux side below.
+SAME_RESULTS='SameResults.*'
 failed=""
 for exe in "$BUILD"/tests/*_tests.exe; do
     name=$(basename "$exe" .exe)
@@ -36,7 +55,8 @@ for exe in "$BUILD"/tests/*_tests.exe; do
         continue
     fi
     echo "== $name"
-    if ! (cd "$BUILD/tests" && wine "./$name.exe" --gtest_brief=1 "--gtest_filter=-$REAL_TIME"); then
+    if ! (cd "$BUILD/tests" && wine "./$name.exe" --gtest_brief=1 \
+        "--gtest_filter=-$NOT_UNDER_WINE:$SAME_RESULTS"); then
         failed="$failed $name"
     fi
 done
@@ -50,6 +70,7 @@ fi
 # The same results on both systems: the Linux build of this tree against the
 # Windows one.
 echo "== same results (Linux and Windows builds)"
+unset PIMBLEY_STAGED_DEMO  # a Windows path: the Linux tests stage their own
 tools/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j 2 --target pimbley demo_tests

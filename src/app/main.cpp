@@ -18,7 +18,7 @@
 
 int main(int argc, char** argv) {
     using namespace pimbley;
-    platform::UseBinaryStandardStreams();
+    platform::PrepareStandardStreams();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CommandLineResult parsed = ParseCommandLine(args);
     if (!parsed.ok()) {

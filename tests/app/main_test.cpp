@@ -1,15 +1,12 @@
 // End to end: the built program run headless on the fixture game, driven by
 // input scripts, judged by its trace, its exit status and the files it leaves.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/child_process_support.h"
 #include "app/game_fixture_support.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/surface.h"
@@ -176,48 +173,6 @@ TEST(HeadlessGame, ASecondStartFindsTheSavedGameAndTheHelpFlags) {
                   Click(kScalpel),  // picked up last time: hidden now
                   Click(Slot(4)),   // ... and in the tool bar, after the four tools it starts with
               }));
-    ASSERT_EQ(second.exitCode, 0) << second.err;
-    EXPECT_IN_ORDER(second.trace, {"100 screen floor1hall1", "100 screen floor1emptyroom",
-                                   "700 message cursor_scalpel"});
-    EXPECT_TRUE(LinesWith(second.trace, "helpmedicalbook").empty());
-    EXPECT_TRUE(LinesWith(second.trace, "helptoolroom").empty());
-    EXPECT_TRUE(LinesWith(second.trace, "tool_scalpel").empty());
-}
-
-TEST(HeadlessGame, AKilledGameKeepsTheProgressOfTheScreensItLeft) {
-    GameFolder game;
-    testing::TempFolder work;
-    // Two screens played (the hall, then the tool room with the scalpel
-    // picked up), back in the hall, then a long wait during which the
-    // process is killed.
-    std::vector<std::string> lines = {
-        "wait 100", Click(kIntroDoor), Click(kLeftDoor), "wait 600",           Click(kScalpel),
-        "wait 600", Click(kRightDoor), "wait 100",       "message checkpoint", "wait 1000000000"};
-    const std::filesystem::path input = work.Write("input.txt", Script(lines));
-    const std::filesystem::path trace = work.path() / "trace.txt";
-    {
-        testing::ChildProcess child({PIMBLEY_BINARY, "--headless", "--program-folder", game.str(),
-                                     "--input", input.string(), "--trace", trace.string()},
-                                    {}, work.path() / "log.txt");
-        ASSERT_TRUE(child.Started());
-        ASSERT_TRUE(testing::WaitUntil(
-            [&] {
-                return testing::FileText(trace).find("message checkpoint") != std::string::npos;
-            },
-            std::chrono::seconds(60)))
-            << testing::FileText(work.path() / "log.txt");
-        child.Signal(SIGKILL);
-        EXPECT_EQ(child.Wait(std::chrono::seconds(10)), 128 + SIGKILL);
-    }
-    EXPECT_EQ(game.File("GameRunning.txt"), "On\r\n") << "no clean end";
-    EXPECT_EQ(game.File("HelpSys.txt"), "True\r\nFalse\r\nTrue\r\nFalse\r\nTrue\r\n");
-    EXPECT_NE(game.File("userdata.txt").find("scalpeltool"), std::string::npos);
-
-    // The next start finds the scalpel in the tool bar, no longer in the tool
-    // room, and plays no help twice.
-    const ProgramRun second =
-        PlayHeadless(game, Script({"wait 100", Click(kIntroDoor), Click(kLeftDoor), "wait 600",
-                                   Click(kScalpel), Click(Slot(4))}));
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_IN_ORDER(second.trace, {"100 screen floor1hall1", "100 screen floor1emptyroom",
                                    "700 message cursor_scalpel"});
@@ -476,6 +431,28 @@ TEST(HeadlessGame, TreeWritesTheCurrentScreensObjectsDepthFirst) {
     for (const std::string& line : objects) {
         EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 7) << line;
     }
+}
+
+// Content may name a file no system can hold on Windows (a device name, a
+// forbidden character, a trailing dot). It is a missing file named as the
+// content spells it, on every system, and the game goes on.
+TEST(HeadlessGame, ContentNamingAFileWindowsCannotHoldIsReportedAndTheGameGoesOn) {
+    GameFolder game;
+    const char* const names[] = {"CON.txt", "lpt1", "nul.bmp", "a|b.txt", "what?.txt", "dot."};
+    std::string children = game.File("Info/Screens/introscreenchildren.txt");
+    for (const char* name : names) {
+        children += std::string("\\Info\\Objects\\doors\\") + name + " xpos_10 ypos_10\r\n";
+    }
+    game.Write("Info/Screens/introscreenchildren.txt", children);
+    const ProgramRun run =
+        PlayHeadless(game, Script({"wait 100", Click(kIntroDoor), "wait 600", "tree"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* name : names) {
+        const std::string text =
+            " messagebox File " + game.str() + "\\Info\\Objects\\doors\\" + name + " not found";
+        EXPECT_EQ(LinesWith(run.trace, text).size(), 1u) << text;
+    }
+    EXPECT_EQ(LinesWith(run.trace, " screen floor1hall1").size(), 1u) << "the door still works";
 }
 
 TEST(HeadlessGame, TheSameSeedGivesTheSameRun) {

@@ -3,7 +3,6 @@
 // guide cannot drift from what works. After each recipe the content checker
 // must find no problem.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include "demo/demo_support.h"
 #include "support/bmp_fixture_support.h"
+#include "support/process_support.h"
 
 namespace pimbley {
 namespace {
@@ -21,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::DemoFolder;
 using testing::ReadBytes;
+using testing::RunToFiles;
+using testing::TempFolder;
 
 const fs::path kGuide = fs::path(PIMBLEY_DEMO).parent_path() / "docs" / "content.md";
 
@@ -166,15 +168,15 @@ struct Check {
     std::string report;
 };
 
+// The checker run as a program (no shell between: the paths are arguments as
+// they stand), its output and errors kept as the report.
 Check RunChecker(const fs::path& folder) {
-    const fs::path report = folder / "checker-report.txt";
-    const std::string command = "'" + std::string(PIMBLEY_CHECKER) + "' '" + folder.string() +
-                                "' > '" + report.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
+    TempFolder log;
     Check check;
-    check.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    check.report = ReadBytes(report).value_or("");
-    fs::remove(report);
+    check.status = RunToFiles({PIMBLEY_CHECKER, folder.string()}, log.path() / "out.txt",
+                              log.path() / "err.txt");
+    check.report = ReadBytes(log.path() / "out.txt").value_or("") +
+                   ReadBytes(log.path() / "err.txt").value_or("");
     return check;
 }
 

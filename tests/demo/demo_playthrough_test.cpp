@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/headless_runner.h"
@@ -161,7 +162,8 @@ void CheckNextGame(const TempFolder& folder) {
     // The next start on the folder the playthrough left: straight to Pip,
     // whose cured state answers the hand with its own line.
     TempFolder again;
-    fs::copy(folder.path(), again.path(), fs::copy_options::recursive);
+    std::error_code copied;
+    ASSERT_TRUE(testing::CopyTree(folder.path(), again.path(), copied)) << copied.message();
     TempFolder shots;
     const DemoRun run = testing::PlayDemoScript(again,
                                                 "wait 7000\n"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 
 #include "base/text_compare.h"
 #include "platform/video/png_writer.h"
@@ -89,7 +90,34 @@ bool Inside(const TreeObject& o, int x, int y) {
     return x > o.x && x < o.x + o.w && y > o.y && y < o.y + o.h;
 }
 
+bool CopyTree(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    ec.clear();
+    fs::create_directories(to, ec);
+    for (auto it = fs::recursive_directory_iterator(from, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path target = to / fs::relative(it->path(), from, ec);
+        if (ec) return false;
+        if (it->is_directory(ec)) {
+            fs::create_directories(target, ec);
+        } else if (!ec) {
+            fs::copy_file(it->path(), target, ec);
+        }
+        if (ec) return false;
+    }
+    return !ec;
+}
+
 DemoFolder::DemoFolder() {
+    // A test program that cannot run the script (the Windows build under
+    // Wine) is given a folder the script staged beforehand, and copies it.
+    if (const char* staged = std::getenv("PIMBLEY_STAGED_DEMO"); staged != nullptr && *staged) {
+        std::error_code ec;
+        std::error_code empty;
+        if (!CopyTree(staged, path(), ec) || fs::is_empty(path(), empty)) {
+            ADD_FAILURE() << "copying the staged demo " << staged << " failed: " << ec.message();
+        }
+        return;
+    }
     // Staged by the very script tools/play.sh stages the demo with, so that a
     // content folder it leaves out is missing here too.
     TempFolder log;

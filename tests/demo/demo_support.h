@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "support/temp_folder_support.h"
@@ -17,7 +18,9 @@ namespace pimbley::testing {
 // A program folder staged from demo/ by tools/stage-demo.sh, as tools/play.sh
 // stages it: the game writes its settings, saved game and illness-script
 // variants into the program folder, and the demo in the source tree must stay
-// as generated.
+// as generated. Where PIMBLEY_STAGED_DEMO names a folder the script staged
+// beforehand (tools/test-windows.sh does, for the Windows build), it is copied
+// instead.
 class DemoFolder : public TempFolder {
   public:
     DemoFolder();
@@ -131,6 +134,12 @@ inline constexpr const char* kSolveLightLab =
 // friendly cells cover one.
 std::optional<std::string> GermClicks(const std::vector<TreeObject>& good,
                                       const std::vector<TreeObject>& bad, std::string& unreachable);
+
+// Copies everything under the folder `from` into the folder `to` (made when
+// missing), entry by entry: std::filesystem::copy of MinGW's library cannot
+// copy into a folder that already exists. False, with `ec` set, on a failure.
+bool CopyTree(const std::filesystem::path& from, const std::filesystem::path& to,
+              std::error_code& ec);
 
 // The bytes of a file, or nullopt when it cannot be read.
 std::optional<std::string> ReadBytes(const std::filesystem::path& file);

@@ -99,8 +99,9 @@ if ! built SDL2; then
 echo "SDL2 ($SDL2)"
 src=$(unpack "$SDL2")
 cmake_build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-# The game has its own main() and is a console program (the headless runner
-# and the content checker write to the console): no SDL_main, no -mwindows.
+# The programs have their own main(), and the content checker and the tests
+# are console programs: no SDL_main, no -mwindows. The game alone is made a
+# windowed program, by its own build (CMakeLists.txt).
 sed -i 's/ -lSDL2main//g; s/ -mwindows//g; s/ -Dmain=SDL_main//g' "$PREFIX/lib/pkgconfig/sdl2.pc"
 license SDL2 "$src/LICENSE.txt" "$src/debian/copyright"
 stamp SDL2
@@ -118,11 +119,23 @@ license FreeType "$ftsrc/LICENSE.TXT" "$ftsrc/docs/FTL.TXT" "$src/debian/copyrig
 stamp FreeType
 fi
 
+# HarfBuzz places the glyphs of SDL2_ttf, as in Debian's build of it: without
+# it SDL2_ttf falls back to its own kerning and rounding, and the dialogs'
+# text lands on other pixels than on Linux.
+if ! built HarfBuzz; then
+echo "HarfBuzz ($HARFBUZZ)"
+src=$(unpack "$HARFBUZZ")
+cmake_build "$src" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
+    -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GRAPHITE2=OFF
+license HarfBuzz "$src/COPYING" "$src/debian/copyright"
+stamp HarfBuzz
+fi
+
 if ! built SDL2_ttf; then
 echo "SDL2_ttf ($SDL2_TTF)"
 src=$(unpack "$SDL2_TTF")
-cmake_build "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
-sdl_pc SDL2_ttf "${SDL2_TTF#*=}" freetype2
+cmake_build "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
+sdl_pc SDL2_ttf "${SDL2_TTF#*=}" "harfbuzz freetype2"
 license SDL2_ttf "$src/LICENSE.txt" "$src/debian/copyright"
 stamp SDL2_ttf
 fi

@@ -3,6 +3,8 @@
 # tools/test-windows.sh, with WINEPREFIX set and the package built):
 #  - one copy per program folder: a second copy says so and exits with 3,
 #    and a killed first copy frees the folder;
+#  - the game is a windowed program that still writes its trace and messages
+#    to the streams it is given;
 #  - the installer: a silent install into Program Files with its Start-menu
 #    entry, the installed game started headless on the player's folder
 #    (%APPDATA%\Pimbley), and a silent uninstall that leaves that folder.
@@ -61,6 +63,20 @@ wine "$PACKAGE/pimbley.exe" --headless --program-folder folder --input input.txt
     status=$?
 check "a killed first copy frees the folder (the next one exited with $status)" [ "$status" = 0 ]
 
+# --- A windowed program that still writes to its caller ---------------------
+check "pimbley.exe is a windowed program (a double-click opens no console)" \
+    sh -c "x86_64-w64-mingw32-objdump -p '$PACKAGE/pimbley.exe' | grep -q '^Subsystem.*(Windows GUI)'"
+check "the content checker stays a console program" \
+    sh -c "x86_64-w64-mingw32-objdump -p '$PACKAGE/pimbley_check_content.exe' | grep -q '^Subsystem.*(Windows CUI)'"
+wine "$PACKAGE/pimbley.exe" --version >version.log 2>&1 || true
+check "--version reaches a redirected standard output" grep -q '^pimbley [0-9.]*$' version.log
+printf 'wait 100\ntree\n' > tree.txt
+status=0
+wine "$PACKAGE/pimbley.exe" --headless --program-folder folder --input tree.txt --trace - \
+    >trace.log 2>trace-err.log || status=$?
+check "a headless run exits with 0 (it exited with $status)" [ "$status" = 0 ]
+check "its trace reaches a redirected standard output" grep -q '^[0-9]* object ' trace.log
+
 # --- The installer ----------------------------------------------------------
 C="$WINEPREFIX/drive_c"
 check "the installer runs silently" wine "$SETUP" /S
@@ -99,7 +115,7 @@ check "the installation folder is gone" [ ! -e "$INSTALLED" ]
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures Windows system test(s) failed"
-    for log in first second third installed; do
+    for log in first second third version trace trace-err installed; do
         if [ -s "$log.log" ]; then
             echo "--- $log.log"
             tail -n 20 "$log.log"

@@ -18,8 +18,11 @@
 namespace pimbley::platform {
 namespace fs = std::filesystem;
 
-// Windows' file systems already match names ignoring case, so a path goes to
-// them as it is written (in UTF-16): no listings are read or cached here.
+// Windows' file systems already match names ignoring case, so reads and
+// writes go to them as the path is written (in UTF-16): no listings are read
+// or cached here. Resolve asks for the names as they are on disk, so that one
+// file has one spelling as on other systems (caches key on it, and a
+// replacement keeps the old file's name).
 
 namespace {
 
@@ -117,8 +120,31 @@ void NativeFileSystem::InvalidateCache() {
 }
 
 fs::path NativeFileSystem::ResolveOnce(std::string_view path, bool, bool& fullyMatched) {
-    fullyMatched = true;
-    return fs::path(WidePath(path));
+    const fs::path written(WidePath(path));
+    fullyMatched = false;
+    // A path that names no file, or one led by "\\" (a share or a device
+    // namespace, whose leading parts are no folders), stays as written.
+    if (!WindowsCanHold(path) || written.root_name().native().size() > 2) return written;
+    fs::path result = written.root_path();
+    bool matching = true;
+    for (const fs::path& part : written.relative_path()) {
+        if (part.empty()) continue;  // a trailing separator
+        if (matching && part != L"." && part != L"..") {
+            WIN32_FIND_DATAW found;
+            const HANDLE search = FindFirstFileExW((result / part).c_str(), FindExInfoBasic, &found,
+                                                   FindExSearchNameMatch, nullptr, 0);
+            if (search != INVALID_HANDLE_VALUE) {
+                FindClose(search);
+                result /= found.cFileName;
+                continue;
+            }
+            // Nothing matches from here on: the tail stays as written.
+            matching = false;
+        }
+        result /= part;
+    }
+    fullyMatched = matching;
+    return result;
 }
 
 fs::path NativeFileSystem::Resolve(std::string_view path) {
@@ -127,13 +153,13 @@ fs::path NativeFileSystem::Resolve(std::string_view path) {
 }
 
 bool NativeFileSystem::Exists(std::string_view path) {
-    return WindowsCanHold(path) && IsRegularFile(Resolve(path).native());
+    return WindowsCanHold(path) && IsRegularFile(WidePath(path));
 }
 
 bool NativeFileSystem::ReadAll(std::string_view path, std::string& bytes) {
     if (!WindowsCanHold(path)) return false;
-    const std::wstring resolved = Resolve(path).native();
-    const int fd = ::_wopen(resolved.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    const std::wstring native = WidePath(path);
+    const int fd = ::_wopen(native.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) return false;
     struct _stat64 info {};
     if (::_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
@@ -184,7 +210,7 @@ bool NativeFileSystem::WriteAtomically(std::string_view path, std::string_view b
 bool NativeFileSystem::Append(std::string_view path, std::string_view bytes) {
     std::optional<std::size_t> limit = std::exchange(failAfter_, std::nullopt);
     if (!WindowsCanHold(path)) return false;
-    const std::wstring target = Resolve(path).native();
+    const std::wstring target = WidePath(path);
     const int fd =
         ::_wopen(target.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT,
                  _S_IREAD | _S_IWRITE);
@@ -196,7 +222,7 @@ bool NativeFileSystem::Append(std::string_view path, std::string_view bytes) {
 
 void NativeFileSystem::Delete(std::string_view path) {
     if (!WindowsCanHold(path)) return;
-    const std::wstring target = Resolve(path).native();
+    const std::wstring target = WidePath(path);
     if (!IsRegularFile(target)) return;
     // Make it writable first, so a read-only file goes too.
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -2,7 +2,7 @@
 
 namespace pimbley::platform {
 
-// POSIX streams are bytes already.
-void UseBinaryStandardStreams() {}
+// POSIX streams are bytes already, and always the caller's.
+void PrepareStandardStreams() {}
 
 }  // namespace pimbley::platform

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/process_support.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley::platform {
@@ -43,19 +44,15 @@ TEST(SdlBeepToneTest, IsPlayedOnTheSoundDevice) {
     const auto output = folder.path() / "beep.raw";
     std::optional<std::string> oldDriver;
     if (const char* old = std::getenv("SDL_AUDIODRIVER")) oldDriver = old;
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    testing::SetEnvironment("SDL_AUDIODRIVER", "disk");
+    testing::SetEnvironment("SDL_DISKAUDIOFILE", output.string().c_str());
     {
         BeepTone tone;
         ASSERT_TRUE(tone.Play());
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
     }
-    if (oldDriver) {
-        ::setenv("SDL_AUDIODRIVER", oldDriver->c_str(), 1);
-    } else {
-        ::unsetenv("SDL_AUDIODRIVER");
-    }
-    ::unsetenv("SDL_DISKAUDIOFILE");
+    testing::SetEnvironment("SDL_AUDIODRIVER", oldDriver ? oldDriver->c_str() : nullptr);
+    testing::SetEnvironment("SDL_DISKAUDIOFILE", nullptr);
     std::ifstream in(output, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::int16_t> played(bytes.size() / 2);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,38 @@ TEST_F(NativeFileSystemWin32Test, NamesIgnoreCaseAndReachTheDiskInUtf16) {
     EXPECT_EQ(root.Read("info/screens.txt"), "lab\r\n");
     EXPECT_EQ(Names(root.path() / "info"),
               (std::vector<std::wstring>{L"Caf\u00E9.txt", L"screens.txt", L"\u0152uvre.txt"}));
+}
+
+// One file, one spelling: what caches key on does not depend on how content
+// spelled the name.
+TEST_F(NativeFileSystemWin32Test, ResolveGivesTheNamesAsTheyAreOnDisk) {
+    root.Write("Info2/Objects/Ball/ball.TXT", "");
+    fs::create_directories(root.path() / L"Sons");
+    { std::ofstream(root.path() / L"Sons" / L"Caf\u00E9.wav"); }
+    const fs::path base = files.Resolve(root.str());
+    struct Case {
+        std::string written;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"\\INFO\\Screens.TXT", base / L"info" / L"screens.txt"},
+        {"\\info\\screens.txt", base / L"info" / L"screens.txt"},
+        {"\\info2\\OBJECTS\\ball\\Ball.txt", base / L"Info2" / L"Objects" / L"Ball" / L"ball.TXT"},
+        {"/Info2/objects/BALL/", base / L"Info2" / L"Objects" / L"Ball"},
+        // Nothing matches from "Missing" on: the tail stays as written.
+        {"\\INFO\\Missing\\X.txt", base / L"info" / L"Missing" / L"X.txt"},
+        {"\\\\info\\\\screens.txt", base / L"info" / L"screens.txt"},
+        {"\\sons\\CAF\xC9.WAV", base / L"Sons" / L"Caf\u00E9.wav"},
+    };
+    for (const Case& c : cases) {
+        const fs::path resolved = files.Resolve(ContentPath(c.written));
+        // Compared as text, with the separators made alike.
+        EXPECT_EQ(resolved.lexically_normal().wstring(), c.expected.lexically_normal().wstring())
+            << c.written;
+    }
+    // A name Windows cannot hold is no file: the path stays as written.
+    EXPECT_EQ(files.Resolve(ContentPath("\\info\\CON")).wstring(),
+              root.path().wstring() + L"\\info\\CON");
 }
 
 TEST_F(NativeFileSystemWin32Test, AReplacementThatFailsLeavesTheOldFileAndNoTemporaryFile) {

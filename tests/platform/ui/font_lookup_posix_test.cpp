@@ -2,8 +2,6 @@
 // reads the configuration named by FONTCONFIG_FILE, here a folder of chosen
 // font files and nothing else. The text renderer then draws with the face
 // found, or with its built-in letters when there is none.
-#include "platform/ui/font_lookup.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/font_lookup.h"
 #include "platform/ui/text_renderer.h"
 #include "support/temp_folder_support.h"
 
