@@ -4,7 +4,8 @@
 # (build/windows/wineprefix), on SDL's dummy video and sound drivers. The
 # display programs, which need an X server, are left out, and so are two
 # tests named below. Then the single-instance lock, the windowed program's
-# streams and the installer on the built game, and the same-results test:
+# streams and the installer on the built game, the packaged game in a real
+# window under Wine on Xvfb (tools/windows/window-test.sh), and the same-results test:
 # this machine's Linux build and the Windows build replay the same seeded
 # sessions and must agree byte for byte.
 #   tools/test-windows.sh
@@ -65,6 +66,14 @@ done
 echo "== the Windows build as a player meets it"
 if ! tools/windows/system-tests.sh; then
     failed="$failed system"
+fi
+
+# The packaged game in a real window under Wine on Xvfb, against the Linux
+# build's window (it draws, so the dummy drivers above must not reach it).
+echo "== a real window under Wine"
+if ! env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u SDL_RENDER_DRIVER -u PIMBLEY_STAGED_DEMO \
+    tools/windows/window-test.sh build/windows/package/pimbley.exe; then
+    failed="$failed window"
 fi
 
 # The same results on both systems: the Linux build of this tree against the
