@@ -127,6 +127,9 @@ struct Surface::KeyRuns {
     std::vector<std::uint32_t> rowStart;  // index into runs; height + 1 entries
     std::vector<std::uint32_t> runs;
     std::vector<std::uint8_t> dense;  // 1 for a row drawn pixel by pixel
+    // How many rows above each row (height + 1 entries) hold no key at all,
+    // so that a block of such rows is known opaque at once.
+    std::vector<std::uint32_t> opaqueRowsAbove;
 };
 
 int BytesPerPixel(PixelFormat format) {
@@ -251,6 +254,10 @@ void Surface::BuildRuns(KeyRuns& runs) const {
             runs.runs.push_back(static_cast<std::uint32_t>(x));
         }
         const std::size_t count = (runs.runs.size() - first) / 2;
+        const bool opaque =
+            width_ == 0 || (count == 1 && runs.runs[first] == 0 &&
+                            runs.runs[first + 1] == static_cast<std::uint32_t>(width_));
+        runs.opaqueRowsAbove.push_back(runs.opaqueRowsAbove.back() + (opaque ? 1 : 0));
         if (count * kShortestWorthwhileRun > static_cast<std::size_t>(width_)) {
             runs.runs.resize(first);
             runs.dense[static_cast<std::size_t>(y)] = 1;
@@ -275,6 +282,8 @@ const Surface::KeyRuns& Surface::BuildRunsFor(std::uint32_t key) const {
     runs->key = key;
     runs->rowStart.reserve(static_cast<std::size_t>(height_) + 1);
     runs->dense.assign(static_cast<std::size_t>(height_), 0);
+    runs->opaqueRowsAbove.reserve(static_cast<std::size_t>(height_) + 1);
+    runs->opaqueRowsAbove.push_back(0);
     if (format_ == PixelFormat::RGB565) {
         BuildRuns<std::uint16_t>(*runs);
     } else {
@@ -290,6 +299,11 @@ bool Surface::OpaqueWithin(Rect from, std::uint32_t key) const {
         return false;
     BeforeRead();
     const KeyRuns& runs = keyRuns_ && keyRuns_->key == key ? *keyRuns_ : BuildRunsFor(key);
+    const auto top = static_cast<std::size_t>(from.y),
+               bottom = top + static_cast<std::size_t>(from.h);
+    if (runs.opaqueRowsAbove[bottom] - runs.opaqueRowsAbove[top] ==
+        static_cast<std::uint32_t>(from.h))
+        return true;
     const auto x0 = static_cast<std::uint32_t>(from.x),
                x1 = static_cast<std::uint32_t>(from.x + from.w);
     for (int y = from.y; y < from.y + from.h; ++y) {
