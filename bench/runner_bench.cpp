@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -197,6 +198,7 @@ pimbley::platform::Services QuietServices() {
 void BM_HeadlessHourOfPlay(benchmark::State& state) {
     BenchGame game;
     double wallMs = 0;
+    double cpuMs = 0;
     std::int64_t frames = 0;
     std::size_t animated = 0;
     for (auto _ : state) {
@@ -212,16 +214,23 @@ void BM_HeadlessHourOfPlay(benchmark::State& state) {
             return;
         }
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         session.AdvanceClock(kHourMs);
+        const std::clock_t cpuEnd = std::clock();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
         wallMs += elapsed.count() * 1000.0;
+        cpuMs += 1000.0 * static_cast<double>(cpuEnd - cpuStart) / CLOCKS_PER_SEC;
         frames = session.Layer()->FramesDrawn;
         animated = program->registries().animationTimers.Size();
         session.ShutDownGame();
     }
     const double perHourMs = wallMs / static_cast<double>(state.iterations());
     state.counters["speedup"] = static_cast<double>(kHourMs) / perHourMs;
+    // The same over the process's CPU time, which a machine busy with other
+    // work does not inflate the way it does wall time.
+    state.counters["cpu_speedup"] =
+        static_cast<double>(kHourMs) / (cpuMs / static_cast<double>(state.iterations()));
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["animated_objects"] = static_cast<double>(animated);
 }
@@ -231,6 +240,7 @@ BENCHMARK(BM_HeadlessHourOfPlay)->UseManualTime()->Unit(benchmark::kMillisecond)
 // with callbacks that do nothing.
 void BM_VirtualClockHourBaseline(benchmark::State& state) {
     double wallMs = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         pimbley::platform::VirtualTimerService clock;
         std::int64_t ticks = 0;
@@ -238,14 +248,19 @@ void BM_VirtualClockHourBaseline(benchmark::State& state) {
         for (int i = 0; i < kAnimatedObjects; ++i)
             clock.SetTimer(100, [&](std::int32_t) { ++ticks; });
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         clock.Advance(kHourMs);
+        const std::clock_t cpuEnd = std::clock();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(ticks);
         state.SetIterationTime(elapsed.count());
         wallMs += elapsed.count() * 1000.0;
+        cpuMs += 1000.0 * static_cast<double>(cpuEnd - cpuStart) / CLOCKS_PER_SEC;
     }
     state.counters["speedup"] =
         static_cast<double>(kHourMs) / (wallMs / static_cast<double>(state.iterations()));
+    state.counters["cpu_speedup"] =
+        static_cast<double>(kHourMs) / (cpuMs / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_VirtualClockHourBaseline)
     ->UseManualTime()

@@ -265,6 +265,18 @@ for bench in "$build"/bench/*_bench; do
             }' >>"$work/bench.md"
 done
 
+# The headless hour of play, as times real time by wall and by CPU time (the
+# benchmark's own counters).
+headless_speed=$(awk '$2 ~ /^`BM_HeadlessHourOfPlay/ {
+        wall = ""; cpu = ""
+        for (i = 1; i <= NF; i++) {
+            if ($i ~ /^speedup=/) wall = substr($i, 9)
+            if ($i ~ /^cpu_speedup=/) cpu = substr($i, 13)
+        }
+        if (wall != "") printf "%s by wall time, %s by CPU time", wall, cpu
+    }' "$work/bench.md")
+[ -n "$headless_speed" ] || headless_speed="n/a"
+
 {
     echo "<!-- figures: written by tools/figures.sh -->"
     echo "| Figure | Measured | Target |"
@@ -279,6 +291,7 @@ done
     printf '| Peak resident memory, the demo played in a window (Xvfb) | %s | at most 100 MB |\n' "$window_mb"
     printf '| CPU share in a window, the intro screen left alone (Xvfb 1280 x 1024, software drawing, 20 s) | %s | at most 2%% |\n' "$idle_share"
     printf '| CPU share in a window, a Breaker round with the ball moving (as above) | %s | at most 5%% |\n' "$breaker_share"
+    printf '| An hour of headless play (`BM_HeadlessHourOfPlay`), times real time | %s | at least 20,000 x |\n' "$headless_speed"
     echo
     echo "| Benchmark | Real time | CPU time | Counters |"
     echo "|---|---|---|---|"

@@ -181,6 +181,9 @@ void GameSession::CreateGameLogicLayer() {
     layer_->onScreenChanged = [this](const std::string& name) {
         if (program_.diagnostics.trace) program_.diagnostics.trace("screen", name);
     };
+    // Where nothing shows the frames, each is drawn only when something reads
+    // the back buffer (a screenshot) or needs it drawn.
+    layer_->Recorder.SetDrawWhenNeeded(!options_.copyFramesToDisplay);
     layer_->present = [this](platform::Surface& frame) {
         // Only what the frame changed is copied and shown.
         const platform::FrameChanges& changes = layer_->LastFrameChanges;

@@ -39,7 +39,8 @@ class GameSession {
     struct Options {
         // Copy each finished frame onto the display's back buffer before it
         // is presented. A window needs it; a headless run, whose display shows
-        // nothing, saves the copy (screenshots read the game's own back buffer).
+        // nothing, saves the copy (screenshots read the game's own back buffer),
+        // and draws each frame only when that back buffer is read.
         bool copyFramesToDisplay = true;
         // Told whenever the progress window is shown, hidden or its bar moves.
         std::function<void(const ProgressWindow&)> progressChanged;

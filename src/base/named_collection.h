@@ -49,7 +49,7 @@ class NamedCollection {
 
     // Replaces the value of an existing key in place, or appends a new one.
     void Set(std::string_view key, T value) {
-        auto found = index_.find(std::string(key));
+        auto found = index_.find(key);
         if (found != index_.end()) {
             found->second->value = std::move(value);
         } else {
@@ -57,27 +57,25 @@ class NamedCollection {
         }
     }
 
-    bool Contains(std::string_view key) const {
-        return index_.find(std::string(key)) != index_.end();
-    }
+    bool Contains(std::string_view key) const { return index_.find(key) != index_.end(); }
 
     T* Find(std::string_view key) {
-        auto found = index_.find(std::string(key));
+        auto found = index_.find(key);
         return found == index_.end() ? nullptr : &found->second->value;
     }
     const T* Find(std::string_view key) const {
-        auto found = index_.find(std::string(key));
+        auto found = index_.find(key);
         return found == index_.end() ? nullptr : &found->second->value;
     }
 
     // The stored key as it was written when added.
     const std::string* KeyOf(std::string_view key) const {
-        auto found = index_.find(std::string(key));
+        auto found = index_.find(key);
         return found == index_.end() ? nullptr : &found->second->key;
     }
 
     bool Remove(std::string_view key) {
-        auto found = index_.find(std::string(key));
+        auto found = index_.find(key);
         if (found == index_.end()) return false;
         auto it = found->second;
         index_.erase(found);

@@ -47,7 +47,9 @@ inline bool ContainsIgnoreCase(std::string_view text, std::string_view needle) {
     return FindIgnoreCase(text, needle) != std::string_view::npos;
 }
 
+// Both take any text, so that a lookup by a string_view builds no string.
 struct IgnoreCaseHash {
+    using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept {
         std::size_t h = 1469598103934665603ull;  // FNV-1a over the folded bytes
         for (char c : s) {
@@ -59,6 +61,7 @@ struct IgnoreCaseHash {
 };
 
 struct IgnoreCaseEqual {
+    using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const noexcept {
         return EqualsIgnoreCase(a, b);
     }

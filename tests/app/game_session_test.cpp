@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -407,6 +408,57 @@ TEST_F(SessionTest, AFailedSaveKeepsThePreviousSavedGameWhole) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "userdata.txt" || name.find("userdata") == std::string::npos) << name;
     }
+}
+
+// Where nothing shows the frames (a headless run), a frame is drawn only when
+// the back buffer is read; read at uneven instants of play, with the cursor
+// moving and a click starting an animation in between, it holds what drawing
+// every frame gives.
+TEST(SessionFrames, TheBackBufferReadAtAnyInstantIsTheOneEveryFrameDrawnGives) {
+    struct Play {
+        std::vector<std::string> pictures;
+        std::int64_t framesDrawn = 0;
+        std::int64_t hiddenFrames = 0;
+    };
+    const auto play = [](bool framesShown) {
+        GameFolder game;
+        RuntimeParts parts;
+        parts.printMessageBoxes = false;
+        ScopedProgramState program(BuildServices(parts));
+        program->settings.AppPath = game.str();
+        GameSession::Options options;
+        options.copyFramesToDisplay = framesShown;
+        GameSession session(game.str(), std::make_unique<platform::MemoryDisplay>(),
+                            std::make_unique<platform::MemoryDisplay>(), options);
+        session.StartGame();
+        Play result;
+        const int steps[] = {7, 50, 120, 33, 1000, 260, 49, 51, 2000, 5, 75, 400};
+        for (int i = 0; i < static_cast<int>(std::size(steps)); ++i) {
+            session.AdvanceClock(steps[i]);
+            if (i % 3 == 1) session.MouseMove(100 + 40 * i, 200 + 20 * i);
+            if (i == 5) session.MouseDown(400, 300);  // the doctor's help starts
+            const platform::Surface& frame = *session.Layer()->BackBuffer;
+            std::string pixels;
+            for (int y = 0; y < frame.Height(); ++y) {
+                const auto* row = reinterpret_cast<const char*>(frame.Row(y));
+                pixels.append(row, static_cast<std::size_t>(frame.Pitch()));
+            }
+            result.pictures.push_back(std::move(pixels));
+        }
+        result.framesDrawn = session.Layer()->FramesDrawn;
+        result.hiddenFrames = session.Layer()->Recorder.HiddenFrames();
+        session.ShutDownGame();
+        return result;
+    };
+    const Play shown = play(true);
+    const Play whenRead = play(false);
+    EXPECT_EQ(whenRead.framesDrawn, shown.framesDrawn);
+    ASSERT_EQ(whenRead.pictures.size(), shown.pictures.size());
+    for (std::size_t i = 0; i < shown.pictures.size(); ++i)
+        EXPECT_TRUE(whenRead.pictures[i] == shown.pictures[i]) << "read " << i;
+    // The frames between the reads were never drawn.
+    EXPECT_EQ(shown.hiddenFrames, 0);
+    EXPECT_GT(whenRead.hiddenFrames, shown.framesDrawn / 2);
 }
 
 }  // namespace

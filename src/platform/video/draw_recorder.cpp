@@ -66,9 +66,17 @@ bool MergeRects(std::vector<Rect>& rects, std::size_t most) {
 
 DrawRecorder::~DrawRecorder() {
     if (recording_ == this) recording_ = nullptr;
+    DropUndrawnFrame();
+}
+
+void DrawRecorder::SetDrawWhenNeeded(bool on) {
+    drawWhenNeeded_ = on;
+    if (!on) DrawUndrawnFrame();
 }
 
 void DrawRecorder::Begin(Surface& target) {
+    // An undrawn frame aimed elsewhere is not hidden by what comes next.
+    if (undrawnTarget_ != nullptr && undrawnTarget_ != &target) DrawUndrawnFrame();
     target_ = &target;
     current_.clear();
     drawnEarly_ = 0;
@@ -91,41 +99,45 @@ void DrawRecorder::SourceGone(const Surface* source) {
 
 void DrawRecorder::DrawPendingNow() {
     if (target_ == nullptr) return;
+    // The frame before this one goes under what is drawn now.
+    DrawUndrawnFrame();
     target_->SetRecorder(nullptr);
-    for (; drawnEarly_ < current_.size(); ++drawnEarly_) Draw(current_[drawnEarly_], nullptr);
+    for (; drawnEarly_ < current_.size(); ++drawnEarly_)
+        Draw(*target_, current_[drawnEarly_], nullptr);
     target_->SetRecorder(this);
     whole_ = true;
 }
 
-void DrawRecorder::Draw(const DrawCommand& c, const Rect* clip) {
+void DrawRecorder::Draw(Surface& target, const DrawCommand& c, const Rect* clip) {
     Rect to = c.to;
     if (clip != nullptr && !Intersect(c.to, *clip, to)) return;
     const int fromX = c.fromX + (to.x - c.to.x), fromY = c.fromY + (to.y - c.to.y);
     switch (c.kind) {
         case DrawCommand::Kind::kFill:
-            target_->FillRect(to, c.value);
+            target.FillRect(to, c.value);
             break;
         case DrawCommand::Kind::kCopy:
-            target_->Blit(*c.source, Rect{fromX, fromY, to.w, to.h}, to.x, to.y);
+            target.Blit(*c.source, Rect{fromX, fromY, to.w, to.h}, to.x, to.y);
             break;
         case DrawCommand::Kind::kKeyed:
-            target_->BlitKeyed(*c.source, Rect{fromX, fromY, to.w, to.h}, to.x, to.y, c.value);
+            target.BlitKeyed(*c.source, Rect{fromX, fromY, to.w, to.h}, to.x, to.y, c.value);
             break;
     }
 }
 
-bool DrawRecorder::FindChanges(std::vector<Rect>& rects) {
+bool DrawRecorder::FindChanges(const std::vector<DrawCommand>& current, const Surface& target,
+                               std::vector<Rect>& rects) {
     // Each step of this frame is paired with an equal step of the last one,
     // first with first; what finds no partner changed the picture where it
     // lands. Partners must keep their order, or overlapping steps may have
     // swapped which one is on top. Most frames differ from the last in a few
     // steps, or none: the equal steps at both ends pair off at once.
-    const std::size_t n0 = previous_.size(), n1 = current_.size();
+    const std::size_t n0 = previous_.size(), n1 = current.size();
     std::size_t head = 0;
-    while (head < n0 && head < n1 && previous_[head] == current_[head]) ++head;
+    while (head < n0 && head < n1 && previous_[head] == current[head]) ++head;
     std::size_t tail = 0;
     while (tail < n0 - head && tail < n1 - head &&
-           previous_[n0 - 1 - tail] == current_[n1 - 1 - tail])
+           previous_[n0 - 1 - tail] == current[n1 - 1 - tail])
         ++tail;
     const std::size_t end0 = n0 - tail, end1 = n1 - tail;
     if (head == end0 && head == end1) return true;
@@ -137,14 +149,14 @@ bool DrawRecorder::FindChanges(std::vector<Rect>& rects) {
         // As many steps as before (objects that animate or move, none added
         // or taken away): each pairs with the step in its own place, if equal.
         for (std::size_t i = head; i < end1; ++i) {
-            if (!(previous_[i] == current_[i])) continue;
+            if (!(previous_[i] == current[i])) continue;
             paired_[i - head] = true;
             partner_[i - head] = i;
         }
     } else if (end0 - head <= kFewSteps) {
         for (std::size_t i = head; i < end1; ++i) {
             for (std::size_t j = head; j < end0; ++j) {
-                if (paired_[j - head] || !(previous_[j] == current_[i])) continue;
+                if (paired_[j - head] || !(previous_[j] == current[i])) continue;
                 paired_[j - head] = true;
                 partner_[i - head] = j;
                 break;
@@ -155,7 +167,7 @@ bool DrawRecorder::FindChanges(std::vector<Rect>& rects) {
         earlier.reserve(end0 - head);
         for (std::size_t j = end0; j-- > head;) earlier[previous_[j]].push_back(j);
         for (std::size_t i = head; i < end1; ++i) {
-            auto found = earlier.find(current_[i]);
+            auto found = earlier.find(current[i]);
             if (found == earlier.end() || found->second.empty()) continue;
             const std::size_t j = found->second.back();
             found->second.pop_back();
@@ -169,7 +181,7 @@ bool DrawRecorder::FindChanges(std::vector<Rect>& rects) {
         const std::size_t j = partner_[i - head];
         if (j == kNoPartner) {
             if (++changes > kMostRecordedChanges) return false;
-            rects.push_back(current_[i].to);
+            rects.push_back(current[i].to);
             continue;
         }
         if (j < lastPartner) return false;
@@ -192,31 +204,150 @@ bool DrawRecorder::FindChanges(std::vector<Rect>& rects) {
     if (!MergeRects(rects, kMostRects)) return false;
     long long area = 0;
     for (const Rect& r : rects) area += static_cast<long long>(r.w) * r.h;
-    return area * 2 <= static_cast<long long>(target_->Width()) * target_->Height();
+    return area * 2 <= static_cast<long long>(target.Width()) * target.Height();
 }
 
-FrameChanges DrawRecorder::End() {
+FrameChanges DrawRecorder::DrawFrame(Surface& target, std::vector<DrawCommand>& frame, bool whole) {
     FrameChanges changes;
-    if (target_ == nullptr) return changes;
-    target_->SetRecorder(nullptr);
-    if (recording_ == this) recording_ = nullptr;
-    if (!whole_ && !FindChanges(changes.rects)) whole_ = true;
-    if (whole_) {
+    if (!whole && !FindChanges(frame, target, changes.rects)) whole = true;
+    if (whole) {
         changes.rects.clear();
         changes.whole = true;
-        for (std::size_t i = drawnEarly_; i < current_.size(); ++i) Draw(current_[i], nullptr);
+        for (std::size_t i = drawnEarly_; i < frame.size(); ++i) Draw(target, frame[i], nullptr);
         ++wholeFrames_;
     } else {
         for (const Rect& r : changes.rects) {
-            for (const DrawCommand& c : current_) Draw(c, &r);
+            for (const DrawCommand& c : frame) Draw(target, c, &r);
         }
         ++partFrames_;
     }
-    targetVersion_ = target_->Version();
-    previous_.swap(current_);
-    current_.clear();
-    target_ = nullptr;
+    targetVersion_ = target.Version();
+    previous_.swap(frame);
+    frame.clear();
     return changes;
+}
+
+FrameChanges DrawRecorder::End() {
+    if (target_ == nullptr) return FrameChanges{};
+    Surface& target = *target_;
+    target.SetRecorder(nullptr);
+    if (recording_ == this) recording_ = nullptr;
+    target_ = nullptr;
+    // A frame part drawn already (something wrote the target another way)
+    // is finished at once.
+    if (!drawWhenNeeded_ || drawnEarly_ != 0) {
+        DrawUndrawnFrame();
+        FrameChanges changes = DrawFrame(target, current_, whole_);
+        drawnEarly_ = 0;
+        return changes;
+    }
+    bool whole = whole_;
+    if (undrawnTarget_ != nullptr) {
+        if (Hides(current_, undrawn_, target)) {
+            // Never drawn; what it was to be drawn over is still what is there.
+            whole = whole || undrawnWhole_;
+            DropUndrawnFrame();
+            ++hiddenFrames_;
+        } else {
+            DrawUndrawnFrame();
+        }
+    }
+    undrawn_.swap(current_);
+    current_.clear();
+    for (const DrawCommand& c : undrawn_) {
+        if (c.source != nullptr) ++c.source->undrawn_.uses;
+    }
+    undrawnTarget_ = &target;
+    undrawnWhole_ = whole;
+    target.undrawn_.frameOf = this;
+    withUndrawnFrames_.push_back(this);
+    FrameChanges changes;
+    changes.whole = true;
+    return changes;
+}
+
+void DrawRecorder::DrawUndrawnFrame() {
+    if (undrawnTarget_ == nullptr) return;
+    Surface& target = *undrawnTarget_;
+    // Let go first, so that drawing into the target does not come back here.
+    std::vector<DrawCommand> frame;
+    frame.swap(undrawn_);
+    Unlink(frame);
+    // It may be drawn while the next frame is being recorded into the target.
+    DrawRecorder* const recording = target.Recorder();
+    target.SetRecorder(nullptr);
+    const std::size_t drawnEarly = drawnEarly_;
+    drawnEarly_ = 0;
+    DrawFrame(target, frame, undrawnWhole_);
+    drawnEarly_ = drawnEarly;
+    target.SetRecorder(recording);
+    // Keep the storage for the next undrawn frame.
+    undrawn_.swap(frame);
+}
+
+void DrawRecorder::DropUndrawnFrame() {
+    if (undrawnTarget_ == nullptr) return;
+    Unlink(undrawn_);
+    undrawn_.clear();
+}
+
+void DrawRecorder::Unlink(const std::vector<DrawCommand>& frame) {
+    for (const DrawCommand& c : frame) {
+        if (c.source != nullptr) --c.source->undrawn_.uses;
+    }
+    undrawnTarget_->undrawn_.frameOf = nullptr;
+    undrawnTarget_ = nullptr;
+    withUndrawnFrames_.erase(std::find(withUndrawnFrames_.begin(), withUndrawnFrames_.end(), this));
+}
+
+void DrawRecorder::UndrawnTargetGone() {
+    DropUndrawnFrame();
+}
+
+void DrawRecorder::SourceOfUndrawnFrameChanging(const Surface* source) {
+    // Drawing a frame takes its recorder off the list.
+    const std::vector<DrawRecorder*> recorders = withUndrawnFrames_;
+    for (DrawRecorder* recorder : recorders) {
+        for (const DrawCommand& c : recorder->undrawn_) {
+            if (c.source == source) {
+                recorder->DrawUndrawnFrame();
+                break;
+            }
+        }
+    }
+}
+
+bool DrawRecorder::Hides(const std::vector<DrawCommand>& later,
+                         const std::vector<DrawCommand>& earlier, const Surface& target) {
+    // The same steps again draw what they drew before.
+    if (later == earlier) return true;
+    // Beyond this many steps the search below is not worth its cost.
+    constexpr std::size_t kMostSteps = 256;
+    const auto opaque = [](const DrawCommand& c) {
+        return c.kind != DrawCommand::Kind::kKeyed ||
+               c.source->OpaqueWithin(Rect{c.fromX, c.fromY, c.to.w, c.to.h}, c.value);
+    };
+    const auto contains = [](const Rect& outer, const Rect& inner) {
+        return outer.x <= inner.x && outer.y <= inner.y && inner.x + inner.w <= outer.x + outer.w &&
+               inner.y + inner.h <= outer.y + outer.h;
+    };
+    const Rect whole{0, 0, target.Width(), target.Height()};
+    for (const DrawCommand& c : later) {
+        if (contains(c.to, whole) && opaque(c)) return true;
+    }
+    if (earlier.size() > kMostSteps || later.size() > kMostSteps) return false;
+    // Every pixel an earlier step drew lies under a step that draws every
+    // pixel of its own, whatever was there before.
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        const Rect& drawn = earlier[i].to;
+        // Most often the step in the same place covers it.
+        bool hidden = i < later.size() && contains(later[i].to, drawn) && opaque(later[i]);
+        for (std::size_t j = 0; !hidden && j < later.size(); ++j) {
+            hidden = j != i && contains(later[j].to, drawn) && opaque(later[j]);
+        }
+        if (!hidden) return false;
+    }
+    return true;
 }
 
 }  // namespace pimbley::platform

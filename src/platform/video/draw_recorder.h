@@ -9,6 +9,13 @@
 //
 // Content that changes nearly everywhere is drawn whole, as without the
 // recorder, so the comparison never costs more than it saves.
+//
+// With no one to present to (a headless run), a finished frame may be left
+// undrawn until something reads or writes the target, or writes or drops a
+// picture the frame draws from: then it is drawn, and the pixels are those
+// drawing it at once would have given. A frame that the next one hides
+// wholly (every step of it lies under an opaque step of the next) is never
+// drawn at all.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -64,6 +71,13 @@ class DrawRecorder {
     // The next frame is drawn and reported whole (a new window, a new screen,
     // the game active again).
     void Invalidate() { invalidated_ = true; }
+    // Whether End may leave its frame undrawn, as above (End then reports the
+    // frame whole, since what it changes is not known until it is drawn).
+    // Turning it off draws the frame left undrawn.
+    void SetDrawWhenNeeded(bool on);
+    bool HasUndrawnFrame() const { return undrawnTarget_ != nullptr; }
+    // Draws the frame left undrawn, if any.
+    void DrawUndrawnFrame();
 
     // --- Called by the target surface while recording ---
     void Record(const DrawCommand& command) { current_.push_back(command); }
@@ -79,10 +93,31 @@ class DrawRecorder {
     // How many frames were drawn whole, and in part, since the recorder was made.
     std::int64_t WholeFrames() const { return wholeFrames_; }
     std::int64_t PartFrames() const { return partFrames_; }
+    // Frames never drawn because the next one hid them.
+    std::int64_t HiddenFrames() const { return hiddenFrames_; }
+
+    // --- Called by surfaces ---
+    // `source` is about to change or go: every undrawn frame drawing from it
+    // is drawn first.
+    static void SourceOfUndrawnFrameChanging(const Surface* source);
+    // The target of the undrawn frame goes: there is nothing to draw it into.
+    void UndrawnTargetGone();
 
   private:
-    void Draw(const DrawCommand& command, const Rect* clip);
-    bool FindChanges(std::vector<Rect>& rects);
+    void Draw(Surface& target, const DrawCommand& command, const Rect* clip);
+    bool FindChanges(const std::vector<DrawCommand>& current, const Surface& target,
+                     std::vector<Rect>& rects);
+    // Draws `frame` into `target` as End does: in part where it differs from
+    // the last frame drawn, or whole. Returns what it changed.
+    FrameChanges DrawFrame(Surface& target, std::vector<DrawCommand>& frame, bool whole);
+    // Whether drawing `later` over any picture hides everything `earlier`
+    // could have drawn.
+    static bool Hides(const std::vector<DrawCommand>& later,
+                      const std::vector<DrawCommand>& earlier, const Surface& target);
+    // Lets go of the undrawn frame without drawing it.
+    void DropUndrawnFrame();
+    // Takes the marks of the undrawn frame `frame` off its sources and target.
+    void Unlink(const std::vector<DrawCommand>& frame);
 
     static inline thread_local DrawRecorder* recording_ = nullptr;
     Surface* target_ = nullptr;
@@ -94,6 +129,15 @@ class DrawRecorder {
     std::uint64_t targetVersion_ = 0;
     std::int64_t wholeFrames_ = 0;
     std::int64_t partFrames_ = 0;
+    std::int64_t hiddenFrames_ = 0;
+    bool drawWhenNeeded_ = false;
+    // The finished frame not drawn yet, its target (null with none) and
+    // whether it must be drawn whole.
+    std::vector<DrawCommand> undrawn_;
+    Surface* undrawnTarget_ = nullptr;
+    bool undrawnWhole_ = false;
+    // Every recorder holding an undrawn frame (one thread draws).
+    static inline thread_local std::vector<DrawRecorder*> withUndrawnFrames_;
     // Scratch of FindChanges, kept to spare an allocation per frame.
     static constexpr std::size_t kNoPartner = static_cast<std::size_t>(-1);
     std::vector<std::size_t> partner_;

@@ -127,6 +127,9 @@ struct Surface::KeyRuns {
     std::vector<std::uint32_t> rowStart;  // index into runs; height + 1 entries
     std::vector<std::uint32_t> runs;
     std::vector<std::uint8_t> dense;  // 1 for a row drawn pixel by pixel
+    // How many rows above each row (height + 1 entries) hold no key at all,
+    // so that a block of such rows is known opaque at once.
+    std::vector<std::uint32_t> opaqueRowsAbove;
 };
 
 int BytesPerPixel(PixelFormat format) {
@@ -178,8 +181,39 @@ std::uint64_t Surface::Version() const {
     return version_;
 }
 
+Surface::Surface(const Surface& other) : width_(0), height_(0), format_(other.format_) {
+    *this = other;
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this == &other) return *this;
+    other.BeforeRead();
+    if (undrawn_.frameOf != nullptr || undrawn_.uses != 0) BeforeUndrawnFrameSpoilt();
+    width_ = other.width_;
+    height_ = other.height_;
+    format_ = other.format_;
+    pixels32_ = other.pixels32_;
+    pixels16_ = other.pixels16_;
+    keyRuns_ = other.keyRuns_;
+    keyedDrawsSinceChange_ = other.keyedDrawsSinceChange_;
+    version_ = other.version_;
+    versionStale_ = other.versionStale_;
+    return *this;
+}
+
 Surface::~Surface() {
+    if (undrawn_.uses != 0) DrawRecorder::SourceOfUndrawnFrameChanging(this);
+    if (undrawn_.frameOf != nullptr) undrawn_.frameOf->UndrawnTargetGone();
     if (DrawRecorder* recorder = DrawRecorder::Recording()) recorder->SourceGone(this);
+}
+
+void Surface::BeforeRead() const {
+    if (undrawn_.frameOf != nullptr) undrawn_.frameOf->DrawUndrawnFrame();
+}
+
+void Surface::BeforeUndrawnFrameSpoilt() const {
+    if (undrawn_.frameOf != nullptr) undrawn_.frameOf->DrawUndrawnFrame();
+    if (undrawn_.uses != 0) DrawRecorder::SourceOfUndrawnFrameChanging(this);
 }
 
 std::uint8_t* Surface::Row(int y) {
@@ -196,6 +230,7 @@ std::uint8_t* Surface::WritableRow(int y) {
 }
 
 const std::uint8_t* Surface::Row(int y) const {
+    BeforeRead();
     const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     if (format_ == PixelFormat::RGB565)
         return reinterpret_cast<const std::uint8_t*>(pixels16_.data() + offset);
@@ -219,6 +254,10 @@ void Surface::BuildRuns(KeyRuns& runs) const {
             runs.runs.push_back(static_cast<std::uint32_t>(x));
         }
         const std::size_t count = (runs.runs.size() - first) / 2;
+        const bool opaque =
+            width_ == 0 || (count == 1 && runs.runs[first] == 0 &&
+                            runs.runs[first + 1] == static_cast<std::uint32_t>(width_));
+        runs.opaqueRowsAbove.push_back(runs.opaqueRowsAbove.back() + (opaque ? 1 : 0));
         if (count * kShortestWorthwhileRun > static_cast<std::size_t>(width_)) {
             runs.runs.resize(first);
             runs.dense[static_cast<std::size_t>(y)] = 1;
@@ -235,21 +274,63 @@ const Surface::KeyRuns* Surface::RunsFor(std::uint32_t key) const {
         ++keyedDrawsSinceChange_;
         return nullptr;
     }
+    return &BuildRunsFor(key);
+}
+
+const Surface::KeyRuns& Surface::BuildRunsFor(std::uint32_t key) const {
     auto runs = std::make_shared<KeyRuns>();
     runs->key = key;
     runs->rowStart.reserve(static_cast<std::size_t>(height_) + 1);
     runs->dense.assign(static_cast<std::size_t>(height_), 0);
+    runs->opaqueRowsAbove.reserve(static_cast<std::size_t>(height_) + 1);
+    runs->opaqueRowsAbove.push_back(0);
     if (format_ == PixelFormat::RGB565) {
         BuildRuns<std::uint16_t>(*runs);
     } else {
         BuildRuns<std::uint32_t>(*runs);
     }
     keyRuns_ = std::move(runs);
-    return keyRuns_.get();
+    return *keyRuns_;
+}
+
+bool Surface::OpaqueWithin(Rect from, std::uint32_t key) const {
+    if (from.w <= 0 || from.h <= 0) return true;
+    if (from.x < 0 || from.y < 0 || from.w > width_ - from.x || from.h > height_ - from.y)
+        return false;
+    BeforeRead();
+    const KeyRuns& runs = keyRuns_ && keyRuns_->key == key ? *keyRuns_ : BuildRunsFor(key);
+    const auto top = static_cast<std::size_t>(from.y),
+               bottom = top + static_cast<std::size_t>(from.h);
+    if (runs.opaqueRowsAbove[bottom] - runs.opaqueRowsAbove[top] ==
+        static_cast<std::uint32_t>(from.h))
+        return true;
+    const auto x0 = static_cast<std::uint32_t>(from.x),
+               x1 = static_cast<std::uint32_t>(from.x + from.w);
+    for (int y = from.y; y < from.y + from.h; ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        if (runs.dense[row] != 0) {
+            // A dense row keeps no runs (a narrow picture's rows are all dense).
+            for (int x = from.x; x < from.x + from.w; ++x) {
+                if (GetPixel(x, y) == key) return false;
+            }
+            continue;
+        }
+        bool covered = false;
+        for (std::uint32_t i = runs.rowStart[row]; i < runs.rowStart[row + 1]; i += 2) {
+            if (runs.runs[i] > x0) break;
+            if (runs.runs[i + 1] >= x1) {
+                covered = true;
+                break;
+            }
+        }
+        if (!covered) return false;
+    }
+    return true;
 }
 
 std::uint32_t Surface::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    BeforeRead();
     const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                           static_cast<std::size_t>(x);
     return format_ == PixelFormat::RGB565 ? pixels16_[i] : pixels32_[i];

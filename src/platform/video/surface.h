@@ -40,11 +40,12 @@ class Surface {
     // A black surface. Negative sizes count as 0.
     Surface(int width, int height, PixelFormat format);
     // Copied, never moved: a surface left empty by a move could not be drawn
-    // from by a recorder that still names it.
-    Surface(const Surface&) = default;
-    Surface& operator=(const Surface&) = default;
-    // A surface that goes while a frame is being recorded has what was
-    // recorded from it drawn first.
+    // from by a recorder that still names it. A copy (and a surface copied
+    // over) first has any frame left undrawn into it drawn.
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    // A surface that goes while a frame is being recorded, or while an
+    // undrawn frame draws from it, has what was recorded from it drawn first.
     ~Surface();
 
     int Width() const { return width_; }
@@ -80,6 +81,10 @@ class Surface {
     // whole instead of testing every pixel; any change to its pixels drops them.
     bool BlitKeyed(const Surface& source, Rect from, int toX, int toY, std::uint32_t key);
 
+    // Whether no pixel of `from` equals `key` (false when `from` reaches
+    // beyond the surface), so that a keyed copy of it draws every pixel.
+    bool OpaqueWithin(Rect from, std::uint32_t key) const;
+
     // A number naming the surface's present pixels: a new surface, and every
     // change, gets one never given before; a copy keeps its original's.
     std::uint64_t Version() const;
@@ -105,16 +110,25 @@ class Surface {
     struct Span;
 
   private:
+    friend class DrawRecorder;
+
     // Every write to the pixels goes through this or PixelsChanged, so the
     // runs are never stale.
     std::uint8_t* WritableRow(int y);
     void PixelsChanged() {
+        if (undrawn_.frameOf != nullptr || undrawn_.uses != 0) BeforeUndrawnFrameSpoilt();
         keyRuns_.reset();
         keyedDrawsSinceChange_ = 0;
         versionStale_ = true;
     }
+    // A frame left undrawn into this surface is drawn before its pixels are read.
+    void BeforeRead() const;
+    // Before this surface's pixels change: the undrawn frames into it or
+    // from it are drawn.
+    void BeforeUndrawnFrameSpoilt() const;
     // The runs for `key`, or null while they are not worth building yet.
     const KeyRuns* RunsFor(std::uint32_t key) const;
+    const KeyRuns& BuildRunsFor(std::uint32_t key) const;
     template <class Pixel>
     void BuildRuns(KeyRuns& runs) const;
     template <class Pixel>
@@ -142,6 +156,16 @@ class Surface {
         RecorderLink& operator=(const RecorderLink&) { return *this; }
     };
     RecorderLink recorder_;
+    // Neither passed on to copies: the recorder whose undrawn frame is aimed
+    // at this surface, and how many steps of undrawn frames draw from it.
+    struct UndrawnLink {
+        DrawRecorder* frameOf = nullptr;
+        std::uint32_t uses = 0;
+        UndrawnLink() = default;
+        UndrawnLink(const UndrawnLink&) {}
+        UndrawnLink& operator=(const UndrawnLink&) { return *this; }
+    };
+    mutable UndrawnLink undrawn_;
 };
 
 }  // namespace pimbley::platform

@@ -45,7 +45,8 @@ struct Scene {
     std::vector<Sprite> sprites;
 
     void Draw(Surface& target) const {
-        target.Blit(*background, Rect{0, 0, background->Width(), background->Height()}, 0, 0);
+        if (background)
+            target.Blit(*background, Rect{0, 0, background->Width(), background->Height()}, 0, 0);
         for (const Sprite& s : sprites) {
             if (!s.shown) continue;
             const Rect from{s.frame * s.size, 0, s.size, s.size};
@@ -153,6 +154,103 @@ TEST_P(DrawRecorderTest, EveryFrameEqualsTheWholeRedrawOverASeededSession) {
         // The session must have exercised the partial path, not only whole frames.
         EXPECT_GT(partFrames, 100);
         EXPECT_GT(emptyFrames, 10);
+    }
+}
+
+// Frames left undrawn until the target is read, over a seeded session like
+// the one above: whenever the target is read (its pixels, a copy, a copy
+// drawn from it) or written between frames, it holds what drawing every
+// frame at once gives. Without a background, what a frame hides of the
+// last one decides whether that one may stay undrawn; pictures repainted or
+// let go while a frame that draws them is undrawn must be drawn first.
+TEST_P(DrawRecorderTest, FramesDrawnWhenNeededReadAsFramesDrawnAtOnce) {
+    const PixelFormat format = GetParam();
+    constexpr int kW = 160, kH = 120;
+    for (const bool background : {true, false}) {
+        SCOPED_TRACE(background ? "over a background" : "over nothing");
+        std::mt19937 random(20261214);
+        Scene scene;
+        if (background) scene.background = MakePicture(format, kH, 2, 99);
+        for (int i = 0; i < 16; ++i) {
+            Sprite s;
+            s.size = 8 + static_cast<int>(random() % 24);
+            s.picture = MakePicture(format, s.size, 3, i);
+            s.x = static_cast<int>(random() % (kW + 20)) - 10;
+            s.y = static_cast<int>(random() % (kH + 20)) - 10;
+            s.keyed = i % 4 != 0;
+            scene.sprites.push_back(s);
+        }
+        Surface recorded(kW, kH, format), atOnce(kW, kH, format);
+        DrawRecorder recorder;
+        recorder.SetDrawWhenNeeded(true);
+        int reads = 0;
+        for (int frame = 0; frame < 400; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            // Most frames change nothing or little, as in play.
+            const int changes = static_cast<int>(random() % 8) < 5 ? 0 : 1 + random() % 3;
+            for (int c = 0; c < changes; ++c) {
+                Sprite& s = scene.sprites[random() % scene.sprites.size()];
+                switch (random() % 6) {
+                    case 0:
+                        s.x += static_cast<int>(random() % 9) - 4;
+                        s.y += static_cast<int>(random() % 9) - 4;
+                        break;
+                    case 1:
+                        s.frame = (s.frame + 1) % 3;
+                        break;
+                    case 2:
+                        s.shown = !s.shown;
+                        break;
+                    case 3:
+                        s.picture->SetPixel(static_cast<int>(random() % s.picture->Width()),
+                                            static_cast<int>(random() % s.size),
+                                            static_cast<std::uint32_t>(random()));
+                        break;
+                    case 4:
+                        std::swap(s, scene.sprites[random() % scene.sprites.size()]);
+                        break;
+                    default:
+                        s.picture = MakePicture(format, s.size, 3, frame);
+                        break;
+                }
+            }
+            if (frame % 131 == 70) recorder.Invalidate();
+            if (frame % 89 == 40) {
+                // Written between frames, over a frame that may be undrawn.
+                recorded.FillRect(Rect{10, 10, 30, 20}, 7);
+                atOnce.FillRect(Rect{10, 10, 30, 20}, 7);
+            }
+            recorder.Begin(recorded);
+            scene.Draw(recorded);
+            recorder.End();
+            scene.Draw(atOnce);
+            switch (random() % 10) {
+                case 0:
+                    ++reads;
+                    ASSERT_TRUE(SamePixels(recorded, atOnce));
+                    break;
+                case 1: {
+                    ++reads;
+                    const Surface copy = recorded;
+                    ASSERT_TRUE(SamePixels(copy, atOnce));
+                    break;
+                }
+                case 2: {
+                    ++reads;
+                    Surface drawnFrom(kW, kH, format);
+                    drawnFrom.Blit(recorded, Rect{0, 0, kW, kH}, 0, 0);
+                    ASSERT_TRUE(SamePixels(drawnFrom, atOnce));
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        ASSERT_TRUE(SamePixels(recorded, atOnce));
+        EXPECT_GT(reads, 60);
+        // Most frames were hidden by the next and never drawn.
+        EXPECT_GT(recorder.HiddenFrames(), 150);
+        EXPECT_LT(recorder.WholeFrames() + recorder.PartFrames(), 250);
     }
 }
 

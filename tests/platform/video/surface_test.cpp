@@ -203,6 +203,38 @@ TEST(Surface, FillRectAndPixelAccessClipToTheSurface) {
     EXPECT_EQ(s.GetPixel(0, 3), 0u);
 }
 
+// A rectangle is opaque when a keyed copy of it would draw every pixel. A
+// wide picture keeps runs per row; a narrow one is tested pixel by pixel.
+TEST(Surface, OpaqueWithinFindsEveryKeyPixelOfTheRectangle) {
+    struct Case {
+        const char* name;
+        int width;
+        Rect from;
+        bool inside;  // within the surface
+        bool opaque;  // for the key colour
+    };
+    // Key pixels at (2, 1) and at (width - 1, 3); everything else opaque.
+    for (const Case& c : {Case{"clear of both keys", 40, Rect{3, 0, 30, 4}, true, true},
+                          Case{"one key inside", 40, Rect{0, 0, 10, 2}, true, false},
+                          Case{"the key in the last column", 40, Rect{30, 2, 10, 2}, true, false},
+                          Case{"empty", 40, Rect{0, 0, 0, 3}, true, true},
+                          Case{"beyond the right edge", 40, Rect{35, 0, 6, 1}, false, false},
+                          Case{"above the top", 40, Rect{3, -1, 4, 2}, false, false},
+                          Case{"narrow, clear of the keys", 6, Rect{3, 0, 2, 4}, true, true},
+                          Case{"narrow, a key inside", 6, Rect{1, 1, 3, 1}, true, false}}) {
+        for (const PixelFormat format : {PixelFormat::XRGB8888, PixelFormat::RGB565}) {
+            SCOPED_TRACE(c.name);
+            Surface s(c.width, 4, format);
+            s.Fill(s.MapRGB(10, 20, 30));
+            s.SetPixel(2, 1, s.KeyColour());
+            s.SetPixel(c.width - 1, 3, s.KeyColour());
+            EXPECT_EQ(s.OpaqueWithin(c.from, s.KeyColour()), c.opaque);
+            // For a colour the picture does not hold, every rectangle within it is opaque.
+            EXPECT_EQ(s.OpaqueWithin(c.from, 1), c.inside);
+        }
+    }
+}
+
 TEST(Surface, BlitWithinOneSurfaceHandlesOverlap) {
     Surface s(5, 1, PixelFormat::XRGB8888);
     for (int x = 0; x < 5; ++x) s.SetPixel(x, 0, static_cast<std::uint32_t>(x + 1));
