@@ -21,7 +21,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/object_factory.h"
+#include "app/kind_factory.h"
 #include "content/program_state.h"
 #include "engine/object_kinds.h"
 

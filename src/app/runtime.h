@@ -9,7 +9,7 @@
 #include "content/program_state.h"
 #include "platform/files/file_system.h"
 #include "platform/system/services.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 
 namespace pimbley {
 

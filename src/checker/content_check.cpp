@@ -23,7 +23,7 @@
 #include "platform/files/executable_folder.h"
 #include "platform/files/file_system.h"
 #include "platform/files/native_file_system.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 
 namespace pimbley {
 namespace {

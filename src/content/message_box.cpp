@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "content/program_state.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 
 namespace pimbley {
 

@@ -135,7 +135,7 @@ class CoreGameObject : public GameObject {
     void KillObjectTimer();
     // paths (engine/core_object.cpp)
     std::string RootObjectName();
-    // the look inside (engine/object_overlay.cpp): where each current frame
+    // the look inside (engine/frame_outlines.cpp): where each current frame
     // lands at the given offset, as drawing places it, and its hit regions
     struct OutlineRect {
         int x = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Creating game objects from object files. Which class an object file makes is
-// known only where every kind is known (app/object_factory.h); the program
+// known only where every kind is known (app/kind_factory.h); the program
 // installs that table here once at start-up, and the engine and the screens
 // create objects through CreateGameObject without knowing the kinds.
 #include <string>

@@ -22,7 +22,7 @@
 #include "content/program_state.h"
 #include "platform/system/services.h"
 #include "platform/system/virtual_timer_service.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "platform/video/memory_display.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/sdl_events.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 
 namespace pimbley {
 namespace {

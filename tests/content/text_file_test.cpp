@@ -8,7 +8,7 @@
 
 #include "content/program_state.h"
 #include "platform/files/native_file_system.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

@@ -16,7 +16,7 @@
 #include "engine/object_factory.h"
 #include "engine/registries.h"
 #include "platform/files/file_system.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "platform/video/display_device.h"
 #include "platform/video/memory_display.h"
 #include "platform/video/surface.h"

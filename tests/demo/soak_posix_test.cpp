@@ -33,7 +33,7 @@
 #include "engine/registries.h"
 #include "platform/system/services.h"
 #include "platform/system/virtual_timer_service.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "platform/video/memory_display.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_keeper.h"

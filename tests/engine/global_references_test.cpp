@@ -18,7 +18,7 @@
 #include "engine/object_factory.h"
 #include "engine/pictures.h"
 #include "engine/registries.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "script/script_state.h"
 #include "sound/sound_state.h"
 #include "support/bmp_fixture_support.h"

@@ -12,7 +12,7 @@
 #include "engine/object_factory.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

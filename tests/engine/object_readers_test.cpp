@@ -16,7 +16,7 @@
 #include "engine/object_kinds.h"
 #include "engine/region.h"
 #include "engine/registries.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "script/script_state.h"
 #include "sound/sound_state.h"
 #include "support/temp_folder_support.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/program_state.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "platform/video/sdl_display.h"
 #include "support/fake_display.h"
 #include "support/process_support.h"

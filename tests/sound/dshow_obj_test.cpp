@@ -5,7 +5,7 @@
 #include "content/program_state.h"
 #include "platform/audio/null_media_player.h"
 #include "platform/system/virtual_timer_service.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

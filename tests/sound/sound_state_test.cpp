@@ -6,7 +6,7 @@
 #include "engine/core_object.h"
 #include "platform/audio/null_media_player.h"
 #include "platform/system/virtual_timer_service.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "sound/dshow_obj.h"
 
 namespace pimbley {

@@ -3,7 +3,7 @@
 // runs. The other programs use GoogleTest's own main.
 #include <gtest/gtest.h>
 
-#include "app/object_factory.h"
+#include "app/kind_factory.h"
 
 int main(int argc, char** argv) {
     pimbley::InstallObjectKinds();

@@ -1,5 +1,3 @@
-#include "engine/object_factory.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,8 +5,9 @@
 #include <typeinfo>
 
 #include "content/program_state.h"
+#include "engine/object_factory.h"
 #include "engine/object_kinds.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "screens/screen_object.h"
 #include "subgames/cellgames/play_areas.h"
 #include "subgames/points/point_system_object.h"

@@ -1,7 +1,7 @@
 // The object factory: the one place that knows every kind of game object. It
 // reads an object file's header, creates an object of the kind the file names
 // and loads it.
-#include "app/object_factory.h"
+#include "app/kind_factory.h"
 
 #include <memory>
 #include <optional>
