@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/animation_frame.h"
 #include "engine/core_object.h"
 #include "platform/video/surface.h"
+#include "program/program_state.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "app/kind_factory.h"
-#include "content/program_state.h"
 #include "engine/object_kinds.h"
+#include "program/program_state.h"
 
 namespace {
 

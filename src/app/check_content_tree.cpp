@@ -7,7 +7,6 @@
 
 #include "app/game_session.h"
 #include "app/runtime.h"
-#include "content/program_state.h"
 #include "engine/object_factory.h"
 #include "platform/files/file_system.h"
 #include "platform/system/services.h"
@@ -15,6 +14,7 @@
 #include "platform/video/display_device.h"
 #include "platform/video/memory_display.h"
 #include "platform/video/surface.h"
+#include "program/program_state.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_keeper.h"
 #include "shell/settings_files.h"

@@ -18,12 +18,12 @@
 #include "checker/content_references.h"
 #include "checker/follow_on_errors.h"
 #include "content/content_error.h"
-#include "content/program_state.h"
 #include "content/text_file.h"
 #include "platform/files/executable_folder.h"
 #include "platform/files/file_system.h"
 #include "platform/files/native_file_system.h"
 #include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

@@ -13,9 +13,9 @@
 #include "content/object_file_records.h"
 #include "content/object_records.h"
 #include "content/path_macros.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace checker {

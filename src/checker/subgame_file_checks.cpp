@@ -13,9 +13,9 @@
 #include "checker/reference_walk.h"
 #include "content/content_number.h"
 #include "content/path_macros.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
+#include "program/program_state.h"
 #include "subgames/cellgames/shooter_levels.h"
 #include "subgames/puzzle/puzzle_file.h"
 

@@ -7,8 +7,8 @@
 
 #include "base/text_compare.h"
 #include "content/content_error.h"
-#include "content/program_state.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

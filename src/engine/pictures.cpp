@@ -6,13 +6,13 @@
 
 #include "base/text_compare.h"
 #include "content/content_error.h"
-#include "content/message_box.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "engine/core_object.h"
 #include "engine/registries.h"
 #include "platform/files/file_system.h"
 #include "platform/video/bmp_loader.h"
+#include "program/message_box.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

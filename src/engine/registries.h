@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/named_collection.h"
-#include "content/program_state.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

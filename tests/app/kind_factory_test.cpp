@@ -4,10 +4,10 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "content/program_state.h"
 #include "engine/object_factory.h"
 #include "engine/object_kinds.h"
 #include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "screens/screen_object.h"
 #include "subgames/cellgames/play_areas.h"
 #include "subgames/points/point_system_object.h"

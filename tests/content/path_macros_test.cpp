@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

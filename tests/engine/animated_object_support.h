@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
 #include "platform/system/virtual_timer_service.h"
+#include "program/program_state.h"
 
 namespace pimbley::testing {
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/animation_frame.h"
 #include "engine/forwarding_object.h"
 #include "engine/memento.h"
@@ -17,6 +16,7 @@
 #include "engine/puzzle_piece_memento.h"
 #include "engine/registries.h"
 #include "platform/audio/media_player.h"
+#include "program/program_state.h"
 #include "sound/dshow_obj.h"
 #include "sound/sound_state.h"
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
 #include "engine/global_objects.h"
@@ -19,6 +18,7 @@
 #include "engine/pictures.h"
 #include "engine/registries.h"
 #include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "script/script_state.h"
 #include "sound/sound_state.h"
 #include "support/bmp_fixture_support.h"

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "content/program_state.h"
 #include "engine/animation_frame.h"
 #include "engine/core_object.h"
 #include "engine/region.h"
 #include "platform/video/surface.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

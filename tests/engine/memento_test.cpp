@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "content/text_file.h"
 #include "engine/obj_state.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 #include "support/object_support.h"
 
 namespace pimbley {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
 #include "engine/object_factory.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
 #include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

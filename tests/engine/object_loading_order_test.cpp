@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/registries.h"
 #include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "sound/sound_state.h"
 #include "support/temp_folder_support.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/animation_frame.h"
 #include "engine/animation_state.h"
 #include "engine/core_object.h"
@@ -17,6 +16,7 @@
 #include "engine/region.h"
 #include "engine/registries.h"
 #include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "script/script_state.h"
 #include "sound/sound_state.h"
 #include "support/temp_folder_support.h"

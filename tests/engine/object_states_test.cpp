@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/animated_object_support.h"
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
 #include "engine/obj_state.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

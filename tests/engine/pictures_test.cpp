@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/registries.h"
 #include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "support/bmp_fixture_support.h"
 #include "support/temp_folder_support.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
+#include "program/program_state.h"
 #include "sound/sound_state.h"
 #include "support/object_support.h"
 

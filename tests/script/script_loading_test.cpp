@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/global_references.h"
 #include "engine/object_factory.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 #include "script/script_state.h"
 #include "support/bmp_fixture_support.h"
 #include "support/message_box_support.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/forwarding_object.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <optional>
 
-#include "content/program_state.h"
 #include "platform/audio/audio_decoder.h"
 #include "platform/system/virtual_timer_service.h"
+#include "program/program_state.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley::platform {

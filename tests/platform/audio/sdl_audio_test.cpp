@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "content/program_state.h"
 #include "platform/audio/audio_decoder.h"
 #include "platform/system/virtual_timer_service.h"
+#include "program/program_state.h"
 #include "support/process_support.h"
 #include "support/temp_folder_support.h"
 

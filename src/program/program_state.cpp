@@ -1,4 +1,4 @@
-#include "content/program_state.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -70,7 +70,7 @@ struct ProgramState {
     RandomSource random{RandomSource::ClockSeed()};
 
     // The orderly end of the game (saves, marks a clean end). Set by start-up;
-    // code that must end the game calls RequestShutdown() in content/shutdown.h.
+    // code that must end the game calls RequestShutdown() in program/shutdown.h.
     std::function<void()> shutDownGame;
     bool shutdownRequested = false;
     // The end was a fatal error (RequestFatalEnd), not a clean shutdown.
