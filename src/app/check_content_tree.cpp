@@ -23,7 +23,8 @@ namespace pimbley {
 namespace {
 
 // Runs the game on the scratch program folder and collects what it complained of.
-void RunGame(const std::string& appPath, CheckFindings& findings) {
+void RunGame(const std::string& appPath, const KindFileChecks& kindChecks,
+             CheckFindings& findings) {
     ProblemList& problems = findings.problems;
     RuntimeParts parts;
     // Recorded quietly: the checker prints the list itself.
@@ -84,7 +85,7 @@ void RunGame(const std::string& appPath, CheckFindings& findings) {
 
     session.ShutDownGame();
 
-    CheckLoadedTree(p.settings.AppPath, recorded, findings);
+    CheckLoadedTree(p.settings.AppPath, recorded, kindChecks, findings);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ void SettingsStates(const std::string& settings, std::string& state, std::string
     }
 }
 
-Walker::Walker() : app_(Program().settings.AppPath) {}
+Walker::Walker(const KindFileChecks& kindChecks)
+    : app_(Program().settings.AppPath), kindChecks_(kindChecks) {}
 
 ReferenceReport Walker::Run() {
     LoadGlobals();
@@ -659,8 +660,8 @@ void Walker::CheckReachability() {
 
 }  // namespace checker
 
-ReferenceReport ResolveContentReferences() {
-    return checker::Walker().Run();
+ReferenceReport ResolveContentReferences(const KindFileChecks& kindChecks) {
+    return checker::Walker(kindChecks).Run();
 }
 
 }  // namespace pimbley
