@@ -13,6 +13,7 @@
 #include "subgames/points/point_system_object.h"
 #include "subgames/puzzle/puzzle_objects.h"
 #include "subgames/space/space_objects.h"
+#include "support/core_object_peer.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {
@@ -97,7 +98,8 @@ TEST_F(ObjectFactoryTest, TheObjectIsItsOwnKindObjectAndKnowsItsParent) {
         CreateGameObject(WriteObject("child", ObjectFile("tool")), nullptr, &parent);
     ASSERT_TRUE(object);
     EXPECT_EQ(object->Parent(), &parent);
-    EXPECT_EQ(dynamic_cast<ToolObject&>(*object).core().DerivedObject(), object.get());
+    EXPECT_EQ(dynamic_cast<ToolObject&> CoreObjectPeer((*object).core()).DerivedObject(),
+              object.get());
     EXPECT_EQ(dynamic_cast<ToolObject&>(*object).core().CurrentDirectory(), "\\Info\\plain\\");
 }
 

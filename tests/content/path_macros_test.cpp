@@ -6,6 +6,7 @@
 
 #include "engine/core_object.h"
 #include "program/program_state.h"
+#include "support/core_object_peer.h"
 
 namespace pimbley {
 namespace {
@@ -17,7 +18,7 @@ class PathMacrosTest : public ::testing::Test {
     // An object loaded from '\Info\Objects\door\doordata.txt' under the
     // program folder.
     CoreGameObject& Door() {
-        door.SetCurrentDirectory(
+        CoreObjectPeer(door).SetCurrentDirectory(
             ObjectDirectory(program->settings.AppPath + "\\Info\\Objects\\door\\doordata.txt"));
         door.SetObjectName("door");
         door.SetObjectType("button");

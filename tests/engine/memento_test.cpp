@@ -11,6 +11,7 @@
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
 #include "program/program_state.h"
+#include "support/core_object_peer.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {
@@ -22,9 +23,9 @@ std::shared_ptr<ButtonObject> MakeObject(const std::string& name, std::vector<st
     for (const std::string& s : states) {
         auto state = std::make_shared<ObjState>();
         state->Name = s;
-        object->core().ObjStates().Add(s, state);
+        CoreObjectPeer(object->core()).ObjStates().Add(s, state);
     }
-    object->core().SetDerivedObject(object.get());
+    CoreObjectPeer(object->core()).SetDerivedObject(object.get());
     object->ProcessState(states.empty() ? "" : states.front());
     return object;
 }

@@ -10,6 +10,7 @@
 #include "engine/core_object.h"
 #include "platform/video/surface.h"
 #include "program/program_state.h"
+#include "support/core_object_peer.h"
 
 namespace pimbley {
 namespace {
@@ -73,8 +74,8 @@ std::shared_ptr<CoreGameObject> Object(const std::string& name, std::int16_t x, 
     o->Setypos(y);
     o->SetPictureName("\\" + name + ".bmp");
     o->SetPictureHandle(picture);
-    o->SetPictureBitmap(picture);
-    o->SetDisplayPicture(picture);
+    CoreObjectPeer(*o).SetPictureBitmap(picture);
+    CoreObjectPeer(*o).SetDisplayPicture(picture);
     return o;
 }
 
@@ -103,9 +104,10 @@ class ObjectDrawing : public ::testing::TestWithParam<PixelFormat> {
 // it out.
 TEST_P(ObjectDrawing, TwoObjectsPixelForPixelInBothModes) {
     auto screen = Object("screen", 2, 1, Picture({"aaaa", "akaa", "aaaa"}, GetParam()));
-    screen->CurrentFrames() = {Frame(-1, -1, 0, 0, 4, 3), Frame(12, -3, 2, 0, 2, 1)};
+    CoreObjectPeer(*screen).CurrentFrames() = {Frame(-1, -1, 0, 0, 4, 3),
+                                               Frame(12, -3, 2, 0, 2, 1)};
     auto child = Object("child", 5, 2, Picture({"kbb", "bbb"}, GetParam()));
-    child->CurrentFrames() = {Frame(-1, -1, 0, 0, 3, 2)};
+    CoreObjectPeer(*child).CurrentFrames() = {Frame(-1, -1, 0, 0, 3, 2)};
     screen->Children().Add("child", child);
 
     const std::vector<std::string> window{
@@ -135,7 +137,7 @@ TEST_P(ObjectDrawing, TwoObjectsPixelForPixelInBothModes) {
 TEST_P(ObjectDrawing, FramesOverTheEdgesAreClippedAndFramesOffTheTargetAreSkipped) {
     // Picture columns are told apart by colour.
     auto o = Object("strip", 0, 0, Picture({"abcab", "cabca"}, GetParam()));
-    o->CurrentFrames() = {
+    CoreObjectPeer(*o).CurrentFrames() = {
         Frame(-3, 0, 0, 0, 5, 2),  // x = 0 + 3, minus 5 of offset: over the left edge by 2
         Frame(13, 0, 0, 0, 5, 2),  // x 8: over the right edge
         Frame(20, 0, 0, 0, 5, 2),  // x 15: wholly off, skipped; the rest is still drawn
@@ -157,7 +159,7 @@ TEST_P(ObjectDrawing, FramesOverTheEdgesAreClippedAndFramesOffTheTargetAreSkippe
 
 TEST_P(ObjectDrawing, AFrameReachingBeyondItsPictureIsCutInWindowDrawingAndFailsFullScreen) {
     auto o = Object("strip", 0, 0, Picture({"abcab"}, GetParam()));
-    o->CurrentFrames() = {Frame(0, 0, 3, 0, 5, 1)};
+    CoreObjectPeer(*o).CurrentFrames() = {Frame(0, 0, 3, 0, 5, 1)};
     auto window = Target(6, 1);
     Draw(*o, *window, false, 0, 0);
     EXPECT_EQ(AsText(*window), std::vector<std::string>{"ab...."});
@@ -170,12 +172,12 @@ TEST_P(ObjectDrawing, OffsetsComeFromTheParentOnlyAndFramesResolveAgainstThePosi
     // A grandchild at 10 under a child at 100 under a screen at 50 lands at
     // 110; the screen's own position is not passed down twice.
     auto screen = Object("screen", 50, 0, Picture({"a"}, GetParam()));
-    screen->CurrentFrames() = {Frame(-1, -1, 0, 0, 1, 1)};
+    CoreObjectPeer(*screen).CurrentFrames() = {Frame(-1, -1, 0, 0, 1, 1)};
     auto child = Object("child", 100, 1, Picture({"b"}, GetParam()));
-    child->CurrentFrames() = {Frame(-1, -1, 0, 0, 1, 1), Frame(-5, -1, 0, 0, 1, 1),
-                              Frame(120, 0, 0, 0, 1, 1)};
+    CoreObjectPeer(*child).CurrentFrames() = {Frame(-1, -1, 0, 0, 1, 1), Frame(-5, -1, 0, 0, 1, 1),
+                                              Frame(120, 0, 0, 0, 1, 1)};
     auto grandchild = Object("grandchild", 10, 1, Picture({"c"}, GetParam()));
-    grandchild->CurrentFrames() = {Frame(-1, -1, 0, 0, 1, 1)};
+    CoreObjectPeer(*grandchild).CurrentFrames() = {Frame(-1, -1, 0, 0, 1, 1)};
     screen->Children().Add("child", child);
     child->Children().Add("grandchild", grandchild);
     for (const bool dd : {false, true}) {
@@ -194,18 +196,18 @@ TEST_P(ObjectDrawing, OffsetsComeFromTheParentOnlyAndFramesResolveAgainstThePosi
 
 TEST_P(ObjectDrawing, InvisibilityHidesAWholeSubtreeAndNoPictureDrawsOnlyChildren) {
     auto screen = Object("screen", 0, 0, Picture({"a"}, GetParam()));
-    screen->CurrentFrames() = {Frame(0, 0, 0, 0, 1, 1)};
+    CoreObjectPeer(*screen).CurrentFrames() = {Frame(0, 0, 0, 0, 1, 1)};
     auto hidden = Object("hidden", 0, 0, Picture({"b"}, GetParam()));
-    hidden->CurrentFrames() = {Frame(1, 0, 0, 0, 1, 1)};
+    CoreObjectPeer(*hidden).CurrentFrames() = {Frame(1, 0, 0, 0, 1, 1)};
     hidden->SetVisible(false);
     auto underHidden = Object("underhidden", 0, 0, Picture({"b"}, GetParam()));
-    underHidden->CurrentFrames() = {Frame(2, 0, 0, 0, 1, 1)};
+    CoreObjectPeer(*underHidden).CurrentFrames() = {Frame(2, 0, 0, 0, 1, 1)};
     hidden->Children().Add("underhidden", underHidden);
     auto bare = Object("bare", 0, 0, Picture({"c"}, GetParam()));
     bare->SetPictureName("Nothing");
-    bare->CurrentFrames() = {Frame(3, 0, 0, 0, 1, 1)};
+    CoreObjectPeer(*bare).CurrentFrames() = {Frame(3, 0, 0, 0, 1, 1)};
     auto underBare = Object("underbare", 0, 0, Picture({"c"}, GetParam()));
-    underBare->CurrentFrames() = {Frame(4, 0, 0, 0, 1, 1)};
+    CoreObjectPeer(*underBare).CurrentFrames() = {Frame(4, 0, 0, 0, 1, 1)};
     bare->Children().Add("underbare", underBare);
     screen->Children().Add("hidden", hidden);
     screen->Children().Add("bare", bare);
@@ -225,7 +227,7 @@ TEST_P(ObjectDrawing, GetFrameAsObjectCopiesOneFrameAndRefreshDirectXDrawsNothin
     auto o = Object("strip", 0, 0, Picture({"abc", "cab"}, GetParam()));
     auto frame = Frame(0, 0, 1, 0, 2, 2);
     o->Frames().Add("two", frame);
-    o->CurrentFrames() = {frame};
+    CoreObjectPeer(*o).CurrentFrames() = {frame};
     const SurfaceRef copy = o->GetFrameAsObject("TWO");
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, o->PictureHandle());

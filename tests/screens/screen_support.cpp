@@ -10,6 +10,7 @@
 #include "platform/video/surface.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_object.h"
+#include "support/core_object_peer.h"
 
 namespace pimbley::testing {
 
@@ -44,9 +45,9 @@ std::shared_ptr<Kind> MakeObject(const std::string& name, const std::string& typ
     for (const std::string& s : states) {
         auto state = std::make_shared<ObjState>();
         state->Name = s;
-        object->core().ObjStates().Add(s, state);
+        CoreObjectPeer(object->core()).ObjStates().Add(s, state);
     }
-    object->core().SetDerivedObject(object.get());
+    CoreObjectPeer(object->core()).SetDerivedObject(object.get());
     if (!states.empty()) object->ProcessState(states.front());
     return object;
 }
@@ -91,14 +92,14 @@ void Paint(GameObject& object, std::uint32_t rgb, int w, int h) {
     picture->Fill(picture->MapRGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
     core.SetPictureName("painted");
     core.SetPictureHandle(picture);
-    core.SetDisplayPicture(picture);
+    CoreObjectPeer(core).SetDisplayPicture(picture);
     auto frame = std::make_shared<AnimationFrame>();
     frame->Name = "painted";
     frame->width = w;
     frame->height = h;
     frame->ScreenX = -1;
     frame->ScreenY = -1;
-    core.CurrentFrames() = {frame};
+    CoreObjectPeer(core).CurrentFrames() = {frame};
 }
 
 RunningGame::RunningGame(ProgramState& program, bool turnOn) : tree(program) {
