@@ -98,7 +98,7 @@ TEST_F(ObjectFactoryTest, TheObjectIsItsOwnKindObjectAndKnowsItsParent) {
         CreateGameObject(WriteObject("child", ObjectFile("tool")), nullptr, &parent);
     ASSERT_TRUE(object);
     EXPECT_EQ(object->Parent(), &parent);
-    EXPECT_EQ(dynamic_cast<ToolObject&> CoreObjectPeer((*object).core()).DerivedObject(),
+    EXPECT_EQ(CoreObjectPeer(dynamic_cast<ToolObject&>(*object).core()).DerivedObject(),
               object.get());
     EXPECT_EQ(dynamic_cast<ToolObject&>(*object).core().CurrentDirectory(), "\\Info\\plain\\");
 }

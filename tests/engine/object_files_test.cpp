@@ -152,7 +152,7 @@ TEST_F(FixtureTreeTest, AWholeTreeFromItsObjectFile) {
     // The global doctor is spared, and forgets the released parent.
     EXPECT_EQ(doctor->CurrentState(), "walk");
     EXPECT_EQ(doctor->Parent(), nullptr);
-    EXPECT_TRUE(dynamic_cast<ForwardingGameObject&> CoreObjectPeer((*doctor).core())
+    EXPECT_TRUE(CoreObjectPeer(dynamic_cast<ForwardingGameObject&>(*doctor).core())
                     .ObjStates()
                     .Contains("wave"));
 }
