@@ -70,7 +70,7 @@ platform::VirtualTimerService& Clock() {
 
 std::vector<std::string> CurrentFrameNames(const CoreGameObject& object) {
     std::vector<std::string> names;
-    for (const auto& frame : CoreObjectPeer(object).CurrentFrames()) names.push_back(frame->Name);
+    for (const auto& frame : CoreObjectPeer::CurrentFrames(object)) names.push_back(frame->Name);
     return names;
 }
 

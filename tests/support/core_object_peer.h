@@ -22,6 +22,12 @@ class CoreObjectPeer {
     }
     NamedCollection<std::shared_ptr<SoundState>>& SoundStates() { return core_.SoundStates(); }
     std::vector<std::shared_ptr<AnimationFrame>>& CurrentFrames() { return core_.CurrentFrames(); }
+    // Reading only, for code that holds the object const.
+    static const std::vector<std::shared_ptr<AnimationFrame>>& CurrentFrames(
+        const CoreGameObject& core) {
+        // Only read here, so the object stays as const as its holder has it.
+        return const_cast<CoreGameObject&>(core).CurrentFrames();
+    }
     void SetCurrentObjState(std::shared_ptr<ObjState> state) {
         core_.SetCurrentObjState(std::move(state));
     }
