@@ -8,6 +8,7 @@
 #include "platform/ui/message_box_service.h"
 #include "program/program_state.h"
 #include "sound/dshow_obj.h"
+#include "support/core_object_peer.h"
 
 namespace pimbley {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(SoundStateTest, AMissingFileIsReportedOnceAndPlaysAsNothing) {
     }
     EXPECT_FALSE(global->OwnPlayer());
     EXPECT_FALSE(global->Loaded());
-    EXPECT_EQ(object.OwnPlayer()->Player(), nullptr);
+    EXPECT_EQ(CoreObjectPeer(object).OwnPlayer()->Player(), nullptr);
     EXPECT_TRUE(traced.empty());
     EXPECT_EQ(logged, std::vector<std::string>{"File " + Full("missing.wma") + " not found"});
     EXPECT_EQ(Boxes(), 0u);
@@ -147,8 +148,8 @@ TEST_F(SoundStateTest, AnObjectPlaysOneOfItsSoundsAtATime) {
     Advance(100);
     second->PlaySound();
     // The shared player now holds the second file; the first sound is gone.
-    EXPECT_EQ(object.OwnPlayer()->FileName(), Full("tone_500ms.wma"));
-    const auto duration = PlayerOf(object.OwnPlayer().get())->DurationMs();
+    EXPECT_EQ(CoreObjectPeer(object).OwnPlayer()->FileName(), Full("tone_500ms.wma"));
+    const auto duration = PlayerOf(CoreObjectPeer(object).OwnPlayer().get())->DurationMs();
     Advance(duration - 1);
     EXPECT_TRUE(second->IsPlaying());
     EXPECT_TRUE(first->IsPlaying());  // both answer for the one shared player
@@ -159,18 +160,19 @@ TEST_F(SoundStateTest, AnObjectPlaysOneOfItsSoundsAtATime) {
     // Stopping one sound stops whatever the shared player holds.
     second->PlaySound();
     first->StopSound();
-    EXPECT_EQ(PlayerOf(object.OwnPlayer().get())->PositionMs(), 0);
-    EXPECT_FALSE(PlayerOf(object.OwnPlayer().get())->IsPlaying());
+    EXPECT_EQ(PlayerOf(CoreObjectPeer(object).OwnPlayer().get())->PositionMs(), 0);
+    EXPECT_FALSE(PlayerOf(CoreObjectPeer(object).OwnPlayer().get())->IsPlaying());
     EXPECT_EQ(traced.back(), "stopsound " + Content("tone_2s.wma"));
 }
 
 TEST_F(SoundStateTest, PreloadHandsTheFileToTheSharedPlayer) {
     auto state = Make("knock", "tone_500ms.wma", true);
-    EXPECT_EQ(object.OwnPlayer()->Player(), nullptr);
+    EXPECT_EQ(CoreObjectPeer(object).OwnPlayer()->Player(), nullptr);
     state->LoadSound();
     EXPECT_TRUE(state->Loaded());
-    EXPECT_EQ(object.OwnPlayer()->FileName(), Full("tone_500ms.wma"));
-    EXPECT_FALSE(PlayerOf(object.OwnPlayer().get())->IsPlaying());  // loaded, not started
+    EXPECT_EQ(CoreObjectPeer(object).OwnPlayer()->FileName(), Full("tone_500ms.wma"));
+    EXPECT_FALSE(
+        PlayerOf(CoreObjectPeer(object).OwnPlayer().get())->IsPlaying());  // loaded, not started
     EXPECT_TRUE(traced.empty());
 }
 
@@ -182,7 +184,7 @@ TEST_F(SoundStateTest, AGlobalSoundPlaysBesideAnObjectSound) {
     Advance(200);
     EXPECT_TRUE(global->IsPlaying());
     EXPECT_TRUE(own->IsPlaying());
-    EXPECT_NE(global->OwnPlayer().get(), object.OwnPlayer().get());
+    EXPECT_NE(global->OwnPlayer().get(), CoreObjectPeer(object).OwnPlayer().get());
 }
 
 // The music as the game logic layer drives it: started at -500, paused while
