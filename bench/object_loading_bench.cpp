@@ -131,10 +131,10 @@ void BM_LoadObject(benchmark::State& state) {
                            object.get(), "", nullptr);
         state.PauseTiming();
         complete = complete &&
-                   CoreObjectPeer(object->core()).ObjStates().Size() ==
+                   pimbley::CoreObjectPeer(object->core()).ObjStates().Size() ==
                        static_cast<std::size_t>(records) &&
                    object->core().Frames().Size() == static_cast<std::size_t>(records) &&
-                   CoreObjectPeer(object->core()).AnimationStates().Size() ==
+                   pimbley::CoreObjectPeer(object->core()).AnimationStates().Size() ==
                        static_cast<std::size_t>(records) &&
                    object->core().ScriptStates().size() == static_cast<std::size_t>(records);
         object->Release(false);
