@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "content/program_state.h"
 #include "platform/audio/audio_decoder.h"
 #include "platform/audio/media_player.h"
+#include "program/program_state.h"
 #include "sound/dshow_obj.h"
 
 namespace {

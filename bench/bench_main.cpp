@@ -2,7 +2,7 @@
 // installed as the game does at start-up, then Google Benchmark runs.
 #include <benchmark/benchmark.h>
 
-#include "app/object_factory.h"
+#include "app/kind_factory.h"
 
 int main(int argc, char** argv) {
     pimbley::InstallObjectKinds();

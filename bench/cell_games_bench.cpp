@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "platform/system/virtual_timer_service.h"
+#include "program/program_state.h"
 #include "subgames/cellgames/play_areas.h"
 
 namespace {

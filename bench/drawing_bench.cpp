@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/animation_frame.h"
 #include "engine/core_object.h"
 #include "platform/video/surface.h"
+#include "program/program_state.h"
+#include "support/core_object_peer.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ struct Scene {
             object->SetObjectName("object" + std::to_string(i));
             object->SetPictureName("\\picture.bmp");
             object->SetPictureHandle(picture);
-            object->SetDisplayPicture(picture);
+            pimbley::CoreObjectPeer(*object).SetDisplayPicture(picture);
             object->Setxpos(static_cast<std::int16_t>((i % 10) * 70));
             object->Setypos(static_cast<std::int16_t>((i / 10) * 100));
             for (int f = 0; f < 2; ++f) {
@@ -58,7 +59,7 @@ struct Scene {
                 frame->textureX = f * kFrameSize;
                 frame->width = kFrameSize;
                 frame->height = kFrameSize;
-                object->CurrentFrames().push_back(frame);
+                pimbley::CoreObjectPeer(*object).CurrentFrames().push_back(frame);
             }
             screen->Children().Add(object->ObjectName(), object);
         }

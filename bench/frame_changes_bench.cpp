@@ -19,8 +19,8 @@
 #include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/runtime.h"
-#include "content/program_state.h"
 #include "platform/video/memory_display.h"
+#include "program/program_state.h"
 #include "screens/game_logic_layer.h"
 
 namespace {

@@ -21,9 +21,10 @@
 #include <system_error>
 #include <vector>
 
-#include "app/object_factory.h"
-#include "content/program_state.h"
+#include "app/kind_factory.h"
 #include "engine/object_kinds.h"
+#include "program/program_state.h"
+#include "support/core_object_peer.h"
 
 namespace {
 
@@ -130,9 +131,11 @@ void BM_LoadObject(benchmark::State& state) {
                            object.get(), "", nullptr);
         state.PauseTiming();
         complete = complete &&
-                   object->core().ObjStates().Size() == static_cast<std::size_t>(records) &&
+                   pimbley::CoreObjectPeer(object->core()).ObjStates().Size() ==
+                       static_cast<std::size_t>(records) &&
                    object->core().Frames().Size() == static_cast<std::size_t>(records) &&
-                   object->core().AnimationStates().Size() == static_cast<std::size_t>(records) &&
+                   pimbley::CoreObjectPeer(object->core()).AnimationStates().Size() ==
+                       static_cast<std::size_t>(records) &&
                    object->core().ScriptStates().size() == static_cast<std::size_t>(records);
         object->Release(false);
         object.reset();

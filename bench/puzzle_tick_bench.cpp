@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "content/program_state.h"
 #include "platform/system/real_timer_service.h"
+#include "program/program_state.h"
 #include "subgames/puzzle/puzzle_objects.h"
 
 namespace {

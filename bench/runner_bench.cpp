@@ -21,12 +21,12 @@
 
 #include "app/game_session.h"
 #include "app/runtime.h"
-#include "content/program_state.h"
 #include "engine/registries.h"
 #include "platform/system/services.h"
 #include "platform/system/virtual_timer_service.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "platform/video/memory_display.h"
+#include "program/program_state.h"
 #include "screens/game_logic_layer.h"
 #include "shell/script_variants.h"
 

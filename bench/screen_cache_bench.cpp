@@ -16,9 +16,9 @@
 #include <random>
 #include <string>
 
-#include "content/program_state.h"
 #include "engine/memento.h"
 #include "engine/object_factory.h"
+#include "program/program_state.h"
 #include "screens/screen_keeper.h"
 
 namespace {

@@ -20,9 +20,8 @@ dpkg-dev fonts-liberation"
 tools/install-deps.sh $PACKAGES
 
 # The cache of the libraries is keyed by what decides them: the versions (with
-# the recipe's revision), the recipe itself and the toolchain.
-KEY=$(cat tools/windows/versions tools/windows/build-deps.sh tools/windows/pkg-config-static \
-    cmake/mingw-w64-x86_64.cmake | sha256sum | cut -c1-16)
+# the recipe's revision) and the toolchain.
+KEY=$(cat tools/windows/versions cmake/mingw-w64-x86_64.cmake | sha256sum | cut -c1-16)
 CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/pimbley
 DEPS=${PIMBLEY_WINDOWS_DEPS:-$CACHE/windows-deps-$KEY}
 if [ ! -f "$DEPS/.complete" ]; then

@@ -5,7 +5,7 @@
 set -eu
 root=${1:-"$(dirname "$0")/.."}
 cd "$root"
-order="base platform content sound script engine screens render subgames diagnostics shell checker app"
+order="base platform program content sound script engine screens render subgames diagnostics shell checker app"
 rank() {
     i=0
     for room in $order; do

@@ -7,14 +7,14 @@
 
 #include "app/game_session.h"
 #include "app/runtime.h"
-#include "content/program_state.h"
 #include "engine/object_factory.h"
 #include "platform/files/file_system.h"
 #include "platform/system/services.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "platform/video/display_device.h"
 #include "platform/video/memory_display.h"
 #include "platform/video/surface.h"
+#include "program/program_state.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_keeper.h"
 #include "shell/settings_files.h"
@@ -23,7 +23,8 @@ namespace pimbley {
 namespace {
 
 // Runs the game on the scratch program folder and collects what it complained of.
-void RunGame(const std::string& appPath, CheckFindings& findings) {
+void RunGame(const std::string& appPath, const KindFileChecks& kindChecks,
+             CheckFindings& findings) {
     ProblemList& problems = findings.problems;
     RuntimeParts parts;
     // Recorded quietly: the checker prints the list itself.
@@ -84,7 +85,7 @@ void RunGame(const std::string& appPath, CheckFindings& findings) {
 
     session.ShutDownGame();
 
-    CheckLoadedTree(p.settings.AppPath, recorded, findings);
+    CheckLoadedTree(p.settings.AppPath, recorded, kindChecks, findings);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "base/text_compare.h"
-#include "content/program_state.h"
 #include "diagnostics/event_log.h"
 #include "engine/global_references.h"
 #include "engine/registries.h"
@@ -16,6 +15,7 @@
 #include "platform/video/overlay.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/surface.h"
+#include "program/program_state.h"
 #include "render/object_overlay.h"
 #include "screens/game_logic_layer.h"
 #include "shell/script_variants.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "platform/ui/tool_windows.h"
 #include "shell/shell_painter.h"
 #include "shell/shell_window.h"

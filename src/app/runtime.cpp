@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/object_factory.h"
+#include "app/kind_factory.h"
 #include "platform/audio/audio_decoder.h"
 #include "platform/audio/media_player.h"
 #include "platform/audio/null_media_player.h"
@@ -13,7 +13,7 @@
 #include "platform/system/real_timer_service.h"
 #include "platform/system/timer_service.h"
 #include "platform/system/virtual_timer_service.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "platform/ui/sdl_message_box.h"
 #include "platform/video/display_device.h"
 #include "platform/video/memory_display.h"

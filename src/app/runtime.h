@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "content/program_state.h"
 #include "platform/files/file_system.h"
 #include "platform/system/services.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

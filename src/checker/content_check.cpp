@@ -18,12 +18,12 @@
 #include "checker/content_references.h"
 #include "checker/follow_on_errors.h"
 #include "content/content_error.h"
-#include "content/program_state.h"
 #include "content/text_file.h"
 #include "platform/files/executable_folder.h"
 #include "platform/files/file_system.h"
 #include "platform/files/native_file_system.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {
@@ -183,11 +183,11 @@ void ProblemList::Add(const std::string& problem) {
 }
 
 void CheckLoadedTree(const std::string& scratch, const platform::RecordingMessageBoxService& shown,
-                     CheckFindings& findings) {
+                     const KindFileChecks& kindChecks, CheckFindings& findings) {
     const ProgramState& p = Program();
     // First the walk: its readers report what they cannot read as the game
     // would, and read what the game reads only while playing.
-    const ReferenceReport references = ResolveContentReferences();
+    const ReferenceReport references = ResolveContentReferences(kindChecks);
     ProblemList& problems = findings.problems;
     for (const std::string& error : p.diagnostics.contentErrors)
         problems.Add(InAuthorsTree(error, scratch));
@@ -244,7 +244,7 @@ int CheckContentTree(const std::string& programFolder, std::ostream& out,
 
     const std::string scratchPath = platform::ProgramFolderText(scratch.path().string());
     CheckFindings findings;
-    loadGame(scratchPath, findings);
+    loadGame(scratchPath, options.kindChecks, findings);
     NameScriptVariants(files, authorPath, scratchPath, findings.problems.Mutable());
     NameScriptVariants(files, authorPath, scratchPath, findings.unchecked.Mutable());
     const ProblemList& problems = findings.problems;

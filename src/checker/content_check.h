@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "checker/content_references.h"
+
 namespace pimbley {
 
 namespace platform {
@@ -27,6 +29,8 @@ struct CheckOptions {
     // Text: list each use of a name only known while playing, not just their
     // number. JSON always lists them.
     bool listUnchecked = false;
+    // The checks of files that belong to particular kinds of object.
+    KindFileChecks kindChecks = KindFileChecks::OfTheSubGames();
 };
 
 // The problems met, each once, in the order met. The same fault usually
@@ -49,18 +53,19 @@ struct CheckFindings {
 
 // Runs the game on the scratch program folder `appPath` (every screen built,
 // nothing played), adds what it met to `findings` and, while the game's
-// program state still stands, calls CheckLoadedTree. The program assembly
-// (app/) provides it: only it can build a runtime.
-using GameLoader = std::function<void(const std::string& appPath, CheckFindings& findings)>;
+// program state still stands, calls CheckLoadedTree with `kindChecks`. The
+// program assembly (app/) provides it: only it can build a runtime.
+using GameLoader = std::function<void(const std::string& appPath, const KindFileChecks& kindChecks,
+                                      CheckFindings& findings)>;
 
 // After the game ran on `scratch`: resolves every name the content uses
-// (checker/content_references.h), then adds, in this order, the content
+// (checker/content_references.h, with `kindChecks`), then adds, in this order, the content
 // errors, the message boxes shown (`shown`), the event log's lines and the
 // walk's problems, each with the scratch folder cut from its paths. A missing
 // file's message then names the file and line that asked for it, and when a
 // state file lacks a line, only the first error that follows from it is kept.
 void CheckLoadedTree(const std::string& scratch, const platform::RecordingMessageBoxService& shown,
-                     CheckFindings& findings);
+                     const KindFileChecks& kindChecks, CheckFindings& findings);
 
 // Checks the content tree of the program folder `programFolder` (the folder
 // holding Info, found ignoring case as the game finds it). The game runs on a

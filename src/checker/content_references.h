@@ -15,6 +15,7 @@
 // the sub-games' own files and the easy puzzle boards.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,15 +84,26 @@ struct KindFileContext {
 using KindFileCheck = std::function<void(const KindFileContext&)>;
 
 // Further file formats belong to some kinds of object (the cell games' level
-// files, the puzzle's boards and pieces). Each registers the check of its
-// files under its kind name (case-insensitive); the walk calls it once for each
-// object file of that kind and each parent it stands under. Registering a kind
-// again replaces its check; the cell games and the puzzle have theirs from the
-// start (checker/subgame_file_checks.cpp).
-void RegisterKindFileCheck(const std::string& kind, KindFileCheck check);
+// files, the puzzle's boards and pieces). Whoever runs a check hands the walk
+// the checks of those files, each under its kind name (case-insensitive); the
+// walk calls it once for each object file of that kind and each parent it
+// stands under.
+class KindFileChecks {
+  public:
+    // The cell games' and the puzzle's checks (checker/subgame_file_checks.cpp).
+    static KindFileChecks OfTheSubGames();
+    // Files `check` under `kind`, in place of an earlier one; null removes it.
+    void Register(const std::string& kind, KindFileCheck check);
+    // The check of `kind`, or null when it has none.
+    const KindFileCheck* Find(const std::string& kind) const;
+
+  private:
+    std::map<std::string, KindFileCheck> checks_;  // by folded kind name
+};
 
 // Walks the content tree of the program folder named by the current program
-// state's AppPath, through its file layer. Reads only.
-ReferenceReport ResolveContentReferences();
+// state's AppPath, through its file layer, with `kindChecks` for the files of
+// particular kinds. Reads only.
+ReferenceReport ResolveContentReferences(const KindFileChecks& kindChecks);
 
 }  // namespace pimbley

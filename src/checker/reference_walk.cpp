@@ -13,9 +13,9 @@
 #include "content/object_file_records.h"
 #include "content/object_records.h"
 #include "content/path_macros.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace checker {
@@ -29,7 +29,8 @@ void SettingsStates(const std::string& settings, std::string& state, std::string
     }
 }
 
-Walker::Walker() : app_(Program().settings.AppPath) {}
+Walker::Walker(const KindFileChecks& kindChecks)
+    : app_(Program().settings.AppPath), kindChecks_(kindChecks) {}
 
 ReferenceReport Walker::Run() {
     LoadGlobals();
@@ -659,8 +660,8 @@ void Walker::CheckReachability() {
 
 }  // namespace checker
 
-ReferenceReport ResolveContentReferences() {
-    return checker::Walker().Run();
+ReferenceReport ResolveContentReferences(const KindFileChecks& kindChecks) {
+    return checker::Walker(kindChecks).Run();
 }
 
 }  // namespace pimbley

@@ -133,12 +133,9 @@ struct Origin {
 // The settings words that name states: the initial state and the run state.
 void SettingsStates(const std::string& settings, std::string& state, std::string& runState);
 
-// The kind checks registered so far (the sub-games' own are there from the start).
-std::map<std::string, KindFileCheck>& KindChecks();
-
 class Walker {
   public:
-    Walker();
+    explicit Walker(const KindFileChecks& kindChecks);
     ReferenceReport Run();
 
     // ---- reporting ----
@@ -213,6 +210,7 @@ class Walker {
     std::string app_;
     ReferenceReport report_;
     std::set<std::string> seen_;
+    const KindFileChecks& kindChecks_;
     std::set<std::string> kindChecked_;
     std::map<std::string, std::unique_ptr<ObjectInfo>> objects_;
     std::map<std::string, ObjectInfo*> globals_;

@@ -13,10 +13,10 @@
 #include "checker/reference_walk.h"
 #include "content/object_file_records.h"
 #include "content/path_macros.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "engine/animation_frame.h"
 #include "platform/files/file_system.h"
+#include "program/program_state.h"
 
 namespace pimbley::checker {
 

@@ -13,9 +13,9 @@
 #include "checker/reference_walk.h"
 #include "content/content_number.h"
 #include "content/path_macros.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
+#include "program/program_state.h"
 #include "subgames/cellgames/shooter_levels.h"
 #include "subgames/puzzle/puzzle_file.h"
 
@@ -231,21 +231,11 @@ void CheckPuzzle(const KindFileContext& object) {
 
 }  // namespace
 
-std::map<std::string, KindFileCheck>& KindChecks() {
-    static std::map<std::string, KindFileCheck> checks = {
-        {FoldedCopy("playareabobbler"), &CheckBobbler},
-        {FoldedCopy("playareablinker"), &CheckBreaker},
-        {FoldedCopy("playareashooter"), &CheckShooter},
-        {FoldedCopy("puzzle"), &CheckPuzzle},
-    };
-    return checks;
-}
-
 void Walker::RunKindChecks(const Instance& instance) {
     const ObjectInfo& object = *instance.info;
     const std::string parent = instance.parent != nullptr ? instance.parent->info->name : "";
-    auto kind = KindChecks().find(FoldedCopy(object.kind));
-    if (kind != KindChecks().end() && kind->second &&
+    const KindFileCheck* check = kindChecks_.Find(object.kind);
+    if (check != nullptr &&
         kindChecked_.insert(FoldedCopy(object.objectFile) + "\n" + FoldedCopy(parent)).second) {
         KindFileContext context;
         context.objectFile = object.objectFile;
@@ -275,7 +265,7 @@ void Walker::RunKindChecks(const Instance& instance) {
             }
             return names;
         };
-        kind->second(context);
+        (*check)(context);
     }
     for (const std::unique_ptr<Instance>& child : instance.children) RunKindChecks(*child);
 }
@@ -298,8 +288,26 @@ void Walker::CheckObjectData(const std::string& dataFile, const std::string& kin
 
 }  // namespace checker
 
-void RegisterKindFileCheck(const std::string& kind, KindFileCheck check) {
-    checker::KindChecks()[FoldedCopy(kind)] = std::move(check);
+KindFileChecks KindFileChecks::OfTheSubGames() {
+    KindFileChecks checks;
+    checks.Register("playareabobbler", &checker::CheckBobbler);
+    checks.Register("playareablinker", &checker::CheckBreaker);
+    checks.Register("playareashooter", &checker::CheckShooter);
+    checks.Register("puzzle", &checker::CheckPuzzle);
+    return checks;
+}
+
+void KindFileChecks::Register(const std::string& kind, KindFileCheck check) {
+    if (check) {
+        checks_[FoldedCopy(kind)] = std::move(check);
+    } else {
+        checks_.erase(FoldedCopy(kind));
+    }
+}
+
+const KindFileCheck* KindFileChecks::Find(const std::string& kind) const {
+    const auto found = checks_.find(FoldedCopy(kind));
+    return found == checks_.end() ? nullptr : &found->second;
 }
 
 }  // namespace pimbley

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "content/message_box.h"
-#include "content/program_state.h"
+#include "program/message_box.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "content/message_box.h"
-#include "content/program_state.h"
 #include "platform/files/file_system.h"
+#include "program/message_box.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

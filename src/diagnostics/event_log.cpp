@@ -1,7 +1,7 @@
 #include "diagnostics/event_log.h"
 
-#include "content/program_state.h"
 #include "platform/files/file_system.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

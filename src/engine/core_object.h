@@ -135,7 +135,7 @@ class CoreGameObject : public GameObject {
     void KillObjectTimer();
     // paths (engine/core_object.cpp)
     std::string RootObjectName();
-    // the look inside (engine/object_overlay.cpp): where each current frame
+    // the look inside (engine/frame_outlines.cpp): where each current frame
     // lands at the given offset, as drawing places it, and its hit regions
     struct OutlineRect {
         int x = 0;
@@ -162,29 +162,32 @@ class CoreGameObject : public GameObject {
     void LoadScriptFile(const std::string& path);
     void RunStateScript(const std::string& action);
     void RunNamedScript(const std::string& name);
-    // the kind object that wraps this core (non-owning)
-    GameObject* DerivedObject() { return m_ptrDerivedObject; }
-    void SetDerivedObject(GameObject* derived) { m_ptrDerivedObject = derived; }
     // Where the object rules send a call "to the object itself": the kind
     // object when there is one, else this core.
     GameObject* Self() { return m_ptrDerivedObject != nullptr ? m_ptrDerivedObject : this; }
 
-    // ---- the object's records and run-time values ----
-    // The records a kind loads, extends or inspects.
+    // ---- the records the engine's readers and script runner fill and read ----
+    std::vector<std::shared_ptr<ScriptState>>& ScriptStates() { return m_cScriptStates; }
+    NamedCollection<std::shared_ptr<AnimationFrame>>& Frames() { return m_cFrames; }
+    NamedCollection<std::vector<Region>>& RegionLists() { return m_cRegionLists; }
+    // The object's folder under the program folder, "\" first and last.
+    const std::string& CurrentDirectory() const { return m_strCurrentDirectory; }
+
+  private:
+    // Tests set an object up and read what a rule did through this peer
+    // (tests/support/core_object_peer.h); the game itself has no use for it.
+    friend class CoreObjectPeer;
+
+    // the kind object that wraps this core (non-owning)
+    GameObject* DerivedObject() { return m_ptrDerivedObject; }
+    void SetDerivedObject(GameObject* derived) { m_ptrDerivedObject = derived; }
     NamedCollection<std::shared_ptr<ObjState>>& ObjStates() { return m_cObjStates; }
     NamedCollection<std::shared_ptr<AnimationState>>& AnimationStates() {
         return m_cAnimationStates;
     }
     NamedCollection<std::shared_ptr<SoundState>>& SoundStates() { return m_cSoundStates; }
-    std::vector<std::shared_ptr<ScriptState>>& ScriptStates() { return m_cScriptStates; }
-    NamedCollection<std::shared_ptr<AnimationFrame>>& Frames() { return m_cFrames; }
-    NamedCollection<std::vector<Region>>& RegionLists() { return m_cRegionLists; }
     // The frames drawn now, in drawing order.
     std::vector<std::shared_ptr<AnimationFrame>>& CurrentFrames() { return m_cCurrentFrames; }
-    const std::vector<std::shared_ptr<AnimationFrame>>& CurrentFrames() const {
-        return m_cCurrentFrames;
-    }
-    const std::shared_ptr<ObjState>& CurrentObjState() const { return m_ptrCurrObjState; }
     // Makes `state` current without running it (ProcessState runs a state).
     void SetCurrentObjState(std::shared_ptr<ObjState> state) {
         m_ptrCurrObjState = std::move(state);
@@ -198,8 +201,6 @@ class CoreGameObject : public GameObject {
     void SetCurrentRegion(const std::string& region) { m_strCurrentRegion = region; }
     const std::string& CurrentAction() const { return m_strCurrAction; }
     void SetCurrentAction(const std::string& action) { m_strCurrAction = action; }
-    // The object's folder under the program folder, "\" first and last.
-    const std::string& CurrentDirectory() const { return m_strCurrentDirectory; }
     void SetCurrentDirectory(const std::string& folder) { m_strCurrentDirectory = folder; }
     // True when the picture name is "nothing": the object draws no picture.
     bool NoPicture() const { return m_bNoPicture; }
@@ -211,7 +212,6 @@ class CoreGameObject : public GameObject {
     // The object's own media player, without creating one (GetDShowObj creates it).
     const std::shared_ptr<DShowObj>& OwnPlayer() const { return m_ptrDShowObj; }
 
-  private:
     // ---- data ----
     std::string m_strObjectName;
     std::string m_strObjectType;

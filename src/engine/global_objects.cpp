@@ -1,8 +1,8 @@
 #include "engine/global_objects.h"
 
 #include "base/text_compare.h"
-#include "content/program_state.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -8,12 +8,12 @@
 
 #include "content/content_error.h"
 #include "content/path_macros.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
 #include "engine/object_factory.h"
 #include "engine/pictures.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 #include "script/script_loading.h"
 #include "sound/sound_state.h"
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "base/text_compare.h"
-#include "content/program_state.h"
 #include "engine/animation_frame.h"
 #include "engine/core_object.h"
 #include "platform/video/surface.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

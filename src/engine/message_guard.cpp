@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/content_error.h"
-#include "content/program_state.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "base/text_compare.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "engine/core_object.h"
 #include "engine/global_objects.h"
 #include "engine/message_guard.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -7,17 +7,12 @@
 
 #include "base/text_compare.h"
 #include "content/content_error.h"
-#include "content/program_state.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 
 namespace {
-
-ObjectFactory& InstalledFactory() {
-    static ObjectFactory factory = nullptr;
-    return factory;
-}
 
 // An object whose children file names the object itself (directly or further
 // down) would load for ever; that is content that cannot be loaded.
@@ -37,19 +32,20 @@ class LoadingGuard {
 }  // namespace
 
 void InstallObjectFactory(ObjectFactory factory) {
-    InstalledFactory() = factory;
+    Program().registries().objectFactory = factory;
 }
 
 GameObjectRef CreateGameObject(const std::string& path, SurfaceRef drawingSurface,
                                MessageReceiver* parent) {
-    std::vector<std::string>& loading = Program().registries().filesBeingLoaded;
+    Registries& registries = Program().registries();
+    std::vector<std::string>& loading = registries.filesBeingLoaded;
     for (const std::string& file : loading) {
         if (EqualsIgnoreCase(file, path)) {
             ReportContentError(path, 0, "an object that does not contain itself");
             return nullptr;
         }
     }
-    const ObjectFactory factory = InstalledFactory();
+    const ObjectFactory factory = registries.objectFactory;
     if (factory == nullptr) {
         // A program that never installed its kinds: nothing can be created.
         std::fprintf(stderr, "Pimbley: no object factory is installed; '%s' is not loaded\n",

@@ -1,7 +1,7 @@
 #pragma once
 // Creating game objects from object files. Which class an object file makes is
-// known only where every kind is known (app/object_factory.h); the program
-// installs that table here once at start-up, and the engine and the screens
+// known only where every kind is known (app/kind_factory.h); the program
+// installs that table in its program state at start-up, and the engine and the screens
 // create objects through CreateGameObject without knowing the kinds.
 #include <string>
 
@@ -15,8 +15,9 @@ namespace pimbley {
 using ObjectFactory = GameObjectRef (*)(const std::string& path, SurfaceRef drawingSurface,
                                         MessageReceiver* parent);
 
-// Installs the factory for the whole process (the program's start-up, the
-// test and benchmark mains).
+// Installs the factory in the current program state (the program's start-up,
+// the test and benchmark mains); a program state made while it is current
+// starts with the same factory.
 void InstallObjectFactory(ObjectFactory factory);
 
 // `path` is the full path of an object file. Creates through the installed

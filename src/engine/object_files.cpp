@@ -12,12 +12,12 @@
 #include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/path_macros.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
 #include "engine/core_object.h"
 #include "engine/global_objects.h"
 #include "engine/object_factory.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -14,10 +14,7 @@
 
 #include "base/text_compare.h"
 #include "content/content_error.h"
-#include "content/message_box.h"
 #include "content/object_records.h"
-#include "content/program_state.h"
-#include "content/shutdown.h"
 #include "content/string_functions.h"
 #include "engine/animation_frame.h"
 #include "engine/animation_state.h"
@@ -26,6 +23,9 @@
 #include "engine/pictures.h"
 #include "engine/region.h"
 #include "engine/registries.h"
+#include "program/message_box.h"
+#include "program/program_state.h"
+#include "program/shutdown.h"
 #include "sound/dshow_obj.h"
 #include "sound/sound_state.h"
 

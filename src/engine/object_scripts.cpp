@@ -7,11 +7,11 @@
 #include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/path_macros.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
 #include "engine/core_object.h"
 #include "engine/global_references.h"
+#include "program/program_state.h"
 #include "script/script_loading.h"
 #include "script/script_state.h"
 

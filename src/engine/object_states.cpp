@@ -9,12 +9,12 @@
 #include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/content_number.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "engine/animation_state.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
 #include "engine/progress_state.h"
+#include "program/program_state.h"
 #include "sound/sound_state.h"
 
 namespace pimbley {

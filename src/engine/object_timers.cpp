@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/registries.h"
 #include "platform/system/timer_service.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -1,18 +1,18 @@
 #include "engine/pictures.h"
 
 #include <filesystem>
-#include <system_error>
+#include <optional>
 #include <utility>
 
 #include "base/text_compare.h"
 #include "content/content_error.h"
-#include "content/message_box.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "engine/core_object.h"
 #include "engine/registries.h"
 #include "platform/files/file_system.h"
 #include "platform/video/bmp_loader.h"
+#include "program/message_box.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 
@@ -26,19 +26,17 @@ SurfaceRef LoadPictureFile(const std::string& picturePath, platform::PixelFormat
     ProgramState& program = Program();
     const std::string fullPath = program.settings.AppPath + picturePath;
 
-    std::error_code ec;
-    const std::filesystem::path native = program.services.files->Resolve(fullPath);
-    const std::uintmax_t size = std::filesystem::file_size(native, ec);
-    std::filesystem::file_time_type written;
-    if (!ec) written = std::filesystem::last_write_time(native, ec);
+    platform::FileSystem& files = *program.services.files;
+    const std::filesystem::path native = files.Resolve(fullPath);
+    // A file without a stamp is read every time: nothing tells whether it changed.
+    const std::optional<platform::FileStamp> stamp = files.Stamp(fullPath);
     std::unique_ptr<PictureCache>& cache = program.registries().pictureCache;
     if (!cache) cache = std::make_unique<PictureCache>();
     auto& loaded = cache->loaded;
     const auto key = std::make_pair(native, format);
-    if (!ec) {
+    if (stamp) {
         auto found = loaded.find(key);
-        if (found != loaded.end() && found->second.size == size &&
-            found->second.written == written) {
+        if (found != loaded.end() && found->second.stamp == *stamp) {
             if (SurfaceRef shared = found->second.surface.lock()) return shared;
         }
     }
@@ -48,9 +46,9 @@ SurfaceRef LoadPictureFile(const std::string& picturePath, platform::PixelFormat
         platform::LoadBmp(*program.services.files, fullPath, format, &error);
     if (surface) {
         SurfaceRef shared(std::move(surface));
-        if (!ec) {
+        if (stamp) {
             std::erase_if(loaded, [](const auto& entry) { return entry.second.surface.expired(); });
-            loaded[key] = PictureCache::Entry{shared, size, written};
+            loaded[key] = PictureCache::Entry{shared, *stamp};
         }
         return shared;
     }

@@ -16,6 +16,7 @@
 
 #include "engine/game_object.h"
 #include "engine/registries.h"
+#include "platform/files/file_system.h"
 #include "platform/video/surface.h"
 
 namespace pimbley {
@@ -37,8 +38,7 @@ using PictureReference = GlobalPicture;
 struct PictureCache {
     struct Entry {
         std::weak_ptr<platform::Surface> surface;
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type written;
+        platform::FileStamp stamp;
     };
     std::map<std::pair<std::filesystem::path, platform::PixelFormat>, Entry> loaded;
 };

@@ -19,9 +19,10 @@ Registries::~Registries() {
     globalPictures.Clear();
 }
 
-Registries& ProgramState::registries() {
-    if (!registries_) registries_ = std::make_unique<Registries>();
-    return static_cast<Registries&>(*registries_);
+std::unique_ptr<ProgramStatePart> Registries::Inherited() const {
+    auto fresh = std::make_unique<Registries>();
+    fresh->objectFactory = objectFactory;
+    return fresh;
 }
 
 }  // namespace pimbley

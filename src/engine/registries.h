@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "base/named_collection.h"
-#include "content/program_state.h"
+#include "engine/object_factory.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 
@@ -21,6 +22,12 @@ struct PictureCache;
 struct Registries : ProgramStatePart {
     Registries();
     ~Registries() override;
+    // A state made while this one is current creates objects as this one does.
+    std::unique_ptr<ProgramStatePart> Inherited() const override;
+
+    // Makes the kind object an object file names (engine/object_factory.h);
+    // installed by start-up, null until then.
+    ObjectFactory objectFactory = nullptr;
 
     // Global objects and global hot-spot objects share one list.
     NamedCollection<std::shared_ptr<GameObject>> globalObjects;

@@ -6,10 +6,10 @@
 
 #include "base/text_compare.h"
 #include "content/content_error.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
+#include "program/program_state.h"
 #include "script/script_state.h"
 
 namespace pimbley {

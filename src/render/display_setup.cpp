@@ -3,9 +3,9 @@
 #include <bit>
 #include <utility>
 
-#include "content/message_box.h"
-#include "content/program_state.h"
-#include "content/shutdown.h"
+#include "program/message_box.h"
+#include "program/program_state.h"
+#include "program/shutdown.h"
 
 namespace pimbley {
 

@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "content/maker_info.h"
 #include "platform/video/display_device.h"
 #include "platform/video/draw_recorder.h"
 #include "platform/video/surface.h"
+#include "program/maker_info.h"
 
 namespace pimbley {
 

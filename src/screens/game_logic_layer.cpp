@@ -11,7 +11,6 @@
 #include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/content_number.h"
-#include "content/program_state.h"
 #include "content/text_file.h"
 #include "engine/global_objects.h"
 #include "engine/pictures.h"
@@ -19,6 +18,7 @@
 #include "platform/system/timer_service.h"
 #include "platform/video/display_device.h"
 #include "platform/video/surface.h"
+#include "program/program_state.h"
 #include "screens/screen_keeper.h"
 #include "sound/sound_state.h"
 

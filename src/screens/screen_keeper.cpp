@@ -9,11 +9,11 @@
 
 #include "base/text_compare.h"
 #include "content/content_error.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
 #include "engine/memento.h"
 #include "engine/object_factory.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

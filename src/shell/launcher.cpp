@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "base/text_compare.h"
-#include "content/message_box.h"
-#include "content/program_state.h"
 #include "content/text_file.h"
 #include "engine/object_factory.h"
 #include "engine/registries.h"
 #include "platform/system/timer_service.h"
+#include "program/message_box.h"
+#include "program/program_state.h"
 #include "shell/settings_files.h"
 
 namespace pimbley {

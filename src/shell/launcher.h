@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "content/maker_info.h"
 #include "engine/game_object.h"
+#include "program/maker_info.h"
 #include "shell/shell_window.h"
 
 namespace pimbley {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "content/content_number.h"
-#include "content/program_state.h"
 #include "content/text_file.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

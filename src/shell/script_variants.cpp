@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
-#include "content/program_state.h"
 #include "platform/files/file_system.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "content/maker_info.h"
 #include "platform/ui/text_renderer.h"
 #include "platform/video/surface.h"
+#include "program/maker_info.h"
 
 namespace pimbley {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "base/text_compare.h"
-#include "content/message_box.h"
-#include "content/program_state.h"
 #include "platform/audio/media_player.h"
+#include "program/message_box.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -1,8 +1,8 @@
 #include "sound/sound_state.h"
 
 #include "base/text_compare.h"
-#include "content/program_state.h"
 #include "platform/files/file_system.h"
+#include "program/program_state.h"
 #include "sound/dshow_obj.h"
 #include "sound/player_owner.h"
 

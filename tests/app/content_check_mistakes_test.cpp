@@ -339,7 +339,8 @@ TEST(ContentCheckOutput, KindFileChecksReportThroughTheChecker) {
     std::set<std::string> files;
     std::set<std::pair<std::string, std::string>> places;
     bool placeAgain = false;
-    RegisterKindFileCheck("Patient", [&](const KindFileContext& object) {
+    CheckOptions options;
+    options.kindChecks.Register("Patient", [&](const KindFileContext& object) {
         files.insert(object.objectFile);
         if (!places.insert({object.objectFile, object.parentName}).second) placeAgain = true;
         std::vector<std::string> lines;
@@ -347,8 +348,7 @@ TEST(ContentCheckOutput, KindFileChecksReportThroughTheChecker) {
         if (lines[1] == "pip") object.report(object.objectFile, 2, "a level file for " + lines[1]);
     });
     std::ostringstream out;
-    const int status = CheckContentTree(PIMBLEY_DEMO, out);
-    RegisterKindFileCheck("patient", nullptr);
+    const int status = CheckContentTree(PIMBLEY_DEMO, out, options);
     EXPECT_EQ(status, kCheckProblems);
     EXPECT_FALSE(placeAgain);
     // pip, lulu, the labs' cheers and the figure beside the launcher
@@ -361,6 +361,20 @@ TEST(ContentCheckOutput, KindFileChecksReportThroughTheChecker) {
                              "file for pip\n"),
               std::string::npos)
         << out.str();
+}
+
+// The checks belong to whoever runs a check: what one run adds or removes
+// never reaches another.
+TEST(ContentCheckOutput, EachCheckRunHasItsOwnKindFileChecks) {
+    KindFileChecks mine = KindFileChecks::OfTheSubGames();
+    mine.Register("Patient", [](const KindFileContext&) {});
+    mine.Register("puzzle", nullptr);
+    EXPECT_NE(mine.Find("PATIENT"), nullptr);
+    EXPECT_EQ(mine.Find("Puzzle"), nullptr);
+    const KindFileChecks fresh = KindFileChecks::OfTheSubGames();
+    EXPECT_EQ(fresh.Find("patient"), nullptr);
+    for (const char* kind : {"PlayAreaBobbler", "playareablinker", "PLAYAREASHOOTER", "Puzzle"})
+        EXPECT_NE(fresh.Find(kind), nullptr) << kind;
 }
 
 // Only what the child can click clashes: a hidden door over the patient is

@@ -11,14 +11,14 @@
 
 #include "app/game_fixture_support.h"
 #include "app/runtime.h"
-#include "content/program_state.h"
 #include "engine/game_object.h"
 #include "engine/global_objects.h"
 #include "engine/registries.h"
 #include "platform/system/services.h"
 #include "platform/system/virtual_timer_service.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "platform/video/memory_display.h"
+#include "program/program_state.h"
 #include "screens/game_logic_layer.h"
 #include "support/fake_display.h"
 

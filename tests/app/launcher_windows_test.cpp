@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "content/program_state.h"
 #include "platform/system/virtual_timer_service.h"
 #include "platform/ui/text_renderer.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

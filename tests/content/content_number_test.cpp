@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "content/text_file.h"
+#include "program/program_state.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

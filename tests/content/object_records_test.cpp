@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "content/object_file_records.h"
-#include "content/program_state.h"
 #include "content/text_file.h"
+#include "program/program_state.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "content/program_state.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "platform/files/native_file_system.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

@@ -26,15 +26,15 @@
 #include <vector>
 
 #include "app/game_session.h"
-#include "content/program_state.h"
 #include "demo/demo_support.h"
 #include "engine/forwarding_object.h"
 #include "engine/object_timers.h"
 #include "engine/registries.h"
 #include "platform/system/services.h"
 #include "platform/system/virtual_timer_service.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "platform/video/memory_display.h"
+#include "program/program_state.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_keeper.h"
 

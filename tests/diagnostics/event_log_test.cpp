@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "content/program_state.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

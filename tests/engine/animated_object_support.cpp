@@ -4,6 +4,7 @@
 #include "engine/animation_state.h"
 #include "engine/obj_state.h"
 #include "sound/sound_state.h"
+#include "support/core_object_peer.h"
 
 namespace pimbley::testing {
 
@@ -23,7 +24,7 @@ void AddAnimation(CoreGameObject& object, const std::string& name, std::int16_t 
         }
         animation->AddFrameSet(set);
     }
-    object.AnimationStates().Add(name, animation);
+    CoreObjectPeer(object).AnimationStates().Add(name, animation);
 }
 
 void AddState(CoreGameObject& object, const std::string& name, const std::string& sound,
@@ -33,7 +34,7 @@ void AddState(CoreGameObject& object, const std::string& name, const std::string
     state->SoundState = sound;
     state->AnimationState = animation;
     state->ScriptState = script;
-    object.ObjStates().Add(name, state);
+    CoreObjectPeer(object).ObjStates().Add(name, state);
 }
 
 void AddSound(CoreGameObject& object, const std::string& name, const std::string& fixtureFile) {
@@ -41,7 +42,7 @@ void AddSound(CoreGameObject& object, const std::string& name, const std::string
     sound->SetName(name);
     sound->SetParent(&object);
     sound->Initialize(std::string(PIMBLEY_FIXTURES) + "/sounds/" + fixtureFile, false);
-    object.SoundStates().Add(name, sound);
+    CoreObjectPeer(object).SoundStates().Add(name, sound);
 }
 
 void LoadNurse(GameObject& nurse) {
@@ -59,7 +60,7 @@ platform::VirtualTimerService& Clock() {
 
 std::vector<std::string> CurrentFrameNames(const CoreGameObject& object) {
     std::vector<std::string> names;
-    for (const auto& frame : object.CurrentFrames()) names.push_back(frame->Name);
+    for (const auto& frame : CoreObjectPeer::CurrentFrames(object)) names.push_back(frame->Name);
     return names;
 }
 

@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
 #include "platform/system/virtual_timer_service.h"
+#include "program/program_state.h"
+#include "support/core_object_peer.h"
 #include "support/object_support.h"
 
 namespace pimbley::testing {
@@ -30,7 +31,7 @@ std::shared_ptr<Kind> MakeKind(const std::string& name, const std::string& type)
     auto object = std::make_shared<Kind>();
     object->core().SetObjectName(name);
     object->core().SetObjectType(type);
-    object->core().SetDerivedObject(object.get());
+    CoreObjectPeer(object->core()).SetDerivedObject(object.get());
     return object;
 }
 

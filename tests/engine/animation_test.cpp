@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/animated_object_support.h"
 #include "engine/core_object.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
+#include "support/core_object_peer.h"
 
 namespace pimbley {
 namespace {
@@ -29,7 +30,7 @@ class AnimationTest : public ::testing::Test {
         program->settings.AppActive = true;
         core.SetObjectName("box");
         core.SetObjectType("button");
-        core.SetDerivedObject(&core);
+        CoreObjectPeer(core).SetDerivedObject(&core);
         core.SetObjectOn(true);
     }
 
@@ -57,7 +58,7 @@ TEST_F(AnimationTest, ARunStateShowsEveryFrameAndReturnsInItsLastTick) {
     EXPECT_EQ(core.CurrentState(), "default");
     EXPECT_EQ(core.TimerID(), 0);
     EXPECT_TRUE(program->registries().animationTimers.Empty());
-    EXPECT_FALSE(core.ReturnState().has_value());
+    EXPECT_FALSE(CoreObjectPeer(core).ReturnState().has_value());
 
     // "default" stopped the animation where it stood, so "three" still counts
     // as running: running "once" again does not restart it.

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/animation_frame.h"
 #include "engine/forwarding_object.h"
 #include "engine/memento.h"
@@ -17,8 +16,10 @@
 #include "engine/puzzle_piece_memento.h"
 #include "engine/registries.h"
 #include "platform/audio/media_player.h"
+#include "program/program_state.h"
 #include "sound/dshow_obj.h"
 #include "sound/sound_state.h"
+#include "support/core_object_peer.h"
 #include "support/object_support.h"
 
 namespace pimbley {
@@ -201,7 +202,7 @@ TEST_F(CoreObjectTest, AnObjectNeverBecomesAChildInsideItsOwnTree) {
 // and the path is skipped.
 TEST_F(CoreObjectTest, PathsExpandAgainstTheObjectsFolderNameAndKind) {
     CoreGameObject door;
-    door.SetCurrentDirectory("\\Info\\Objects\\door\\");
+    CoreObjectPeer(door).SetCurrentDirectory("\\Info\\Objects\\door\\");
     door.SetObjectName("doortool");
     door.SetObjectType("button");
     EXPECT_EQ(door.RootObjectName(), "door");
@@ -267,7 +268,7 @@ TEST_F(CoreObjectTest, OnAndOff) {
     EXPECT_EQ(parent->CurrentState(), "wave");
     parent->TurnOff();
     EXPECT_EQ(parent->CurrentState(), "default");
-    EXPECT_FALSE(parent->core().ReturnState().has_value());
+    EXPECT_FALSE(CoreObjectPeer(parent->core()).ReturnState().has_value());
     for (auto* o : {parent.get(), child.get(), grandchild.get()}) EXPECT_FALSE(o->ObjectOn());
 
     // No current state at all: switched on all the same, children too.
@@ -286,16 +287,16 @@ TEST_F(CoreObjectTest, TurnOffStopsTheCurrentSound) {
     auto state = std::make_shared<ObjState>();
     state->Name = "default";
     state->SoundState = "tone";
-    object->core().ObjStates().Add("default", state);
+    CoreObjectPeer(object->core()).ObjStates().Add("default", state);
     auto sound = std::make_shared<SoundState>();
     sound->SetName("tone");
     sound->SetParent(object.get());
     sound->Initialize(std::string(PIMBLEY_FIXTURES) + "/sounds/tone_2s.wma", false);
-    object->core().SoundStates().Add("tone", sound);
+    CoreObjectPeer(object->core()).SoundStates().Add("tone", sound);
     object->ProcessState("default");
 
     object->TurnOn();
-    ASSERT_EQ(object->core().CurrentSound(), "tone");
+    ASSERT_EQ(CoreObjectPeer(object->core()).CurrentSound(), "tone");
     ASSERT_TRUE(object->GetDShowObj() && object->GetDShowObj()->Player());
     EXPECT_TRUE(object->GetDShowObj()->Player()->IsPlaying());
     object->TurnOff();
@@ -319,23 +320,23 @@ TEST_F(CoreObjectTest, ReleaseSparesGlobalObjects) {
     screen->Release(false);
     EXPECT_TRUE(screen->Children().Empty());
     EXPECT_TRUE(door->Children().Empty());
-    EXPECT_TRUE(door->core().ObjStates().Empty());
+    EXPECT_TRUE(CoreObjectPeer(door->core()).ObjStates().Empty());
     EXPECT_EQ(door->Parent(), nullptr);
-    EXPECT_TRUE(knob->core().ObjStates().Empty());
+    EXPECT_TRUE(CoreObjectPeer(knob->core()).ObjStates().Empty());
     // The global doctor keeps its children and states, and no longer points
     // at the released screen.
     EXPECT_EQ(doctor->Children().Size(), 1u);
-    EXPECT_EQ(doctor->core().ObjStates().Size(), 2u);
+    EXPECT_EQ(CoreObjectPeer(doctor->core()).ObjStates().Size(), 2u);
     EXPECT_EQ(doctor->Parent(), nullptr);
 
     // Release of the global object itself: spared, unless final or while the
     // globals are being released.
     doctor->Release(false);
-    EXPECT_EQ(doctor->core().ObjStates().Size(), 2u);
+    EXPECT_EQ(CoreObjectPeer(doctor->core()).ObjStates().Size(), 2u);
     program->settings.ReleasingGlobals = true;
     doctor->Release(false);
-    EXPECT_TRUE(doctor->core().ObjStates().Empty());
-    EXPECT_TRUE(stethoscope->core().ObjStates().Empty());
+    EXPECT_TRUE(CoreObjectPeer(doctor->core()).ObjStates().Empty());
+    EXPECT_TRUE(CoreObjectPeer(stethoscope->core()).ObjStates().Empty());
     EXPECT_EQ(doctor->GetDShowObj(), nullptr);
 }
 
@@ -367,7 +368,7 @@ TEST_F(CoreObjectTest, InputGoesToVisibleChildrenRelativeToTheirParent) {
         door->updates.clear();
         knob->updates.clear();
         screen->UpdateGameObject(c.x, c.y, "mouseclick");
-        EXPECT_EQ(screen->core().CurrentAction(), c.screenAction);
+        EXPECT_EQ(CoreObjectPeer(screen->core()).CurrentAction(), c.screenAction);
         ASSERT_EQ(door->updates.size(), 1u);
         EXPECT_EQ(door->updates[0].x, c.doorX);
         EXPECT_EQ(door->updates[0].y, c.doorY);
@@ -377,16 +378,16 @@ TEST_F(CoreObjectTest, InputGoesToVisibleChildrenRelativeToTheirParent) {
         EXPECT_EQ(knob->updates[0].y, c.knobY);
         EXPECT_TRUE(hidden->updates.empty());
     }
-    EXPECT_EQ(knob->core().CurrentAction(), "notmouseclick");
+    EXPECT_EQ(CoreObjectPeer(knob->core()).CurrentAction(), "notmouseclick");
 
     // An invisible object called directly sees "not" and still passes the
     // input on to its visible children.
     door->updates.clear();
     screen->SetVisible(false);
     screen->UpdateGameObject(-1, -1, "gamewon");
-    EXPECT_EQ(screen->core().CurrentAction(), "notgamewon");
+    EXPECT_EQ(CoreObjectPeer(screen->core()).CurrentAction(), "notgamewon");
     ASSERT_EQ(door->updates.size(), 1u);
-    EXPECT_EQ(door->core().CurrentAction(), "gamewon");
+    EXPECT_EQ(CoreObjectPeer(door->core()).CurrentAction(), "gamewon");
 }
 
 TEST_F(CoreObjectTest, MessagesNameTheCoreAsSender) {
@@ -429,8 +430,8 @@ TEST_F(CoreObjectTest, QueriesFindTheLastRecordOfThatOwnName) {
     slam->SetName("slam");
     auto alias = std::make_shared<SoundState>();
     alias->SetName("slam");  // a global sound stored under a local alias
-    core.SoundStates().Add("slam", slam);
-    core.SoundStates().Add("doorclose", alias);
+    CoreObjectPeer(core).SoundStates().Add("slam", slam);
+    CoreObjectPeer(core).SoundStates().Add("doorclose", alias);
     EXPECT_EQ(core.QuerySoundState("SLAM"), alias);
     EXPECT_EQ(core.QuerySoundState("doorclose"), nullptr);
 

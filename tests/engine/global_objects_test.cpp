@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "content/program_state.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

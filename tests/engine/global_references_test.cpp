@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
 #include "engine/global_objects.h"
 #include "engine/object_factory.h"
 #include "engine/pictures.h"
 #include "engine/registries.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "script/script_state.h"
 #include "sound/sound_state.h"
 #include "support/bmp_fixture_support.h"
+#include "support/core_object_peer.h"
 #include "support/message_box_support.h"
 #include "support/temp_folder_support.h"
 
@@ -122,8 +123,8 @@ TEST_F(GlobalReferencesTest, LoadsEveryListAndContentBorrowsFromThem) {
 
     // What the doctor borrowed is the global record itself.
     auto& core = dynamic_cast<ForwardingGameObject&>(*doctor).core();
-    ASSERT_NE(core.SoundStates().Find("bang"), nullptr);
-    EXPECT_EQ(*core.SoundStates().Find("bang"), slam);
+    ASSERT_NE(CoreObjectPeer(core).SoundStates().Find("bang"), nullptr);
+    EXPECT_EQ(*CoreObjectPeer(core).SoundStates().Find("bang"), slam);
     ASSERT_EQ(core.ScriptStates().size(), 1u);
     EXPECT_EQ(core.ScriptStates()[0], FindGlobalScript("hello"));
 
@@ -165,7 +166,7 @@ TEST_F(GlobalReferencesTest, MissingGlobalReferencesAreReportedOnceAndSkipped) {
     }
     EXPECT_EQ(pimbley::testing::ShownBoxTexts().size(), 3u);
     auto& core = dynamic_cast<ForwardingGameObject&>(*second).core();
-    EXPECT_TRUE(core.SoundStates().Empty());
+    EXPECT_TRUE(CoreObjectPeer(core).SoundStates().Empty());
     EXPECT_TRUE(core.ScriptStates().empty());
     first->Release(false);
     second->Release(false);

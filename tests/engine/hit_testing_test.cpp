@@ -3,11 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "content/program_state.h"
 #include "engine/animation_frame.h"
 #include "engine/core_object.h"
 #include "engine/region.h"
 #include "platform/video/surface.h"
+#include "program/program_state.h"
+#include "support/core_object_peer.h"
 #include "support/object_support.h"
 
 namespace pimbley {
@@ -27,13 +28,13 @@ class HitTestingTest : public ::testing::Test {
         picture->SetPixel(5, 5, picture->KeyColour());
         picture->FillRect(platform::Rect{30, 0, 1, 30}, picture->KeyColour());
         object.SetPictureHandle(picture);
-        object.SetDisplayPicture(picture);
+        CoreObjectPeer(object).SetDisplayPicture(picture);
         object.Setxpos(100);
         object.Setypos(50);
         object.Setwidth(40);
         object.Setheight(30);
         object.SetPictureName("\\pic.bmp");
-        object.CurrentFrames().push_back(
+        CoreObjectPeer(object).CurrentFrames().push_back(
             MakeFrame({.name = "body", .width = 40, .height = 30, .regionName = "body"}));
         object.RegionLists().Add("body",
                                  {Region{"arm", 10, 10, 20, 20}, Region{"leg", 15, 15, 30, 25}});
@@ -74,7 +75,7 @@ TEST_F(HitTestingTest, PointsOnTheObjectInBothDrawingModes) {
 }
 
 TEST_F(HitTestingTest, WithoutThePictureOfTheModeNothingIsHit) {
-    object.SetDisplayPicture(nullptr);
+    CoreObjectPeer(object).SetDisplayPicture(nullptr);
     program->settings.UseDirectX = true;
     EXPECT_FALSE(object.AreWeOnTheObject(110, 60));
     EXPECT_FALSE(object.AreWeOnTheObject(110, -1));
@@ -85,8 +86,8 @@ TEST_F(HitTestingTest, WithoutThePictureOfTheModeNothingIsHit) {
 }
 
 TEST_F(HitTestingTest, TheFirstFrameUnderThePointDecidesANegativePicturePosition) {
-    object.CurrentFrames().insert(
-        object.CurrentFrames().begin(),
+    CoreObjectPeer(object).CurrentFrames().insert(
+        CoreObjectPeer(object).CurrentFrames().begin(),
         MakeFrame({.name = "shadow", .width = 10, .height = 10, .textureX = -5}));
     EXPECT_FALSE(object.AreWeOnTheObject(105, 57));  // under both frames: the first is negative
     EXPECT_TRUE(object.AreWeOnTheObject(120, 70));   // under the body frame alone
@@ -94,7 +95,7 @@ TEST_F(HitTestingTest, TheFirstFrameUnderThePointDecidesANegativePicturePosition
 
 TEST_F(HitTestingTest, OverlappingFramesAnyOpaqueOneHits) {
     // A second frame whose picture rectangle is opaque over the first one's key pixel.
-    object.CurrentFrames().push_back(
+    CoreObjectPeer(object).CurrentFrames().push_back(
         MakeFrame({.name = "patch", .width = 10, .height = 10, .textureX = 10, .textureY = 10}));
     EXPECT_TRUE(object.AreWeOnTheObject(105, 55));
 }
@@ -115,9 +116,9 @@ TEST_F(HitTestingTest, RegionLookupIncludesEdgesAndLaterEntriesWin) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        object.SetCurrentRegion("before");
+        CoreObjectPeer(object).SetCurrentRegion("before");
         EXPECT_EQ(object.FoundAssociatedRegion(c.x, c.y), c.result);
-        EXPECT_EQ(object.CurrentRegion(), c.currentRegion);
+        EXPECT_EQ(CoreObjectPeer(object).CurrentRegion(), c.currentRegion);
     }
     // The region record itself excludes the right and bottom edges.
     const Region arm{"arm", 10, 10, 20, 20};
@@ -127,15 +128,16 @@ TEST_F(HitTestingTest, RegionLookupIncludesEdgesAndLaterEntriesWin) {
 }
 
 TEST_F(HitTestingTest, TheLaterOfOverlappingFramesGivesTheRegion) {
-    object.CurrentFrames().push_back(
+    CoreObjectPeer(object).CurrentFrames().push_back(
         MakeFrame({.name = "head", .width = 40, .height = 30, .regionName = "head"}));
     object.RegionLists().Add("head", {Region{"hat", 0, 0, 40, 30}});
     EXPECT_EQ(object.FoundAssociatedRegion(112, 62), "hat");
     // A later frame without regions clears the result.
-    object.CurrentFrames().push_back(MakeFrame({.name = "plain", .width = 40, .height = 30}));
-    object.SetCurrentRegion("before");
+    CoreObjectPeer(object).CurrentFrames().push_back(
+        MakeFrame({.name = "plain", .width = 40, .height = 30}));
+    CoreObjectPeer(object).SetCurrentRegion("before");
     EXPECT_EQ(object.FoundAssociatedRegion(112, 62), "");
-    EXPECT_EQ(object.CurrentRegion(), "");
+    EXPECT_EQ(CoreObjectPeer(object).CurrentRegion(), "");
 }
 
 TEST_F(HitTestingTest, PeekCurrentStateAndTheActionOfUpdateGameObject) {
@@ -151,10 +153,10 @@ TEST_F(HitTestingTest, PeekCurrentStateAndTheActionOfUpdateGameObject) {
     object.SetVisible(false);
     EXPECT_TRUE(object.AreWeOnTheObject(112, 62));
     object.UpdateGameObject(112, 62, "mouseclick");
-    EXPECT_EQ(object.CurrentAction(), "notmouseclick");
+    EXPECT_EQ(CoreObjectPeer(object).CurrentAction(), "notmouseclick");
     object.SetVisible(true);
     object.UpdateGameObject(112, 62, "mouseclick");
-    EXPECT_EQ(object.CurrentAction(), "armmouseclick");
+    EXPECT_EQ(CoreObjectPeer(object).CurrentAction(), "armmouseclick");
 }
 
 }  // namespace

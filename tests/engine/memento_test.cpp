@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "content/text_file.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
+#include "support/core_object_peer.h"
 #include "support/object_support.h"
 #include "support/temp_folder_support.h"
 

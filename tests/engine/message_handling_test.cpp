@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
+#include "support/core_object_peer.h"
 #include "support/object_support.h"
 
 namespace pimbley {
@@ -142,7 +143,7 @@ TEST_F(MessageHandlingTest, StateMessages) {
     // processstate and changestate to the kind.
     screen->HandleMessage("toobj_p1_runstate_open", nullptr, false, false);
     EXPECT_EQ(p1->CurrentState(), "open");
-    EXPECT_EQ(p1->core().ReturnState(), std::optional<std::string>("default"));
+    EXPECT_EQ(CoreObjectPeer(p1->core()).ReturnState(), std::optional<std::string>("default"));
     EXPECT_EQ(p1->processed,
               std::vector<std::string>{"open"});  // RunState itself goes through the kind
 

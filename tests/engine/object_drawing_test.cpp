@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/animation_frame.h"
 #include "engine/core_object.h"
 #include "platform/video/surface.h"
+#include "program/program_state.h"
+#include "support/core_object_peer.h"
 #include "support/object_support.h"
 
 namespace pimbley {
@@ -63,8 +64,8 @@ std::shared_ptr<CoreGameObject> Object(const std::string& name, std::int16_t x, 
     o->Setypos(y);
     o->SetPictureName("\\" + name + ".bmp");
     o->SetPictureHandle(picture);
-    o->SetPictureBitmap(picture);
-    o->SetDisplayPicture(picture);
+    CoreObjectPeer(*o).SetPictureBitmap(picture);
+    CoreObjectPeer(*o).SetDisplayPicture(picture);
     return o;
 }
 
@@ -93,11 +94,11 @@ class ObjectDrawing : public ::testing::TestWithParam<PixelFormat> {
 // it out.
 TEST_P(ObjectDrawing, TwoObjectsPixelForPixelInBothModes) {
     auto screen = Object("screen", 2, 1, Picture({"aaaa", "akaa", "aaaa"}, GetParam()));
-    screen->CurrentFrames() = {
+    CoreObjectPeer(*screen).CurrentFrames() = {
         MakeFrame({.width = 4, .height = 3}),
         MakeFrame({.screenX = 12, .screenY = -3, .width = 2, .height = 1, .textureX = 2})};
     auto child = Object("child", 5, 2, Picture({"kbb", "bbb"}, GetParam()));
-    child->CurrentFrames() = {MakeFrame({.width = 3, .height = 2})};
+    CoreObjectPeer(*child).CurrentFrames() = {MakeFrame({.width = 3, .height = 2})};
     screen->Children().Add("child", child);
 
     const std::vector<std::string> window{
@@ -127,7 +128,7 @@ TEST_P(ObjectDrawing, TwoObjectsPixelForPixelInBothModes) {
 TEST_P(ObjectDrawing, FramesOverTheEdgesAreClippedAndFramesOffTheTargetAreSkipped) {
     // Picture columns are told apart by colour.
     auto o = Object("strip", 0, 0, Picture({"abcab", "cabca"}, GetParam()));
-    o->CurrentFrames() = {
+    CoreObjectPeer(*o).CurrentFrames() = {
         // x = 0 + 3, minus 5 of offset: over the left edge by 2
         MakeFrame({.screenX = -3, .screenY = 0, .width = 5, .height = 2}),
         // x 8: over the right edge
@@ -153,7 +154,7 @@ TEST_P(ObjectDrawing, FramesOverTheEdgesAreClippedAndFramesOffTheTargetAreSkippe
 
 TEST_P(ObjectDrawing, AFrameReachingBeyondItsPictureIsCutInWindowDrawingAndFailsFullScreen) {
     auto o = Object("strip", 0, 0, Picture({"abcab"}, GetParam()));
-    o->CurrentFrames() = {
+    CoreObjectPeer(*o).CurrentFrames() = {
         MakeFrame({.screenX = 0, .screenY = 0, .width = 5, .height = 1, .textureX = 3})};
     auto window = Target(6, 1);
     Draw(*o, *window, false, 0, 0);
@@ -167,13 +168,13 @@ TEST_P(ObjectDrawing, OffsetsComeFromTheParentOnlyAndFramesResolveAgainstThePosi
     // A grandchild at 10 under a child at 100 under a screen at 50 lands at
     // 110; the screen's own position is not passed down twice.
     auto screen = Object("screen", 50, 0, Picture({"a"}, GetParam()));
-    screen->CurrentFrames() = {MakeFrame({.width = 1, .height = 1})};
+    CoreObjectPeer(*screen).CurrentFrames() = {MakeFrame({.width = 1, .height = 1})};
     auto child = Object("child", 100, 1, Picture({"b"}, GetParam()));
-    child->CurrentFrames() = {MakeFrame({.width = 1, .height = 1}),
-                              MakeFrame({.screenX = -5, .width = 1, .height = 1}),
-                              MakeFrame({.screenX = 120, .screenY = 0, .width = 1, .height = 1})};
+    CoreObjectPeer(*child).CurrentFrames() = {
+        MakeFrame({.width = 1, .height = 1}), MakeFrame({.screenX = -5, .width = 1, .height = 1}),
+        MakeFrame({.screenX = 120, .screenY = 0, .width = 1, .height = 1})};
     auto grandchild = Object("grandchild", 10, 1, Picture({"c"}, GetParam()));
-    grandchild->CurrentFrames() = {MakeFrame({.width = 1, .height = 1})};
+    CoreObjectPeer(*grandchild).CurrentFrames() = {MakeFrame({.width = 1, .height = 1})};
     screen->Children().Add("child", child);
     child->Children().Add("grandchild", grandchild);
     for (const bool dd : {false, true}) {
@@ -192,19 +193,23 @@ TEST_P(ObjectDrawing, OffsetsComeFromTheParentOnlyAndFramesResolveAgainstThePosi
 
 TEST_P(ObjectDrawing, InvisibilityHidesAWholeSubtreeAndNoPictureDrawsOnlyChildren) {
     auto screen = Object("screen", 0, 0, Picture({"a"}, GetParam()));
-    screen->CurrentFrames() = {MakeFrame({.screenX = 0, .screenY = 0, .width = 1, .height = 1})};
+    CoreObjectPeer(*screen).CurrentFrames() = {
+        MakeFrame({.screenX = 0, .screenY = 0, .width = 1, .height = 1})};
     auto hidden = Object("hidden", 0, 0, Picture({"b"}, GetParam()));
-    hidden->CurrentFrames() = {MakeFrame({.screenX = 1, .screenY = 0, .width = 1, .height = 1})};
+    CoreObjectPeer(*hidden).CurrentFrames() = {
+        MakeFrame({.screenX = 1, .screenY = 0, .width = 1, .height = 1})};
     hidden->SetVisible(false);
     auto underHidden = Object("underhidden", 0, 0, Picture({"b"}, GetParam()));
-    underHidden->CurrentFrames() = {
+    CoreObjectPeer(*underHidden).CurrentFrames() = {
         MakeFrame({.screenX = 2, .screenY = 0, .width = 1, .height = 1})};
     hidden->Children().Add("underhidden", underHidden);
     auto bare = Object("bare", 0, 0, Picture({"c"}, GetParam()));
     bare->SetPictureName("Nothing");
-    bare->CurrentFrames() = {MakeFrame({.screenX = 3, .screenY = 0, .width = 1, .height = 1})};
+    CoreObjectPeer(*bare).CurrentFrames() = {
+        MakeFrame({.screenX = 3, .screenY = 0, .width = 1, .height = 1})};
     auto underBare = Object("underbare", 0, 0, Picture({"c"}, GetParam()));
-    underBare->CurrentFrames() = {MakeFrame({.screenX = 4, .screenY = 0, .width = 1, .height = 1})};
+    CoreObjectPeer(*underBare).CurrentFrames() = {
+        MakeFrame({.screenX = 4, .screenY = 0, .width = 1, .height = 1})};
     bare->Children().Add("underbare", underBare);
     screen->Children().Add("hidden", hidden);
     screen->Children().Add("bare", bare);
@@ -224,7 +229,7 @@ TEST_P(ObjectDrawing, GetFrameAsObjectCopiesOneFrameAndRefreshDirectXDrawsNothin
     auto o = Object("strip", 0, 0, Picture({"abc", "cab"}, GetParam()));
     auto frame = MakeFrame({.screenX = 0, .screenY = 0, .width = 2, .height = 2, .textureX = 1});
     o->Frames().Add("two", frame);
-    o->CurrentFrames() = {frame};
+    CoreObjectPeer(*o).CurrentFrames() = {frame};
     const SurfaceRef copy = o->GetFrameAsObject("TWO");
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, o->PictureHandle());

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
 #include "engine/object_factory.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
+#include "support/core_object_peer.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {
@@ -122,7 +123,7 @@ TEST_F(FixtureTreeTest, ChildrenAreLoadedWholeAndSetUpBeforeTheyAreAdded) {
     // Paths: name macro in the data file, previous directory in the object
     // file, global directory for the knob.
     auto& doorCore = dynamic_cast<ForwardingGameObject&>(*door).core();
-    EXPECT_TRUE(doorCore.ObjStates().Contains("closed"));
+    EXPECT_TRUE(CoreObjectPeer(doorCore).ObjStates().Contains("closed"));
     EXPECT_EQ(dynamic_cast<ForwardingGameObject&>(*children.At(1)).core().CurrentDirectory(),
               "\\Info\\Objects\\room\\shared\\");
     GameObjectRef knob = door->Children().At(0);
@@ -151,7 +152,9 @@ TEST_F(FixtureTreeTest, AWholeTreeFromItsObjectFile) {
     // The global doctor is spared, and forgets the released parent.
     EXPECT_EQ(doctor->CurrentState(), "walk");
     EXPECT_EQ(doctor->Parent(), nullptr);
-    EXPECT_TRUE(dynamic_cast<ForwardingGameObject&>(*doctor).core().ObjStates().Contains("wave"));
+    EXPECT_TRUE(CoreObjectPeer(dynamic_cast<ForwardingGameObject&>(*doctor).core())
+                    .ObjStates()
+                    .Contains("wave"));
 }
 
 // ---- faulty files ----
@@ -257,8 +260,35 @@ TEST_F(FaultyFilesTest, NothingMeansNone) {
     EXPECT_TRUE(program->diagnostics.contentErrors.empty());
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(object.added.empty());
-    EXPECT_TRUE(object.core().ObjStates().Empty());
+    EXPECT_TRUE(CoreObjectPeer(object.core()).ObjStates().Empty());
     EXPECT_TRUE(object.Visible());
+}
+
+// Two stand-in factories that say which one made an object.
+GameObjectRef MadeByFirst(const std::string&, SurfaceRef, MessageReceiver*) {
+    auto object = std::make_shared<CoreGameObject>();
+    object->SetObjectName("first");
+    return object;
+}
+GameObjectRef MadeBySecond(const std::string&, SurfaceRef, MessageReceiver*) {
+    auto object = std::make_shared<CoreGameObject>();
+    object->SetObjectName("second");
+    return object;
+}
+
+// The installed factory belongs to the program state: two games (or two
+// tests) in one process each create objects as they installed.
+TEST(ObjectFactoryTest, EachProgramStateKeepsTheFactoryItInstalled) {
+    const auto madeBy = [] { return CreateGameObject("obj.txt", nullptr, nullptr)->ObjectName(); };
+    ScopedProgramState first;
+    InstallObjectFactory(&MadeByFirst);
+    {
+        ScopedProgramState second;
+        EXPECT_EQ(madeBy(), "first") << "a state starts with the factory of the one it was made in";
+        InstallObjectFactory(&MadeBySecond);
+        EXPECT_EQ(madeBy(), "second");
+    }
+    EXPECT_EQ(madeBy(), "first");
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
+#include "program/program_state.h"
+#include "support/core_object_peer.h"
 
 namespace pimbley {
 namespace {
@@ -24,7 +25,7 @@ class RecordingObject : public ButtonObject {
         : log_(log) {
         SetObjectName(name);
         SetObjectType(type);
-        core().SetDerivedObject(this);
+        CoreObjectPeer(core()).SetDerivedObject(this);
     }
     void HandleMessage(const std::string& message, GameObject* child, bool, bool) override {
         log_.push_back({ObjectName(), message, child});
@@ -38,7 +39,7 @@ template <class Kind>
 struct Family {
     Family() {
         kind->SetObjectName("board");
-        kind->core().SetDerivedObject(kind.get());
+        CoreObjectPeer(kind->core()).SetDerivedObject(kind.get());
         kind->SetParent(parent.get());
         for (const char* type : {"scoring", "menu", "button"}) {
             kind->AddChildObject(

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/registries.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "sound/sound_state.h"
+#include "support/core_object_peer.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {
@@ -26,7 +27,7 @@ class ObjectLoadingOrderTest : public ::testing::Test {
         program->settings.AppPath = folder.str();
         core.SetObjectName("box");
         // No folder above it: "<PreviousDirectory>\" cannot be expanded.
-        core.SetCurrentDirectory("");
+        CoreObjectPeer(core).SetCurrentDirectory("");
     }
 
     // Writes a content file (lines joined with CRLF) and returns its full path.

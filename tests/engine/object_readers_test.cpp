@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/animation_frame.h"
 #include "engine/animation_state.h"
 #include "engine/core_object.h"
@@ -16,9 +15,11 @@
 #include "engine/object_kinds.h"
 #include "engine/region.h"
 #include "engine/registries.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "script/script_state.h"
 #include "sound/sound_state.h"
+#include "support/core_object_peer.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {
@@ -68,33 +69,33 @@ TEST_F(NurseFixtureTest, LoadsEveryRecordWithoutComplaint) {
         << program->diagnostics.contentErrors.front();
     EXPECT_TRUE(Boxes().empty());
 
-    EXPECT_EQ(Keys(core.ObjStates()),
+    EXPECT_EQ(Keys(CoreObjectPeer(core).ObjStates()),
               (std::vector<std::string>{"default", "talk", "wave", "default-owww", "better1",
                                         "better1-owww", "frozen"}));
-    const ObjState& talk = **core.ObjStates().Find("TALK");
+    const ObjState& talk = **CoreObjectPeer(core).ObjStates().Find("TALK");
     EXPECT_EQ(talk.Name, "talk");
     EXPECT_EQ(talk.SoundState, "speech");
     EXPECT_EQ(talk.AnimationState, "talking");
     EXPECT_EQ(talk.ScriptState, "nothing");
-    EXPECT_EQ((*core.ObjStates().Find("wave"))->SoundState, "unchanged");
-    EXPECT_EQ((*core.ObjStates().Find("frozen"))->AnimationState, "terminate");
+    EXPECT_EQ((*CoreObjectPeer(core).ObjStates().Find("wave"))->SoundState, "unchanged");
+    EXPECT_EQ((*CoreObjectPeer(core).ObjStates().Find("frozen"))->AnimationState, "terminate");
 
     // The picture line's "<rootobjectname>" became the object's root name.
     EXPECT_EQ(core.PictureName(), "\\alive\\nurse\\nurse.bmp");
-    EXPECT_FALSE(core.NoPicture());
+    EXPECT_FALSE(CoreObjectPeer(core).NoPicture());
     EXPECT_NE(core.PictureHandle(), nullptr);
 
-    EXPECT_EQ(Keys(core.AnimationStates()),
+    EXPECT_EQ(Keys(CoreObjectPeer(core).AnimationStates()),
               (std::vector<std::string>{"idle", "talking", "waving", "owww"}));
-    const AnimationState& waving = **core.AnimationStates().Find("waving");
+    const AnimationState& waving = **CoreObjectPeer(core).AnimationStates().Find("waving");
     EXPECT_EQ(waving.Name(), "waving");
     EXPECT_EQ(waving.Interval(), 100);
     EXPECT_FALSE(waving.GetLoopState());
     EXPECT_EQ(waving.GetNumFrames(), 3);
     EXPECT_EQ(AllFrames(waving),
               (std::vector<std::string>{"wave1", "wave2", "wave3", "stand", "mouth1"}));
-    EXPECT_TRUE((*core.AnimationStates().Find("talking"))->GetLoopState());
-    EXPECT_EQ((*core.AnimationStates().Find("owww"))->Interval(), 50);
+    EXPECT_TRUE((*CoreObjectPeer(core).AnimationStates().Find("talking"))->GetLoopState());
+    EXPECT_EQ((*CoreObjectPeer(core).AnimationStates().Find("owww"))->Interval(), 50);
 
     // Frame names are trimmed; a frame with a region file names its own list.
     EXPECT_EQ(Keys(core.Frames()), (std::vector<std::string>{"stand", "mouth1", "mouth2", "wave1",
@@ -115,17 +116,18 @@ TEST_F(NurseFixtureTest, LoadsEveryRecordWithoutComplaint) {
               (std::vector<int>{0, 10, 8, 20}));
     EXPECT_EQ(regions[1].Name, "head");
 
-    EXPECT_EQ(Keys(core.SoundStates()), (std::vector<std::string>{"speech", "ouch"}));
-    const SoundState& speech = **core.SoundStates().Find("speech");
+    EXPECT_EQ(Keys(CoreObjectPeer(core).SoundStates()),
+              (std::vector<std::string>{"speech", "ouch"}));
+    const SoundState& speech = **CoreObjectPeer(core).SoundStates().Find("speech");
     EXPECT_EQ(speech.Name(), "speech");
     EXPECT_EQ(speech.Sound(), program->settings.AppPath + "\\sounds\\tone_2s.wma");
     EXPECT_EQ(speech.ParentObject(), &core);
     EXPECT_TRUE(speech.Available());
     EXPECT_TRUE(speech.Loaded());  // its directive asks for "load"
-    const SoundState& ouch = **core.SoundStates().Find("ouch");
+    const SoundState& ouch = **CoreObjectPeer(core).SoundStates().Find("ouch");
     EXPECT_EQ(ouch.Sound(), program->settings.AppPath + "\\sounds\\tone_500ms.wma");
     EXPECT_FALSE(ouch.Loaded());
-    EXPECT_NE(core.OwnPlayer(), nullptr);
+    EXPECT_NE(CoreObjectPeer(core).OwnPlayer(), nullptr);
 
     ASSERT_EQ(core.ScriptStates().size(), 1u);
     EXPECT_EQ(core.ScriptStates()[0]->Name(), "defaultscript");
@@ -168,8 +170,8 @@ class ObjectReadersTest : public ::testing::Test {
         program->settings.AppPath = folder.str();
         core.SetObjectName("box");
         core.SetObjectType("button");
-        core.SetCurrentDirectory("\\");
-        core.SetDerivedObject(&core);
+        CoreObjectPeer(core).SetCurrentDirectory("\\");
+        CoreObjectPeer(core).SetDerivedObject(&core);
     }
 
     // Writes a content file (lines joined with CRLF) and returns its full path.
@@ -279,9 +281,9 @@ TEST_F(ObjectReadersTest, StableZeroAsHorizontalPlacementEndsTheGameAsAFatalErro
     EXPECT_TRUE(program->fatalEnd);
     // Loading stops where the line stood.
     EXPECT_EQ(Keys(core.Frames()), (std::vector<std::string>{"a"}));
-    EXPECT_TRUE(core.AnimationStates().Empty());
+    EXPECT_TRUE(CoreObjectPeer(core).AnimationStates().Empty());
     core.LoadSoundFile(Write("sounds.txt", {"s", "\\s.wma", "noloop", "nothing"}));
-    EXPECT_TRUE(core.SoundStates().Empty());
+    EXPECT_TRUE(CoreObjectPeer(core).SoundStates().Empty());
     EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
@@ -292,21 +294,22 @@ TEST_F(ObjectReadersTest, AnimationStatesAndTheirFrameSets) {
                    "StateDone", "one", "40", "nonloop", "nothing", "c", "statedone"});
     EXPECT_TRUE(program->diagnostics.contentErrors.empty())
         << program->diagnostics.contentErrors.front();
-    ASSERT_EQ(Keys(core.AnimationStates()), (std::vector<std::string>{"Two", "one"}));
-    const AnimationState& two = **core.AnimationStates().Find("two");
+    ASSERT_EQ(Keys(CoreObjectPeer(core).AnimationStates()),
+              (std::vector<std::string>{"Two", "one"}));
+    const AnimationState& two = **CoreObjectPeer(core).AnimationStates().Find("two");
     EXPECT_TRUE(two.GetLoopState());
     EXPECT_EQ(two.Interval(), 80);
     EXPECT_EQ(two.GetNumFrames(), 3);
     EXPECT_EQ(AllFrames(two), (std::vector<std::string>{"a", "b", "c", "x", "y"}));
     EXPECT_EQ(two.GetCurrAnimationPos(), (std::vector<std::string>{"a", "x"}));
-    EXPECT_FALSE((*core.AnimationStates().Find("one"))->GetLoopState());
+    EXPECT_FALSE((*CoreObjectPeer(core).AnimationStates().Find("one"))->GetLoopState());
 }
 
 TEST_F(ObjectReadersTest, PictureNothingReadsNoFurther) {
     core.LoadAnimationFile(Write("anim.txt", {"Nothing", "\\missing.txt", "walk", "100"}));
-    EXPECT_TRUE(core.NoPicture());
+    EXPECT_TRUE(CoreObjectPeer(core).NoPicture());
     EXPECT_TRUE(core.Frames().Empty());
-    EXPECT_TRUE(core.AnimationStates().Empty());
+    EXPECT_TRUE(CoreObjectPeer(core).AnimationStates().Empty());
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -333,12 +336,12 @@ TEST_F(ObjectReadersTest, RegionFiles) {
 
 TEST_F(ObjectReadersTest, StateFileEdges) {
     core.LoadStateFile(Write("s1.txt", {"default"}));
-    EXPECT_TRUE(core.ObjStates().Empty());  // a name on the last line is dropped
+    EXPECT_TRUE(CoreObjectPeer(core).ObjStates().Empty());  // a name on the last line is dropped
     core.LoadStateFile(Write("s2.txt", {"nothing", "a", "b", "c", "d", "e"}));
-    EXPECT_TRUE(core.ObjStates().Empty());
+    EXPECT_TRUE(CoreObjectPeer(core).ObjStates().Empty());
     core.LoadStateFile(
         Write("s3.txt", {"one", "s", "a", "x", "-", "-", "two", "s2", "a2", "x2", "-", "-", ""}));
-    EXPECT_EQ(Keys(core.ObjStates()), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(Keys(CoreObjectPeer(core).ObjStates()), (std::vector<std::string>{"one", "two"}));
     EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
 
@@ -352,13 +355,14 @@ TEST_F(ObjectReadersTest, GlobalSoundsAndAliases) {
                                             "\\<objectname>.wav", "loop", "load_x keep", ""}));
     EXPECT_TRUE(program->diagnostics.contentErrors.empty())
         << program->diagnostics.contentErrors.front();
-    EXPECT_EQ(Keys(core.SoundStates()), (std::vector<std::string>{"doorclose", "slam", "own"}));
+    EXPECT_EQ(Keys(CoreObjectPeer(core).SoundStates()),
+              (std::vector<std::string>{"doorclose", "slam", "own"}));
     // Both forms share the global record; an alias keeps the global's name.
-    EXPECT_EQ(*core.SoundStates().Find("doorclose"), slam);
-    EXPECT_EQ(*core.SoundStates().Find("slam"), slam);
+    EXPECT_EQ(*CoreObjectPeer(core).SoundStates().Find("doorclose"), slam);
+    EXPECT_EQ(*CoreObjectPeer(core).SoundStates().Find("slam"), slam);
     EXPECT_EQ(core.QuerySoundState("slam"), slam);
     EXPECT_EQ(slam->ParentObject(), nullptr);
-    const SoundState& own = **core.SoundStates().Find("own");
+    const SoundState& own = **CoreObjectPeer(core).SoundStates().Find("own");
     EXPECT_EQ(own.Sound(), program->settings.AppPath + "\\box.wma");
     EXPECT_TRUE(own.DoWeLoop());
     EXPECT_FALSE(own.Available());
@@ -476,14 +480,14 @@ TEST_F(ObjectReadersTest, FaultyRecordsAreReportedOnceAndSkipped) {
         fresh->settings.AppPath = folder.str();
         CoreGameObject object;
         object.SetObjectName("box");
-        object.SetCurrentDirectory("\\");
+        CoreObjectPeer(object).SetCurrentDirectory("\\");
         std::string file;
         std::vector<std::string> loaded;
         switch (c.kind) {
             case kStates:
                 file = Write("states.txt", c.lines);
                 object.LoadStateFile(file);
-                loaded = Keys(object.ObjStates());
+                loaded = Keys(CoreObjectPeer(object).ObjStates());
                 break;
             case kFrames:
                 WritePicture();
@@ -496,12 +500,12 @@ TEST_F(ObjectReadersTest, FaultyRecordsAreReportedOnceAndSkipped) {
                 Write("frames.txt", Frame("a", "0", "0"));
                 file = Write("anim.txt", Join({{"\\pic.bmp", "\\frames.txt"}, c.lines}));
                 object.LoadAnimationFile(file);
-                loaded = Keys(object.AnimationStates());
+                loaded = Keys(CoreObjectPeer(object).AnimationStates());
                 break;
             case kSounds:
                 file = Write("sounds.txt", c.lines);
                 object.LoadSoundFile(file);
-                loaded = Keys(object.SoundStates());
+                loaded = Keys(CoreObjectPeer(object).SoundStates());
                 break;
         }
         // Missing sound files are the sound layer's own report, not the reader's.

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/animated_object_support.h"
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
 #include "engine/obj_state.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
+#include "support/core_object_peer.h"
 
 namespace pimbley {
 namespace {
@@ -72,8 +73,8 @@ TEST_F(ObjectStatesTest, AStateChangeStartsTheNewSoundAndAnimation) {
     EXPECT_EQ(object->ProcessState("HUMMING"), "nothing");
     EXPECT_EQ(object->CurrentState(), "humming");
     EXPECT_EQ(sounds.Started(), (Names{"tone_2s.wma"}));
-    EXPECT_EQ(core().CurrentSound(), "hum");
-    EXPECT_EQ(core().CurrentAnimation(), "spin");
+    EXPECT_EQ(CoreObjectPeer(core()).CurrentSound(), "hum");
+    EXPECT_EQ(CoreObjectPeer(core()).CurrentAnimation(), "spin");
     const std::int32_t timer = object->TimerID();
     EXPECT_NE(timer, 0);
 
@@ -95,7 +96,7 @@ TEST_F(ObjectStatesTest, AStateChangeStartsTheNewSoundAndAnimation) {
     sounds.events.clear();
     object->ProcessState("flipping");
     EXPECT_TRUE(sounds.events.empty());
-    EXPECT_EQ(core().PreviousSound(), "hum");
+    EXPECT_EQ(CoreObjectPeer(core()).PreviousSound(), "hum");
 }
 
 TEST_F(ObjectStatesTest, TerminateAndNothingStopTheAnimationWhereItStands) {
@@ -120,7 +121,7 @@ TEST_F(ObjectStatesTest, AnObjectThatIsOffChangesStateSilently) {
     EXPECT_EQ(object->CurrentState(), "humming");
     EXPECT_TRUE(sounds.events.empty());
     EXPECT_EQ(object->TimerID(), 0);
-    EXPECT_TRUE(core().CurrentFrames().empty());
+    EXPECT_TRUE(CoreObjectPeer(core()).CurrentFrames().empty());
     object->TurnOn();
     EXPECT_EQ(sounds.Started(), (Names{"tone_2s.wma"}));
     EXPECT_NE(object->TimerID(), 0);
@@ -143,17 +144,17 @@ TEST_F(ObjectStatesTest, ARunStateReturnsToTheFirstStateItLeft) {
     core().RunState("flipping");
     // Both went through the kind object, so its override takes part.
     EXPECT_EQ(object->reached, (Names{"humming", "flipping"}));
-    EXPECT_EQ(core().ReturnState(), "default");
+    EXPECT_EQ(CoreObjectPeer(core()).ReturnState(), "default");
     // "flipping" plays its three frames once; "hum" goes on meanwhile.
     Clock().Advance(200);
     EXPECT_EQ(object->CurrentState(), "default");
-    EXPECT_FALSE(core().ReturnState().has_value());
+    EXPECT_FALSE(CoreObjectPeer(core()).ReturnState().has_value());
 
     // Running the state the object is in does nothing...
     object->reached.clear();
     core().RunState("Default");
     EXPECT_TRUE(object->reached.empty());
-    EXPECT_FALSE(core().ReturnState().has_value());
+    EXPECT_FALSE(CoreObjectPeer(core()).ReturnState().has_value());
 }
 
 TEST_F(ObjectStatesTest, TheDoctorMayRunTheStateHeIsIn) {
@@ -164,7 +165,7 @@ TEST_F(ObjectStatesTest, TheDoctorMayRunTheStateHeIsIn) {
     doctor->reached.clear();
     doctor->core().RunState("humming");
     EXPECT_EQ(doctor->reached, (Names{"humming"}));
-    EXPECT_EQ(doctor->core().ReturnState(), "humming");
+    EXPECT_EQ(CoreObjectPeer(doctor->core()).ReturnState(), "humming");
 }
 
 TEST_F(ObjectStatesTest, AStateEndsWhenItsSoundEnds) {
@@ -200,7 +201,7 @@ TEST_F(ObjectStatesTest, FaultyStatesAreReportedNotFatal) {
 
 TEST_F(ObjectStatesTest, FaultyNamesOfALoadedStateAreReportedAtTheirLines) {
     AddState(core(), "broken", "nosuchsound", "nosuchanimation");
-    ObjState& broken = **core().ObjStates().Find("broken");
+    ObjState& broken = **CoreObjectPeer(core()).ObjStates().Find("broken");
     broken.SourceFile = "\\Info\\Objects\\box\\states.txt";
     broken.SourceLine = 7;
     core().SetObjectOn(true);
@@ -275,7 +276,7 @@ TEST(PainStateTest, EndsByDifficulty) {
         Clock().Advance(100);  // two frames at 50 ms
         EXPECT_EQ(nurse->CurrentState(), c.returnsTo);
         EXPECT_EQ(parent.messages, c.messages);
-        EXPECT_FALSE(nurse->core().ReturnState().has_value());
+        EXPECT_FALSE(CoreObjectPeer(nurse->core()).ReturnState().has_value());
     }
 }
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/animated_object_support.h"
 #include "engine/core_object.h"
 #include "engine/object_kinds.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/registries.h"
-#include "platform/ui/message_box.h"
+#include "platform/files/file_system.h"
+#include "platform/system/services.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "support/bmp_fixture_support.h"
+#include "support/core_object_peer.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {
@@ -50,11 +59,12 @@ TEST_F(PicturesTest, EachDrawingModeKeepsThePictureInItsOwnFieldAndFormat) {
         CoreGameObject o;
         EXPECT_TRUE(LoadObjectPicture(o, "\\Pics\\A.bmp", "anim.txt"));
         EXPECT_EQ(o.PictureName(), "\\Pics\\A.bmp");
-        EXPECT_FALSE(o.NoPicture());
-        const SurfaceRef& picture = c.useDirectX ? o.DisplayPicture() : o.PictureHandle();
+        EXPECT_FALSE(CoreObjectPeer(o).NoPicture());
+        const SurfaceRef& picture =
+            c.useDirectX ? CoreObjectPeer(o).DisplayPicture() : o.PictureHandle();
         ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(c.useDirectX ? o.PictureHandle() : o.DisplayPicture(), nullptr);
-        EXPECT_EQ(o.PictureBitmap(), c.useDirectX ? nullptr : picture);
+        EXPECT_EQ(c.useDirectX ? o.PictureHandle() : CoreObjectPeer(o).DisplayPicture(), nullptr);
+        EXPECT_EQ(CoreObjectPeer(o).PictureBitmap(), c.useDirectX ? nullptr : picture);
         EXPECT_EQ(picture->Format(), c.format);
         EXPECT_EQ(picture->GetPixel(0, 0), platform::MapRGB(c.format, 255, 0, 0));
         EXPECT_EQ(picture->GetPixel(1, 0), platform::KeyColour(c.format));
@@ -96,6 +106,64 @@ TEST_F(PicturesTest, ObjectsShowingOneFileShareOnePictureUntilTheFileChanges) {
     EXPECT_EQ(object.PictureHandle()->Width(), 2) << "the first objects keep theirs";
 }
 
+// Pictures held in memory under stamps the test sets, so that only the file
+// layer can tell the cache whether a picture changed.
+class StampedFiles : public platform::FileSystem {
+  public:
+    struct File {
+        std::string bytes;
+        std::optional<platform::FileStamp> stamp;
+    };
+    std::map<std::string, File> files;
+
+    std::filesystem::path Resolve(std::string_view path) override { return std::string(path); }
+    bool Exists(std::string_view path) override { return files.count(std::string(path)) != 0; }
+    bool ReadAll(std::string_view path, std::string& bytes) override {
+        const auto it = files.find(std::string(path));
+        if (it == files.end()) return false;
+        bytes = it->second.bytes;
+        return true;
+    }
+    bool WriteAtomically(std::string_view, std::string_view) override { return false; }
+    bool Append(std::string_view, std::string_view) override { return false; }
+    void Delete(std::string_view path) override { files.erase(std::string(path)); }
+    void InvalidateCache() override {}
+    std::optional<platform::FileStamp> Stamp(std::string_view path) override {
+        const auto it = files.find(std::string(path));
+        return it == files.end() ? std::nullopt : it->second.stamp;
+    }
+};
+
+TEST(PictureCacheTest, TheFileLayerSaysWhetherAPictureChanged) {
+    auto owned = std::make_unique<StampedFiles>();
+    StampedFiles& files = *owned;
+    ScopedProgramState program(platform::Services::Headless(std::move(owned)));
+    program->settings.AppPath = "C:\\game";
+    const std::string path = "C:\\game\\pics\\a.bmp";
+    const auto load = [](CoreGameObject& object) {
+        EXPECT_TRUE(LoadObjectPicture(object, "\\pics\\a.bmp", "anim.txt"));
+        return object.PictureHandle();
+    };
+    files.files[path] = {testing::Bmp24Bytes(testing::BmpPixels{2, 1, {0xFF0000, 0xC8C8C8}}),
+                         platform::FileStamp{10, {}}};
+    CoreGameObject first, second;
+    const SurfaceRef shared = load(first);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(load(second), shared) << "one stamp, one picture";
+
+    files.files[path] = {testing::Bmp24Bytes(testing::BmpPixels{3, 1, {0xFF0000, 0, 0}}),
+                         platform::FileStamp{11, {}}};
+    CoreGameObject changed;
+    ASSERT_NE(load(changed), nullptr);
+    EXPECT_EQ(changed.PictureHandle()->Width(), 3) << "a new stamp is a new file";
+
+    // Without a stamp nothing says the file is unchanged: each load reads it.
+    files.files[path].stamp = std::nullopt;
+    CoreGameObject unstamped, again;
+    ASSERT_NE(load(unstamped), nullptr);
+    EXPECT_NE(load(again), unstamped.PictureHandle());
+}
+
 // The pictures in use belong to the program state: another one (another
 // test, another game in the same process) loads its own.
 TEST_F(PicturesTest, AnotherProgramStateLoadsItsOwnPictures) {
@@ -110,7 +178,7 @@ TEST_F(PicturesTest, AnotherProgramStateLoadsItsOwnPictures) {
 
 TEST_F(PicturesTest, NothingMeansNoPictureAndEndsTheReading) {
     EXPECT_FALSE(LoadObjectPicture(object, "NOTHING", "anim.txt"));
-    EXPECT_TRUE(object.NoPicture());
+    EXPECT_TRUE(CoreObjectPeer(object).NoPicture());
     EXPECT_EQ(object.PictureName(), "NOTHING");
     EXPECT_EQ(object.PictureHandle(), nullptr);
     EXPECT_TRUE(Shown().empty());
@@ -143,7 +211,8 @@ TEST_F(PicturesTest, ObjectsShareAGlobalPictureInBothModes) {
         CoreGameObject o;
         EXPECT_TRUE(LoadObjectPicture(o, "GlobalPicture_shared", "anim.txt"));
         EXPECT_EQ(o.PictureName(), "\\pics\\a.bmp");
-        EXPECT_EQ(useDirectX ? o.DisplayPicture() : o.PictureHandle(), shared->m_ptrPictureDD);
+        EXPECT_EQ(useDirectX ? CoreObjectPeer(o).DisplayPicture() : o.PictureHandle(),
+                  shared->m_ptrPictureDD);
     }
     EXPECT_TRUE(program->diagnostics.contentErrors.empty());
 }
@@ -162,7 +231,7 @@ TEST_F(PicturesTest, GlobalPictureErrors) {
 
     program->settings.UseDirectX = true;
     EXPECT_TRUE(LoadObjectPicture(object, "globalpicture_nosuch", "anim.txt"));
-    EXPECT_EQ(object.DisplayPicture(), nullptr);
+    EXPECT_EQ(CoreObjectPeer(object).DisplayPicture(), nullptr);
     ASSERT_EQ(program->diagnostics.contentErrors.size(), 2u);
     EXPECT_NE(program->diagnostics.contentErrors[0].find("g.txt, line 4"), std::string::npos);
     EXPECT_NE(program->diagnostics.contentErrors[1].find("nosuch"), std::string::npos);

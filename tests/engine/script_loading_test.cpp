@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/global_references.h"
 #include "engine/object_factory.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 #include "script/script_state.h"
 #include "support/bmp_fixture_support.h"
+#include "support/core_object_peer.h"
 #include "support/message_box_support.h"
 #include "support/object_support.h"
 #include "support/temp_folder_support.h"
@@ -84,7 +85,7 @@ TEST_F(ScriptLoadingTest, ListNamesAndBorrowedScripts) {
     ASSERT_EQ(program->registries().globalScripts.Size(), 1u);
 
     auto patient = MakeObject("patient", "patient");
-    patient->core().SetCurrentDirectory("\\Info\\Objects\\patient\\");
+    CoreObjectPeer(patient->core()).SetCurrentDirectory("\\Info\\Objects\\patient\\");
     patient->core().LoadScriptFile(program->settings.AppPath +
                                    "\\Info\\Objects\\patient\\patientscripts.txt");
     const auto& scripts = patient->core().ScriptStates();
@@ -108,7 +109,7 @@ TEST_F(ScriptLoadingTest, NameLineMacrosAndTheObjectTypeRule) {
     tree.Write("obj/button.txt", "begin\r\nmtp type\r\nend\r\n");
     RecordingLayer layer;
     auto door = MakeObject("door", "button", {"default"}, &layer);
-    door->core().SetCurrentDirectory("\\obj\\");
+    CoreObjectPeer(door->core()).SetCurrentDirectory("\\obj\\");
     door->core().LoadScriptFile(program->settings.AppPath + "\\obj\\list.txt");
     ASSERT_EQ(door->core().ScriptStates().size(), 2u);
     EXPECT_EQ(door->core().ScriptStates()[0]->Name(), "button_door");
@@ -130,12 +131,12 @@ TEST_F(ScriptLoadingTest, FaultyListsAndScripts) {
                "begin\r\nsubscript\r\nsubscript \\obj\\gone.txt\r\nmtp still\r\nend\r\n");
     RecordingLayer layer;
     auto door = MakeObject("door", "button", {"default"}, &layer);
-    door->core().SetCurrentDirectory("\\obj\\");
+    CoreObjectPeer(door->core()).SetCurrentDirectory("\\obj\\");
     const std::string list = program->settings.AppPath + "\\obj\\list.txt";
     door->core().LoadScriptFile(list);
     // The same list read again reports nothing new.
     auto other = MakeObject("door", "button");
-    other->core().SetCurrentDirectory("\\obj\\");
+    CoreObjectPeer(other->core()).SetCurrentDirectory("\\obj\\");
     other->core().LoadScriptFile(list);
 
     ASSERT_EQ(program->diagnostics.contentErrors.size(), 3u);

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/core_object.h"
 #include "engine/obj_state.h"
+#include "program/program_state.h"
 #include "sound/sound_state.h"
+#include "support/core_object_peer.h"
 #include "support/object_support.h"
 
 namespace pimbley {
@@ -65,9 +66,10 @@ TEST_F(ScriptRunnerTest, MacrosInTheArgument) {
         auto tool = MakeObject("scalpeltool", "tool",
                                {"default", "arm-highlight", "armhighlight", "better9", "walk"});
         Adopt(*room, tool);
-        tool->core().SetCurrentObjState(*tool->core().ObjStates().Find(c.state));
-        tool->core().SetCurrentAction("armmouseclickhand");
-        tool->core().SetCurrentRegion("arm");
+        CoreObjectPeer(tool->core())
+            .SetCurrentObjState(*CoreObjectPeer(tool->core()).ObjStates().Find(c.state));
+        CoreObjectPeer(tool->core()).SetCurrentAction("armmouseclickhand");
+        CoreObjectPeer(tool->core()).SetCurrentRegion("arm");
         room->received.clear();
         tool->Interpret(c.statement, false, false);
         if (c.sent == nullptr) {
@@ -93,7 +95,7 @@ TEST_F(ScriptRunnerTest, CommandsActThroughTheKindWhereTheyShould) {
     CoreGameObject& core = patient->core();
     auto knock = std::make_shared<SoundState>();
     knock->SetName("knock");
-    core.SoundStates().Add("knock", knock);
+    CoreObjectPeer(core).SoundStates().Add("knock", knock);
 
     patient->Interpret("change <incrementstate>", false, false);
     EXPECT_EQ(patient->processed, std::vector<std::string>{"better1"});
@@ -103,12 +105,12 @@ TEST_F(ScriptRunnerTest, CommandsActThroughTheKindWhereTheyShould) {
     // remembers where to return.
     patient->Interpret("runstate wave", false, false);
     EXPECT_EQ(patient->CurrentState(), "wave");
-    EXPECT_EQ(core.ReturnState(), std::optional<std::string>("better1"));
+    EXPECT_EQ(CoreObjectPeer(core).ReturnState(), std::optional<std::string>("better1"));
 
     patient->Interpret("runsound <puzzlestate>", false, false);
-    EXPECT_EQ(core.CurrentSound(), "");
+    EXPECT_EQ(CoreObjectPeer(core).CurrentSound(), "");
     patient->Interpret("Runsound knock", false, false);
-    EXPECT_EQ(core.CurrentSound(), "knock");
+    EXPECT_EQ(CoreObjectPeer(core).CurrentSound(), "knock");
 
     // Unknown commands are ignored without a message.
     patient->Interpret("jump high", false, false);
@@ -143,7 +145,7 @@ TEST_F(ScriptRunnerTest, StateScriptRunsEveryScriptOfItsName) {
     door->core().ScriptStates().push_back(
         testing::MakeScript("other", {"begin", "mtp other", "end"}));
 
-    door->core().SetCurrentAction("knobmouseclickhand");
+    CoreObjectPeer(door->core()).SetCurrentAction("knobmouseclickhand");
     door->core().RunStateScript("knobmouseclickhand");
     EXPECT_EQ(door->processed, std::vector<std::string>{"open"});  // through the kind
     EXPECT_EQ(layer.Messages(), (std::vector<std::string>{"heard_knobmouseclickhand", "second"}));

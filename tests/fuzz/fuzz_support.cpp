@@ -3,12 +3,12 @@
 #include <memory>
 #include <utility>
 
-#include "app/object_factory.h"
+#include "app/kind_factory.h"
 #include "platform/audio/media_player.h"
 #include "platform/audio/null_media_player.h"
 #include "platform/system/services.h"
 #include "platform/system/virtual_timer_service.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 
 namespace pimbley::fuzz {
 

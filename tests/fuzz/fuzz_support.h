@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "content/program_state.h"
 #include "platform/files/file_system.h"
+#include "program/program_state.h"
 
 namespace pimbley::fuzz {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/text_compare.h"
-#include "content/program_state.h"
 #include "content/text_file.h"
+#include "program/program_state.h"
 #include "subgames/puzzle/puzzle_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

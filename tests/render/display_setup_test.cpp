@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "content/program_state.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "platform/video/sdl_display.h"
+#include "program/program_state.h"
 #include "support/fake_display.h"
 #include "support/process_support.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/global_objects.h"
 #include "engine/registries.h"
 #include "platform/audio/null_media_player.h"
 #include "platform/system/virtual_timer_service.h"
 #include "platform/video/surface.h"
+#include "program/program_state.h"
 #include "screens/screen_keeper.h"
 #include "screens/screen_support.h"
 #include "sound/dshow_obj.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "base/random_source.h"
-#include "content/program_state.h"
 #include "engine/global_objects.h"
 #include "engine/memento.h"
 #include "platform/system/virtual_timer_service.h"
+#include "program/program_state.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_keeper.h"
 #include "screens/screen_support.h"

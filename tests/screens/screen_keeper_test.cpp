@@ -10,7 +10,7 @@
 #include "engine/global_objects.h"
 #include "engine/memento.h"
 #include "engine/registries.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 #include "screens/screen_support.h"
 
 namespace pimbley {

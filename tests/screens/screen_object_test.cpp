@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/global_objects.h"
 #include "engine/object_factory.h"
 #include "engine/object_kinds.h"
+#include "program/program_state.h"
 #include "screens/screen_support.h"
 
 namespace pimbley {

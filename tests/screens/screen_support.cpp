@@ -9,6 +9,7 @@
 #include "platform/video/surface.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_object.h"
+#include "support/core_object_peer.h"
 #include "support/object_support.h"
 
 namespace pimbley::testing {
@@ -81,8 +82,9 @@ void Paint(GameObject& object, std::uint32_t rgb, int w, int h) {
     picture->Fill(picture->MapRGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
     core.SetPictureName("painted");
     core.SetPictureHandle(picture);
-    core.SetDisplayPicture(picture);
-    core.CurrentFrames() = {MakeFrame({.name = "painted", .width = w, .height = h})};
+    CoreObjectPeer(core).SetDisplayPicture(picture);
+    CoreObjectPeer(core).CurrentFrames() = {
+        MakeFrame({.name = "painted", .width = w, .height = h})};
 }
 
 RunningGame::RunningGame(ProgramState& program, bool turnOn) : tree(program) {

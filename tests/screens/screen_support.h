@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/forwarding_object.h"
+#include "program/program_state.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

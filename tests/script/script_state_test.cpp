@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
+#include "program/program_state.h"
 #include "script/statement_target.h"
 
 namespace pimbley {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
 #include "platform/system/virtual_timer_service.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "shell/shell_fixture_support.h"
 
 namespace pimbley {

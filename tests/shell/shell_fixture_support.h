@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "content/program_state.h"
+#include "program/program_state.h"
 
 namespace pimbley::testing {
 

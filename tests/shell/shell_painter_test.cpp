@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "content/program_state.h"
 #include "platform/files/file_system.h"
 #include "platform/ui/text_renderer.h"
 #include "platform/video/png_writer.h"
+#include "program/program_state.h"
 #include "shell/launcher.h"
 #include "shell/shell_fixture_support.h"
 

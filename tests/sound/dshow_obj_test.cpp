@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "content/program_state.h"
 #include "platform/audio/null_media_player.h"
 #include "platform/system/virtual_timer_service.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/forwarding_object.h"
 #include "platform/system/virtual_timer_service.h"
+#include "program/program_state.h"
 #include "subgames/cellgames/play_areas.h"
 #include "support/temp_folder_support.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "content/program_state.h"
 #include "engine/registries.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "content/program_state.h"
 #include "platform/system/virtual_timer_service.h"
+#include "program/program_state.h"
 #include "subgames/puzzle/puzzle_objects.h"
 #include "support/temp_folder_support.h"
 

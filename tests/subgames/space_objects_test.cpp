@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "content/program_state.h"
 #include "platform/video/surface.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

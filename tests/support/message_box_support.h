@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "content/program_state.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 
 namespace pimbley::testing {
 

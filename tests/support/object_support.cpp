@@ -3,6 +3,7 @@
 #include "engine/animation_frame.h"
 #include "engine/obj_state.h"
 #include "script/script_state.h"
+#include "support/core_object_peer.h"
 
 namespace pimbley::testing {
 
@@ -45,14 +46,16 @@ std::shared_ptr<RecordingKind> MakeObject(const std::string& name, const std::st
     CoreGameObject& core = object->core();
     core.SetObjectName(name);
     core.SetObjectType(type);
-    core.SetDerivedObject(object.get());
+    CoreObjectPeer(core).SetDerivedObject(object.get());
     core.SetParent(parent);
     for (const std::string& s : states) {
         auto state = std::make_shared<ObjState>();
         state->Name = s;
-        core.ObjStates().Add(s, state);
+        CoreObjectPeer(core).ObjStates().Add(s, state);
     }
-    if (!states.empty()) core.SetCurrentObjState(*core.ObjStates().Find(states.front()));
+    if (!states.empty())
+        CoreObjectPeer(core).SetCurrentObjState(
+            *CoreObjectPeer(core).ObjStates().Find(states.front()));
     return object;
 }
 
@@ -72,7 +75,7 @@ std::shared_ptr<ScriptState> MakeScript(const std::string& name,
 void GiveScript(RecordingKind& object, const std::string& state, const std::string& scriptName,
                 const std::vector<std::string>& lines) {
     object.core().ScriptStates().push_back(MakeScript(scriptName, lines));
-    (*object.core().ObjStates().Find(state))->ScriptState = scriptName;
+    (*CoreObjectPeer(object.core()).ObjStates().Find(state))->ScriptState = scriptName;
 }
 
 std::shared_ptr<AnimationFrame> MakeFrame(const FrameSpec& spec) {

@@ -10,6 +10,7 @@
 #include "engine/core_object.h"
 #include "engine/forwarding_object.h"
 #include "engine/obj_state.h"
+#include "support/core_object_peer.h"
 
 namespace pimbley {
 class AnimationFrame;
@@ -66,9 +67,9 @@ std::shared_ptr<Kind> MakeObjectOf(const std::string& name, const std::string& t
     for (const std::string& s : states) {
         auto state = std::make_shared<ObjState>();
         state->Name = s;
-        core.ObjStates().Add(s, state);
+        CoreObjectPeer(core).ObjStates().Add(s, state);
     }
-    core.SetDerivedObject(object.get());
+    CoreObjectPeer(core).SetDerivedObject(object.get());
     if (!states.empty()) core.ProcessState(states.front());
     return object;
 }

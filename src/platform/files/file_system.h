@@ -4,11 +4,21 @@
 // system: backslash becomes the native separator and each path component is
 // matched ignoring case when the exact name does not exist. Directory listings
 // are cached.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace pimbley::platform {
+
+// What tells one version of a file from the next: its size and when it was
+// last written.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    bool operator==(const FileStamp&) const = default;
+};
 
 class FileSystem {
   public:
@@ -29,6 +39,10 @@ class FileSystem {
     virtual void Delete(std::string_view path) = 0;
     // Forgets cached listings (after something outside the layer changed files).
     virtual void InvalidateCache() = 0;
+    // The stamp of the file there, or none when there is no file to read. A
+    // layer that cannot tell versions apart gives none, so that nothing is
+    // kept on the belief that a file is unchanged.
+    virtual std::optional<FileStamp> Stamp(std::string_view /*path*/) { return std::nullopt; }
 };
 
 // The real file system with case-insensitive matching.

@@ -27,6 +27,7 @@ class NativeFileSystem : public FileSystem {
     bool Append(std::string_view path, std::string_view bytes) override;
     void Delete(std::string_view path) override;
     void InvalidateCache() override;
+    std::optional<FileStamp> Stamp(std::string_view path) override;
 
     // Test hook: the next WriteAtomically or Append stops after writing `n`
     // bytes, as if the disk filled up or the process died mid-write.

@@ -234,6 +234,16 @@ bool NativeFileSystem::Exists(std::string_view path) {
     return fs::is_regular_file(Resolve(path), ec);
 }
 
+std::optional<FileStamp> NativeFileSystem::Stamp(std::string_view path) {
+    const fs::path resolved = Resolve(path);
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.size = fs::file_size(resolved, ec);
+    if (!ec) stamp.written = fs::last_write_time(resolved, ec);
+    if (ec) return std::nullopt;
+    return stamp;
+}
+
 bool NativeFileSystem::ReadAll(std::string_view path, std::string& bytes) {
     const fs::path resolved = Resolve(path);
     int fd = ::open(resolved.c_str(), O_RDONLY);

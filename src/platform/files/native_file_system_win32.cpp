@@ -156,6 +156,17 @@ bool NativeFileSystem::Exists(std::string_view path) {
     return WindowsCanHold(path) && IsRegularFile(WidePath(path));
 }
 
+std::optional<FileStamp> NativeFileSystem::Stamp(std::string_view path) {
+    if (!WindowsCanHold(path)) return std::nullopt;
+    const fs::path resolved = Resolve(path);
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.size = fs::file_size(resolved, ec);
+    if (!ec) stamp.written = fs::last_write_time(resolved, ec);
+    if (ec) return std::nullopt;
+    return stamp;
+}
+
 bool NativeFileSystem::ReadAll(std::string_view path, std::string& bytes) {
     if (!WindowsCanHold(path)) return false;
     const std::wstring native = WidePath(path);

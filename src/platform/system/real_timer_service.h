@@ -3,12 +3,13 @@
 // event loop waits until NextDueMs() (or the next event) and then calls
 // FireDue(), so every callback runs on the game's one thread. SDL's own timers
 // call back on another thread and are not used.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 
 #include "platform/system/timer_service.h"
+#include "platform/system/timer_table.h"
 
 namespace pimbley::platform {
 
@@ -33,17 +34,11 @@ class RealTimerService : public TimerService {
     // is less than a period late, else re-arms a whole period from now: no
     // bursts of catch-up ticks. Timers set by a callback wait for their period.
     void FireDue();
-    std::size_t ActiveTimers() const { return timers_.size(); }
+    std::size_t ActiveTimers() const { return table_.Size(); }
 
   private:
-    struct Timer {
-        std::int32_t interval;
-        std::int64_t due;
-        TimerCallback callback;
-    };
     TickSource ticks_;
-    std::int32_t nextId_ = 1;
-    std::map<std::int32_t, Timer> timers_;
+    TimerTable table_;
 };
 
 }  // namespace pimbley::platform

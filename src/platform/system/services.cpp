@@ -7,7 +7,7 @@
 #include "platform/files/native_file_system.h"
 #include "platform/system/timer_service.h"
 #include "platform/system/virtual_timer_service.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 
 namespace pimbley::platform {
 

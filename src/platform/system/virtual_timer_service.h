@@ -1,14 +1,12 @@
 #pragma once
 // The virtual clock of tests and headless runs: time moves only by Advance,
 // which fires every timer that falls due, in order of due time, then id.
+#include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
-#include <set>
-#include <utility>
 
 #include "platform/system/timer_service.h"
+#include "platform/system/timer_table.h"
 
 namespace pimbley::platform {
 
@@ -21,21 +19,12 @@ class VirtualTimerService : public TimerService {
     // (NowMs() equals the due time during the callback). Negative spans do nothing.
     bool CanAdvance() const override { return true; }
     void Advance(std::int64_t ms) override;
-    std::size_t ActiveTimers() const { return timers_.size(); }
+    std::size_t ActiveTimers() const { return table_.Size(); }
     std::optional<std::int64_t> NextDueMs() const override;
 
   private:
-    struct Timer {
-        std::int32_t interval;
-        std::int64_t due;
-        // Shared, so that a callback that kills its own timer runs on to its end.
-        std::shared_ptr<const TimerCallback> callback;
-    };
     std::int64_t now_ = 0;
-    std::int32_t nextId_ = 1;
-    std::map<std::int32_t, Timer> timers_;
-    // Every timer by (due time, id): the first is the next to fire.
-    std::set<std::pair<std::int64_t, std::int32_t>> queue_;
+    TimerTable table_;
 };
 
 }  // namespace pimbley::platform

@@ -3,7 +3,7 @@
 // stderr, so a run's output holds it whether or not someone read the box.
 #include <string>
 
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 
 struct SDL_Window;
 

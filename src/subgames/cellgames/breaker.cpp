@@ -5,7 +5,7 @@
 
 #include "base/random_source.h"
 #include "base/text_compare.h"
-#include "content/game_random.h"
+#include "program/game_random.h"
 
 namespace pimbley {
 

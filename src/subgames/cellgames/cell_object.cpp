@@ -1,7 +1,7 @@
 #include "subgames/cellgames/cell_object.h"
 
 #include "base/text_compare.h"
-#include "content/program_state.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -5,10 +5,10 @@
 #include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/content_number.h"
-#include "content/program_state.h"
 #include "content/text_file.h"
 #include "engine/registries.h"
 #include "platform/system/timer_service.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -5,9 +5,9 @@
 #include "base/random_source.h"
 #include "base/text_compare.h"
 #include "content/content_error.h"
-#include "content/game_random.h"
-#include "content/program_state.h"
 #include "content/text_file.h"
+#include "program/game_random.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -6,8 +6,8 @@
 #include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/content_number.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -9,11 +9,11 @@
 #include "base/text_compare.h"
 #include "content/content_error.h"
 #include "content/path_macros.h"
-#include "content/program_state.h"
 #include "content/string_functions.h"
 #include "content/text_file.h"
 #include "engine/registries.h"
 #include "platform/system/timer_service.h"
+#include "program/program_state.h"
 #include "subgames/puzzle/puzzle_file.h"
 #include "subgames/puzzle/puzzle_objects.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/text_compare.h"
-#include "content/message_box.h"
+#include "program/message_box.h"
 #include "subgames/puzzle/puzzle_objects.h"
 
 namespace pimbley {

@@ -2,7 +2,7 @@
 // Ending the game from deep inside the game's own code (a message, content
 // loading), never by killing the process. After either request nothing of the
 // game runs any more: no script line, no message, no timer.
-#include "content/program_state.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -1,4 +1,4 @@
-#include "content/program_state.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 
@@ -25,6 +25,7 @@ ProgramState& Program() {
 ScopedProgramState::ScopedProgramState() : ScopedProgramState(platform::Services::Headless()) {}
 ScopedProgramState::ScopedProgramState(platform::Services services)
     : state_(std::make_unique<ProgramState>(std::move(services))), previous_(&Program()) {
+    if (previous_->registries_) state_->registries_ = previous_->registries_->Inherited();
     CurrentSlot() = state_.get();
 }
 ScopedProgramState::~ScopedProgramState() {

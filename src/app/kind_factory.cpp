@@ -1,7 +1,7 @@
 // The object factory: the one place that knows every kind of game object. The
 // engine reads the object file and loads the object this table makes of the
 // kind it names.
-#include "app/object_factory.h"
+#include "app/kind_factory.h"
 
 #include <memory>
 #include <string>

@@ -1,19 +1,19 @@
-#include "engine/object_factory.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <typeindex>
 #include <typeinfo>
 
-#include "content/program_state.h"
+#include "engine/object_factory.h"
 #include "engine/object_kinds.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 #include "screens/screen_object.h"
 #include "subgames/cellgames/play_areas.h"
 #include "subgames/points/point_system_object.h"
 #include "subgames/puzzle/puzzle_objects.h"
 #include "subgames/space/space_objects.h"
+#include "support/core_object_peer.h"
 #include "support/temp_folder_support.h"
 
 namespace pimbley {
@@ -98,7 +98,8 @@ TEST_F(ObjectFactoryTest, TheObjectIsItsOwnKindObjectAndKnowsItsParent) {
         CreateGameObject(WriteObject("child", ObjectFile("tool")), nullptr, &parent);
     ASSERT_TRUE(object);
     EXPECT_EQ(object->Parent(), &parent);
-    EXPECT_EQ(dynamic_cast<ToolObject&>(*object).core().DerivedObject(), object.get());
+    EXPECT_EQ(CoreObjectPeer(dynamic_cast<ToolObject&>(*object).core()).DerivedObject(),
+              object.get());
     EXPECT_EQ(dynamic_cast<ToolObject&>(*object).core().CurrentDirectory(), "\\Info\\plain\\");
 }
 

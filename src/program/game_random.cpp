@@ -1,6 +1,6 @@
-#include "content/game_random.h"
+#include "program/game_random.h"
 
-#include "content/program_state.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

@@ -11,7 +11,7 @@ namespace pimbley {
 GameObjectRef CreateObjectOfKind(const std::string& path, SurfaceRef drawingSurface,
                                  MessageReceiver* parent);
 
-// Installs CreateObjectOfKind as the process's object factory.
+// Installs CreateObjectOfKind as the current program state's object factory.
 void InstallObjectKinds();
 
 }  // namespace pimbley

@@ -1,9 +1,9 @@
-#include "content/message_box.h"
+#include "program/message_box.h"
 
 #include <cstdio>
 
-#include "content/program_state.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 

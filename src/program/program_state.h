@@ -51,6 +51,9 @@ struct Registries;
 class ProgramStatePart {
   public:
     virtual ~ProgramStatePart() = default;
+    // What a program state made while this one is current starts with (what
+    // start-up installed, such as the object kinds), or null for nothing.
+    virtual std::unique_ptr<ProgramStatePart> Inherited() const { return nullptr; }
 };
 
 struct ProgramState {
@@ -70,20 +73,26 @@ struct ProgramState {
     RandomSource random{RandomSource::ClockSeed()};
 
     // The orderly end of the game (saves, marks a clean end). Set by start-up;
-    // code that must end the game calls RequestShutdown() in content/shutdown.h.
+    // code that must end the game calls RequestShutdown() in program/shutdown.h.
     std::function<void()> shutDownGame;
     bool shutdownRequested = false;
     // The end was a fatal error (RequestFatalEnd), not a clean shutdown.
     bool fatalEnd = false;
 
-    // The registries; made on first use. Defined with them in engine/, so only
-    // rooms that link the engine can reach them.
-    Registries& registries();
+    // The registries, made on first use. Only code that sees their definition
+    // (engine/registries.h) can call this, so only rooms above the engine
+    // reach them, and this room needs nothing of theirs to link.
+    template <class Part = Registries>
+    Part& registries() {
+        if (!registries_) registries_ = std::make_unique<Part>();
+        return static_cast<Part&>(*registries_);
+    }
     // Drops the registries (their objects may still reach this state while
     // they are destroyed).
     void DropRegistries() { registries_.reset(); }
 
   private:
+    friend class ScopedProgramState;
     std::unique_ptr<ProgramStatePart> registries_;
 };
 
@@ -92,7 +101,8 @@ struct ProgramState {
 ProgramState& Program();
 
 // Installs a program state as current for its lifetime and restores the
-// previous one afterwards.
+// previous one afterwards. The new state starts with what the previous one's
+// parts pass on (ProgramStatePart::Inherited).
 class ScopedProgramState {
   public:
     ScopedProgramState();

@@ -1,4 +1,4 @@
-#include "content/message_box.h"
+#include "program/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "content/program_state.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
+#include "program/program_state.h"
 
 namespace pimbley {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_service.h"
 
 #include <cstdio>
 
