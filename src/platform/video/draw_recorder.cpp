@@ -8,6 +8,11 @@ namespace pimbley::platform {
 
 namespace {
 
+// Every recorder holding an undrawn frame (one thread draws). Kept here, not as
+// an inline member: MinGW's linker takes an inline thread_local's init function
+// as defined twice.
+thread_local std::vector<DrawRecorder*> withUndrawnFrames;
+
 bool Intersect(const Rect& a, const Rect& b, Rect& out) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -260,7 +265,7 @@ FrameChanges DrawRecorder::End() {
     undrawnTarget_ = &target;
     undrawnWhole_ = whole;
     target.undrawn_.frameOf = this;
-    withUndrawnFrames_.push_back(this);
+    withUndrawnFrames.push_back(this);
     FrameChanges changes;
     changes.whole = true;
     return changes;
@@ -297,7 +302,7 @@ void DrawRecorder::Unlink(const std::vector<DrawCommand>& frame) {
     }
     undrawnTarget_->undrawn_.frameOf = nullptr;
     undrawnTarget_ = nullptr;
-    withUndrawnFrames_.erase(std::find(withUndrawnFrames_.begin(), withUndrawnFrames_.end(), this));
+    withUndrawnFrames.erase(std::find(withUndrawnFrames.begin(), withUndrawnFrames.end(), this));
 }
 
 void DrawRecorder::UndrawnTargetGone() {
@@ -306,7 +311,7 @@ void DrawRecorder::UndrawnTargetGone() {
 
 void DrawRecorder::SourceOfUndrawnFrameChanging(const Surface* source) {
     // Drawing a frame takes its recorder off the list.
-    const std::vector<DrawRecorder*> recorders = withUndrawnFrames_;
+    const std::vector<DrawRecorder*> recorders = withUndrawnFrames;
     for (DrawRecorder* recorder : recorders) {
         for (const DrawCommand& c : recorder->undrawn_) {
             if (c.source == source) {

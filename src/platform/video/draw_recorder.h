@@ -136,8 +136,6 @@ class DrawRecorder {
     std::vector<DrawCommand> undrawn_;
     Surface* undrawnTarget_ = nullptr;
     bool undrawnWhole_ = false;
-    // Every recorder holding an undrawn frame (one thread draws).
-    static inline thread_local std::vector<DrawRecorder*> withUndrawnFrames_;
     // Scratch of FindChanges, kept to spare an allocation per frame.
     static constexpr std::size_t kNoPartner = static_cast<std::size_t>(-1);
     std::vector<std::size_t> partner_;
