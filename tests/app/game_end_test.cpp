@@ -17,12 +17,7 @@ using testing::GameFolder;
 using testing::LinesWith;
 using testing::PlayHeadless;
 using testing::ProgramRun;
-
-std::string Script(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
+using testing::Script;
 
 // A script file: `lines` between "begin" and "end", with CR LF.
 std::string ScriptFile(const std::vector<std::string>& lines) {

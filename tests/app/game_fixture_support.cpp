@@ -97,4 +97,18 @@ int WatchedFileSystem::Writes(const std::string& fileName) const {
     return it == writes_.end() ? 0 : it->second;
 }
 
+std::string Script(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+std::string Click(const std::string& where) {
+    return "click " + where;
+}
+
+std::string Slot(int k) {
+    return std::to_string(70 + 85 * k) + " 510";
+}
+
 }  // namespace pimbley::testing

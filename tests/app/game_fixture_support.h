@@ -46,6 +46,21 @@ ProgramRun PlayHeadless(const GameFolder& folder, const std::string& script,
 // The lines that contain `text`.
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, std::string_view text);
 
+// An input script of `lines`, one command per line.
+std::string Script(const std::vector<std::string>& lines);
+
+// The input command that clicks at `where` ("x y").
+std::string Click(const std::string& where);
+
+// Where the fixture game's tool bar slot k (0 to 5) is, as "x y".
+std::string Slot(int k);
+
+#define EXPECT_IN_ORDER(lines, ...)                                                       \
+    do {                                                                                  \
+        std::string why;                                                                  \
+        EXPECT_TRUE(::pimbley::testing::ContainsInOrder(lines, __VA_ARGS__, why)) << why; \
+    } while (0)
+
 // The real file layer with a count of writes per file name and a failure that
 // can be armed for the next write of one file name.
 class WatchedFileSystem : public platform::FileSystem {

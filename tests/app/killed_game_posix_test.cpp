@@ -15,38 +15,20 @@
 namespace pimbley {
 namespace {
 
+using testing::Click;
 using testing::ContainsInOrder;
 using testing::GameFolder;
 using testing::LinesWith;
 using testing::PlayHeadless;
 using testing::ProgramRun;
+using testing::Script;
+using testing::Slot;
 
 // Where things are in the fixture game (game-window pixels, inside each object).
 constexpr const char* kIntroDoor = "400 300";  // intro screen -> floor1hall1
 constexpr const char* kLeftDoor = "120 220";   // hall1 -> tool room
 constexpr const char* kRightDoor = "520 220";  // rooms -> the hall they belong to
 constexpr const char* kScalpel = "110 310";    // in the tool room
-
-// The tool bar slot k (0 to 5).
-std::string Slot(int k) {
-    return std::to_string(70 + 85 * k) + " 510";
-}
-
-std::string Script(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
-std::string Click(const std::string& where) {
-    return "click " + where;
-}
-
-#define EXPECT_IN_ORDER(lines, ...)                                   \
-    do {                                                              \
-        std::string why;                                              \
-        EXPECT_TRUE(ContainsInOrder(lines, __VA_ARGS__, why)) << why; \
-    } while (0)
 
 TEST(HeadlessGame, AKilledGameKeepsTheProgressOfTheScreensItLeft) {
     GameFolder game;

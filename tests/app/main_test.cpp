@@ -14,12 +14,15 @@
 namespace pimbley {
 namespace {
 
+using testing::Click;
 using testing::ContainsInOrder;
 using testing::GameFolder;
 using testing::LinesWith;
 using testing::PlayHeadless;
 using testing::ProgramRun;
 using testing::RunProgram;
+using testing::Script;
+using testing::Slot;
 
 // Where things are in the fixture game (game-window pixels, inside each object).
 constexpr const char* kIntroDoor = "400 300";   // intro screen -> floor1hall1
@@ -34,27 +37,6 @@ constexpr const char* kQuitYes = "320 420";  // the quit dialog
 constexpr const char* kQuitNo = "470 420";
 constexpr const char* kScrollLeft = "35 520";  // tool bar
 constexpr const char* kScrollRight = "640 520";
-
-// The tool bar slot k (0 to 5).
-std::string Slot(int k) {
-    return std::to_string(70 + 85 * k) + " 510";
-}
-
-std::string Script(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
-std::string Click(const std::string& where) {
-    return "click " + where;
-}
-
-#define EXPECT_IN_ORDER(lines, ...)                                   \
-    do {                                                              \
-        std::string why;                                              \
-        EXPECT_TRUE(ContainsInOrder(lines, __VA_ARGS__, why)) << why; \
-    } while (0)
 
 // The first three pick-ups of every playthrough: from the intro screen through
 // hall 1 into the tool room, and all three tools into the tool bar.
