@@ -44,6 +44,50 @@ struct Scene {
     std::shared_ptr<Surface> background;
     std::vector<Sprite> sprites;
 
+    // Adds `count` sprites at random places on a w x h screen; every
+    // `plainEvery`-th is drawn without its key colour.
+    void AddSprites(std::mt19937& random, PixelFormat format, int count, int w, int h,
+                    int plainEvery) {
+        for (int i = 0; i < count; ++i) {
+            Sprite s;
+            s.size = 8 + static_cast<int>(random() % 24);
+            s.picture = MakePicture(format, s.size, 3, i);
+            s.x = static_cast<int>(random() % (w + 20)) - 10;
+            s.y = static_cast<int>(random() % (h + 20)) - 10;
+            s.keyed = i % plainEvery != 0;
+            sprites.push_back(s);
+        }
+    }
+
+    // One change to a random sprite: a move, the next frame, shown or hidden,
+    // a pixel repainted, a swap of drawing order, or a new picture.
+    void ChangeOne(std::mt19937& random, PixelFormat format, int frame) {
+        Sprite& s = sprites[random() % sprites.size()];
+        switch (random() % 6) {
+            case 0:
+                s.x += static_cast<int>(random() % 9) - 4;
+                s.y += static_cast<int>(random() % 9) - 4;
+                break;
+            case 1:
+                s.frame = (s.frame + 1) % 3;
+                break;
+            case 2:
+                s.shown = !s.shown;
+                break;
+            case 3:
+                s.picture->SetPixel(static_cast<int>(random() % s.picture->Width()),
+                                    static_cast<int>(random() % s.size),
+                                    static_cast<std::uint32_t>(random()));
+                break;
+            case 4:
+                std::swap(s, sprites[random() % sprites.size()]);
+                break;
+            default:
+                s.picture = MakePicture(format, s.size, 3, frame);
+                break;
+        }
+    }
+
     void Draw(Surface& target) const {
         if (background)
             target.Blit(*background, Rect{0, 0, background->Width(), background->Height()}, 0, 0);
@@ -99,15 +143,7 @@ TEST_P(DrawRecorderTest, EveryFrameEqualsTheWholeRedrawOverASeededSession) {
         std::mt19937 random(20261213);
         Scene scene;
         scene.background = MakePicture(format, kH, 1, 99);
-        for (int i = 0; i < count; ++i) {
-            Sprite s;
-            s.size = 8 + static_cast<int>(random() % 24);
-            s.picture = MakePicture(format, s.size, 3, i);
-            s.x = static_cast<int>(random() % (kW + 20)) - 10;
-            s.y = static_cast<int>(random() % (kH + 20)) - 10;
-            s.keyed = i % 5 != 0;
-            scene.sprites.push_back(s);
-        }
+        scene.AddSprites(random, format, count, kW, kH, 5);
         Surface recorded(kW, kH, format), whole(kW, kH, format);
         DrawRecorder recorder;
         int partFrames = 0, emptyFrames = 0;
@@ -115,30 +151,7 @@ TEST_P(DrawRecorderTest, EveryFrameEqualsTheWholeRedrawOverASeededSession) {
             SCOPED_TRACE("frame " + std::to_string(frame));
             const int changes = static_cast<int>(random() % 4);
             for (int c = 0; c < changes; ++c) {
-                Sprite& s = scene.sprites[random() % scene.sprites.size()];
-                switch (random() % 6) {
-                    case 0:
-                        s.x += static_cast<int>(random() % 9) - 4;
-                        s.y += static_cast<int>(random() % 9) - 4;
-                        break;
-                    case 1:
-                        s.frame = (s.frame + 1) % 3;
-                        break;
-                    case 2:
-                        s.shown = !s.shown;
-                        break;
-                    case 3:
-                        s.picture->SetPixel(static_cast<int>(random() % s.picture->Width()),
-                                            static_cast<int>(random() % s.size),
-                                            static_cast<std::uint32_t>(random()));
-                        break;
-                    case 4:
-                        std::swap(s, scene.sprites[random() % scene.sprites.size()]);
-                        break;
-                    default:
-                        s.picture = MakePicture(format, s.size, 3, frame);
-                        break;
-                }
+                scene.ChangeOne(random, format, frame);
             }
             if (frame % 97 == 50) recorder.Invalidate();
             const Surface before = recorded;
@@ -171,15 +184,7 @@ TEST_P(DrawRecorderTest, FramesDrawnWhenNeededReadAsFramesDrawnAtOnce) {
         std::mt19937 random(20261214);
         Scene scene;
         if (background) scene.background = MakePicture(format, kH, 2, 99);
-        for (int i = 0; i < 16; ++i) {
-            Sprite s;
-            s.size = 8 + static_cast<int>(random() % 24);
-            s.picture = MakePicture(format, s.size, 3, i);
-            s.x = static_cast<int>(random() % (kW + 20)) - 10;
-            s.y = static_cast<int>(random() % (kH + 20)) - 10;
-            s.keyed = i % 4 != 0;
-            scene.sprites.push_back(s);
-        }
+        scene.AddSprites(random, format, 16, kW, kH, 4);
         Surface recorded(kW, kH, format), atOnce(kW, kH, format);
         DrawRecorder recorder;
         recorder.SetDrawWhenNeeded(true);
@@ -189,30 +194,7 @@ TEST_P(DrawRecorderTest, FramesDrawnWhenNeededReadAsFramesDrawnAtOnce) {
             // Most frames change nothing or little, as in play.
             const int changes = static_cast<int>(random() % 8) < 5 ? 0 : 1 + random() % 3;
             for (int c = 0; c < changes; ++c) {
-                Sprite& s = scene.sprites[random() % scene.sprites.size()];
-                switch (random() % 6) {
-                    case 0:
-                        s.x += static_cast<int>(random() % 9) - 4;
-                        s.y += static_cast<int>(random() % 9) - 4;
-                        break;
-                    case 1:
-                        s.frame = (s.frame + 1) % 3;
-                        break;
-                    case 2:
-                        s.shown = !s.shown;
-                        break;
-                    case 3:
-                        s.picture->SetPixel(static_cast<int>(random() % s.picture->Width()),
-                                            static_cast<int>(random() % s.size),
-                                            static_cast<std::uint32_t>(random()));
-                        break;
-                    case 4:
-                        std::swap(s, scene.sprites[random() % scene.sprites.size()]);
-                        break;
-                    default:
-                        s.picture = MakePicture(format, s.size, 3, frame);
-                        break;
-                }
+                scene.ChangeOne(random, format, frame);
             }
             if (frame % 131 == 70) recorder.Invalidate();
             if (frame % 89 == 40) {
