@@ -16,14 +16,8 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=1
 
 tools/build-windows.sh --tests
 
-export WINEPREFIX="$ROOT/build/windows/wineprefix" WINEDEBUG=-all WINEARCH=win64
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-# No window driver: the tests draw in memory, and Wine must not need an X server.
-unset DISPLAY WAYLAND_DISPLAY
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Making the Wine prefix $WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || true
-fi
+# Headless under Wine, in a private prefix, with no window driver.
+. tools/windows/headless-wine.sh
 
 BUILD=build/windows/build
 # The dialogs' font lies beside each program, as in the package.

@@ -32,13 +32,7 @@ if [ "$part" != linux ]; then
     cmake --preset dev >/dev/null
     cmake --build --preset dev -j 2 --target pimbley demo_tests
     # Headless under Wine, in a private prefix, with no window driver.
-    export WINEPREFIX="$ROOT/build/windows/wineprefix" WINEDEBUG=-all WINEARCH=win64
-    export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-    unset DISPLAY WAYLAND_DISPLAY
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        echo "Making the Wine prefix $WINEPREFIX"
-        wineboot -i >/dev/null 2>&1 || true
-    fi
+    . tools/windows/headless-wine.sh
     # The package's content passes the packaged content checker: every content
     # folder of the demo is shipped.
     wine build/windows/package/pimbley_check_content.exe build/windows/package
