@@ -3,7 +3,8 @@
 # runs the test suite under Wine, headless, in a private Wine prefix
 # (build/windows/wineprefix), on SDL's dummy video and sound drivers. The
 # display programs, which need an X server, are left out, and so are two
-# tests named below. Then the single-instance lock, the windowed program's
+# tests named below; the suites that open windows then run again on Wine's
+# own window driver under Xvfb. Then the single-instance lock, the windowed program's
 # streams and the installer on the built game, the packaged game in a real
 # window under Wine on Xvfb (tools/windows/window-test.sh), and the same-results test:
 # this machine's Linux build and the Windows build replay the same seeded
@@ -14,6 +15,9 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=1
 
+# The Linux side too: Xvfb for the window tests, the Linux build for the
+# same-results test.
+tools/install-deps.sh
 tools/build-windows.sh --tests
 
 # Headless under Wine, in a private prefix, with no window driver.
@@ -28,9 +32,15 @@ cp build/windows/package/fonts/*.ttf "$BUILD/tests/fonts/"
 # but for two that do not hold under Wine:
 #  - one is about X11: without DISPLAY, SDL's X driver cannot start and the
 #    pump says so, while Windows always has a display;
-#  - under Wine, the dummy driver's full-screen window keeps its 800 x 600
-#    instead of taking the 1024 x 768 desktop (not understood yet).
+#  - the full-screen one: SDL's Windows build leaves resizing a window that
+#    goes full screen to the Windows video driver (SDL_video.c sends no
+#    resize of its own there), so on the dummy driver the window stays
+#    800 x 600. It runs below on Wine's own window driver, as players meet it.
 NOT_UNDER_WINE='SdlEventsTest.WithoutADisplayThePumpSaysWhy:SdlDisplayTest.SoftwareDisplayScalesIntoAFullScreenWindow'
+# The suites that open SDL windows run a second time on the Windows video
+# driver, in Wine's window on a bare X server whose desktop is the
+# 1024 x 768 the tests expect.
+ON_WINDOWS_DRIVER='SdlDisplayTest.*:SdlToolWindowsTest.*:SdlEventsTest.*:GameDisplaySdlTest.*'
 # The demo's tests play on a program folder staged by tools/stage-demo.sh; a
 # Windows program cannot run the script, so it is staged here once and each
 # test copies it.
@@ -56,6 +66,18 @@ for exe in "$BUILD"/tests/*_tests.exe; do
     fi
 done
 
+echo "== the window suites on the Windows video driver (Xvfb)"
+for name in platform_tests render_tests; do
+    if ! (cd "$BUILD/tests" && xvfb-run -a -s '-screen 0 1024x768x24 -nolisten tcp' \
+        env SDL_VIDEODRIVER=windows wine "./$name.exe" --gtest_brief=1 \
+        "--gtest_filter=$ON_WINDOWS_DRIVER:-SdlEventsTest.WithoutADisplayThePumpSaysWhy"); then
+        failed="$failed $name(windows-driver)"
+    fi
+    # Wine's desktop process held that X server: the next runs start afresh.
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+done
+
 # The game as a player meets it: one copy per folder, the installer.
 echo "== the Windows build as a player meets it"
 if ! tools/windows/system-tests.sh; then
@@ -74,7 +96,6 @@ fi
 # Windows one.
 echo "== same results (Linux and Windows builds)"
 unset PIMBLEY_STAGED_DEMO  # a Windows path: the Linux tests stage their own
-tools/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j 2 --target pimbley demo_tests
 if ! PIMBLEY_WINDOWS_GAME="$ROOT/$BUILD/pimbley.exe" build/dev/tests/demo_tests \

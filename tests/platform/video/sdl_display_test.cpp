@@ -229,8 +229,9 @@ TEST_F(SdlDisplayTest, SoftwareDisplayScalesIntoAFullScreenWindow) {
         BringUp(d, 16);
         DrawTestPicture(*d.BackBuffer());
         EXPECT_EQ(d.Present(), PresentResult::kPresented);
-        // The dummy driver's desktop is 1024 x 768: the picture fills it at
-        // 1.28x, or sits at 1x with bars of 112 and 84 pixels.
+        // The desktop is 1024 x 768 (the dummy driver's, or the X server's
+        // that the Windows tests run Wine's window driver on): the picture
+        // fills it at 1.28x, or sits at 1x with bars of 112 and 84 pixels.
         const int barX = integerScale ? 112 : 0;
         const int barY = integerScale ? 84 : 0;
         ExpectTestPictureShown(WindowSurfaceOf(d.Window()),
