@@ -14,6 +14,7 @@ set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=1
+start=$(date +%s)
 
 # The Linux side too: Xvfb for the window tests, the Linux build for the
 # same-results test.
@@ -67,19 +68,32 @@ for exe in "$BUILD"/tests/*_tests.exe; do
 done
 
 echo "== the window suites on the Windows video driver (Xvfb)"
+# Wine's desktop belongs to the running Wine server: each run gets a fresh
+# server, so that its desktop is on that run's X server (and the runs after
+# it, headless, get one with none). Here a window that cannot be made is a
+# failure, not a skip.
 for name in platform_tests render_tests; do
-    if ! (cd "$BUILD/tests" && xvfb-run -a -s '-screen 0 1024x768x24 -nolisten tcp' \
-        env SDL_VIDEODRIVER=windows wine "./$name.exe" --gtest_brief=1 \
-        "--gtest_filter=$ON_WINDOWS_DRIVER:-SdlEventsTest.WithoutADisplayThePumpSaysWhy"); then
-        failed="$failed $name(windows-driver)"
-    fi
-    # Wine's desktop process held that X server: the next runs start afresh.
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
+    log="$BUILD/tests/$name-windows-driver.log"
+    if ! (cd "$BUILD/tests" && xvfb-run -a -s '-screen 0 1024x768x24 -nolisten tcp' \
+        env SDL_VIDEODRIVER=windows wine "./$name.exe" --gtest_brief=1 \
+        "--gtest_filter=$ON_WINDOWS_DRIVER:-SdlEventsTest.WithoutADisplayThePumpSaysWhy") \
+        >"$log" 2>&1 || grep -q 'SKIPPED' "$log"; then
+        failed="$failed $name(windows-driver)"
+    fi
+    cat "$log"
 done
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 
-# The game as a player meets it: one copy per folder, the installer.
+# The game as a player meets it: the package's content passes the packaged
+# content checker (every content folder of the demo is shipped), one copy
+# per folder, the installer.
 echo "== the Windows build as a player meets it"
+if ! wine build/windows/package/pimbley_check_content.exe build/windows/package; then
+    failed="$failed packaged-checker"
+fi
 if ! tools/windows/system-tests.sh; then
     failed="$failed system"
 fi
@@ -93,12 +107,12 @@ if ! env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u SDL_RENDER_DRIVER -u PIMBLEY_S
 fi
 
 # The same results on both systems: the Linux build of this tree against the
-# Windows one.
+# packaged Windows game, as players get it.
 echo "== same results (Linux and Windows builds)"
 unset PIMBLEY_STAGED_DEMO  # a Windows path: the Linux tests stage their own
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j 2 --target pimbley demo_tests
-if ! PIMBLEY_WINDOWS_GAME="$ROOT/$BUILD/pimbley.exe" build/dev/tests/demo_tests \
+if ! PIMBLEY_WINDOWS_GAME="$ROOT/build/windows/package/pimbley.exe" build/dev/tests/demo_tests \
     --gtest_filter='SameResults.*'; then
     failed="$failed same-results"
 fi
@@ -107,4 +121,4 @@ if [ -n "$failed" ]; then
     echo "Failed under Wine:$failed"
     exit 1
 fi
-echo "All Windows tests passed."
+echo "All Windows tests passed ($(($(date +%s) - start)) s)."
