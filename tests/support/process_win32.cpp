@@ -1,3 +1,5 @@
+#include "support/process_win32.h"
+
 #include <stdlib.h>
 #include <windows.h>
 
@@ -37,14 +39,19 @@ HANDLE OpenForChild(const std::filesystem::path& file, bool write) {
 
 }  // namespace
 
-int RunToFiles(const std::vector<std::string>& command, const std::filesystem::path& out,
-               const std::filesystem::path& err) {
-    if (command.empty()) return -1;
+std::wstring CommandLine(const std::vector<std::string>& command) {
     std::wstring line;
     for (const std::string& word : command) {
         if (!line.empty()) line.push_back(L' ');
         line += Quoted(std::filesystem::path(word).wstring());
     }
+    return line;
+}
+
+int RunToFiles(const std::vector<std::string>& command, const std::filesystem::path& out,
+               const std::filesystem::path& err) {
+    if (command.empty()) return -1;
+    std::wstring line = CommandLine(command);
     HANDLE in = OpenForChild("NUL", false);
     HANDLE outFile = OpenForChild(out, true);
     HANDLE errFile = OpenForChild(err, true);
