@@ -117,10 +117,6 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
     return status_;
 }
 
-std::filesystem::path ThisProgram() {
-    return std::filesystem::read_symlink("/proc/self/exe");
-}
-
 bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     if (path == nullptr) return false;

@@ -64,9 +64,6 @@ std::optional<int> RunToEnd(const std::vector<std::string>& args, const Environm
 // Polls `condition` every 20 ms until it holds or `timeout` passes.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
-// The file of the running test program (for tests that run it again as a child).
-std::filesystem::path ThisProgram();
-
 // Whether a program of this name is on PATH.
 bool OnPath(const std::string& program);
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/child_process_support.h"
+#include "support/process_support.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder_support.h"
 

@@ -134,19 +134,6 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
     return status_;
 }
 
-std::filesystem::path ThisProgram() {
-    std::wstring file(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, file.data(), static_cast<DWORD>(file.size()));
-        if (length < file.size()) {
-            file.resize(length);
-            return file;
-        }
-        file.resize(file.size() * 2);
-    }
-}
-
 bool OnPath(const std::string& program) {
     return SearchPathW(nullptr, Wide(program).c_str(), L".exe", 0, nullptr, nullptr) > 0;
 }

@@ -76,6 +76,19 @@ int RunToFiles(const std::vector<std::string>& command, const std::filesystem::p
     return ok ? static_cast<int>(code) : -1;
 }
 
+std::filesystem::path ThisProgram() {
+    std::wstring file(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, file.data(), static_cast<DWORD>(file.size()));
+        if (length < file.size()) {
+            file.resize(length);
+            return file;
+        }
+        file.resize(file.size() * 2);
+    }
+}
+
 void SetEnvironment(const char* name, const char* value) {
     // An empty value removes the variable.
     _putenv_s(name, value == nullptr ? "" : value);
