@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "app/child_process_support.h"
 
@@ -53,6 +51,13 @@ int ExitStatus(int status) {
 
 }  // namespace
 
+// Nothing besides the process id is needed here.
+struct ChildProcess::Native {};
+
+int KilledStatus() {
+    return 128 + SIGKILL;
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string>& args, const EnvironmentChanges& changes,
                            const std::filesystem::path& log) {
     std::vector<std::string> argv = args;
@@ -83,7 +88,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const Environme
 
 ChildProcess::~ChildProcess() {
     if (Running()) {
-        Signal(SIGKILL);
+        Kill();
         Wait(std::chrono::seconds(10));
     }
 }
@@ -99,6 +104,10 @@ bool ChildProcess::Running() {
     return done == 0;
 }
 
+void ChildProcess::Kill() {
+    Signal(SIGKILL);
+}
+
 void ChildProcess::Signal(int signal) {
     if (Running()) kill(-pid_, signal);
 }
@@ -106,22 +115,6 @@ void ChildProcess::Signal(int signal) {
 std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
     WaitUntil([this] { return !Running(); }, timeout);
     return status_;
-}
-
-std::optional<int> RunToEnd(const std::vector<std::string>& args, const EnvironmentChanges& changes,
-                            const std::filesystem::path& log, std::chrono::milliseconds timeout) {
-    ChildProcess child(args, changes, log);
-    if (!child.Started()) return std::nullopt;
-    return child.Wait(timeout);
-}
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }
 
 bool OnPath(const std::string& program) {
@@ -134,13 +127,6 @@ bool OnPath(const std::string& program) {
         if (access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0) return true;
     }
     return false;
-}
-
-std::string FileText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace pimbley::testing

@@ -32,6 +32,10 @@ int RunToFiles(const std::vector<std::string>& command, const std::filesystem::p
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::filesystem::path ThisProgram() {
+    return std::filesystem::read_symlink("/proc/self/exe");
+}
+
 void SetEnvironment(const char* name, const char* value) {
     if (value == nullptr) {
         ::unsetenv(name);

@@ -13,6 +13,9 @@ namespace pimbley::testing {
 int RunToFiles(const std::vector<std::string>& command, const std::filesystem::path& out,
                const std::filesystem::path& err);
 
+// The file of the running program (for a test that runs itself again).
+std::filesystem::path ThisProgram();
+
 // Sets the environment variable `name` to `value`; null removes it.
 void SetEnvironment(const char* name, const char* value);
 

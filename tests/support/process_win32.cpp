@@ -1,3 +1,5 @@
+#include "support/process_win32.h"
+
 #include <stdlib.h>
 #include <windows.h>
 
@@ -37,14 +39,19 @@ HANDLE OpenForChild(const std::filesystem::path& file, bool write) {
 
 }  // namespace
 
-int RunToFiles(const std::vector<std::string>& command, const std::filesystem::path& out,
-               const std::filesystem::path& err) {
-    if (command.empty()) return -1;
+std::wstring CommandLine(const std::vector<std::string>& command) {
     std::wstring line;
     for (const std::string& word : command) {
         if (!line.empty()) line.push_back(L' ');
         line += Quoted(std::filesystem::path(word).wstring());
     }
+    return line;
+}
+
+int RunToFiles(const std::vector<std::string>& command, const std::filesystem::path& out,
+               const std::filesystem::path& err) {
+    if (command.empty()) return -1;
+    std::wstring line = CommandLine(command);
     HANDLE in = OpenForChild("NUL", false);
     HANDLE outFile = OpenForChild(out, true);
     HANDLE errFile = OpenForChild(err, true);
@@ -67,6 +74,19 @@ int RunToFiles(const std::vector<std::string>& command, const std::filesystem::p
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return ok ? static_cast<int>(code) : -1;
+}
+
+std::filesystem::path ThisProgram() {
+    std::wstring file(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, file.data(), static_cast<DWORD>(file.size()));
+        if (length < file.size()) {
+            file.resize(length);
+            return file;
+        }
+        file.resize(file.size() * 2);
+    }
 }
 
 void SetEnvironment(const char* name, const char* value) {

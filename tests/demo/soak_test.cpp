@@ -5,18 +5,15 @@
 // 10 % of what it was after the first minute. The suite plays two minutes of
 // virtual time; tools/soak.sh plays an hour (PIMBLEY_SOAK_MINUTES).
 //
-// The test runs itself again in a child process whose AddressSanitizer keeps
-// a small quarantine: freed memory it holds back would otherwise count as
-// resident and hide what the game itself keeps.
+// The test runs itself again in a child process whose AddressSanitizer (in
+// the builds that have one) keeps a small quarantine: freed memory it holds
+// back would otherwise count as resident and hide what the game itself keeps.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -27,6 +24,7 @@
 
 #include "app/game_session.h"
 #include "demo/demo_support.h"
+#include "demo/resident_memory_support.h"
 #include "engine/forwarding_object.h"
 #include "engine/object_timers.h"
 #include "engine/registries.h"
@@ -37,11 +35,12 @@
 #include "program/program_state.h"
 #include "screens/game_logic_layer.h"
 #include "screens/screen_keeper.h"
+#include "support/process_support.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder_support.h"
 
 namespace pimbley {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kInsideChild = "PIMBLEY_SOAK_CHILD";
 
@@ -49,14 +48,6 @@ int SoakMinutes() {
     const char* text = std::getenv("PIMBLEY_SOAK_MINUTES");
     const int minutes = text != nullptr ? std::atoi(text) : 0;
     return minutes > 0 ? minutes : 2;
-}
-
-long ResidentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // Every object the game holds: the layer's screens, the keeper's cache, the
@@ -174,10 +165,11 @@ void PlayTheSoak() {
         const std::string problem = RegistryProblem(program.state(), session->Layer());
         ++checks;
         ASSERT_TRUE(problem.empty()) << problem << " at " << clock.NowMs() << " ms";
-        if (afterFirstMinute == 0 && clock.NowMs() >= 60'000) afterFirstMinute = ResidentKiB();
+        if (afterFirstMinute == 0 && clock.NowMs() >= 60'000)
+            afterFirstMinute = testing::ResidentKiB();
     }
     session.reset();
-    const long atEnd = ResidentKiB();
+    const long atEnd = testing::ResidentKiB();
     std::cout << "soak: " << minutes << " virtual minutes, " << games << " games, " << checks
               << " checks; resident " << afterFirstMinute << " KiB after the first minute, "
               << atEnd << " KiB at the end\n";
@@ -191,18 +183,18 @@ TEST(Soak, ARandomPlayerRunsCleanWithSteadyMemoryAndTimers) {
         return;
     }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string command =
-        std::string(kInsideChild) + "=1 ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 '" +
-        self + "' --gtest_filter=" + test->test_suite_name() + "." + test->name() + " 2>&1";
-    FILE* child = popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, child) != nullptr) output += buffer;
-    const int status = pclose(child);
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    testing::TempFolder work;
+    testing::ScopedEnvironment environment;
+    environment.Set(kInsideChild, "1");
+    environment.Set("ASAN_OPTIONS", "detect_leaks=1:quarantine_size_mb=16");
+    const int status = testing::RunToFiles(
+        {testing::ThisProgram().string(),
+         std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()},
+        work.path() / "out.txt", work.path() / "err.txt");
+    const std::string output = work.Read("out.txt");
+    const std::string errors = work.Read("err.txt");
+    EXPECT_EQ(status, 0) << output << errors;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output << errors;
     const std::size_t summary = output.find("soak:");
     if (summary != std::string::npos)
         std::cout << output.substr(summary, output.find('\n', summary) - summary) << "\n";

@@ -2,7 +2,6 @@
 // a copy of the fixture game (with the demo's figure), driven by the launcher
 // commands, checked by its trace, its exit status and the files it left.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -160,8 +159,8 @@ TEST_F(LauncherRun, LockGoesWithAKilledProcess) {
     ASSERT_TRUE(testing::WaitUntil([&] { return folder.Has("GameMode.txt"); }, 30s))
         << testing::FileText(log);
     EXPECT_EQ(Play("press close\n").exitCode, 3);
-    first.Signal(SIGKILL);
-    ASSERT_TRUE(first.Wait(10s).has_value());
+    first.Kill();
+    ASSERT_EQ(first.Wait(10s), testing::KilledStatus());
     EXPECT_EQ(Play("press close\n").exitCode, 0);
 }
 

@@ -1,8 +1,7 @@
 // End to end, with a kill: the built program run headless on the fixture
-// game and killed mid-run (a POSIX signal; the test's child-process helpers
-// are POSIX ones), then started again on what it left.
+// game and killed mid-run (as a crash or the task manager would end it), then
+// started again on what it left.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -52,8 +51,8 @@ TEST(HeadlessGame, AKilledGameKeepsTheProgressOfTheScreensItLeft) {
             },
             std::chrono::seconds(60)))
             << testing::FileText(work.path() / "log.txt");
-        child.Signal(SIGKILL);
-        EXPECT_EQ(child.Wait(std::chrono::seconds(10)), 128 + SIGKILL);
+        child.Kill();
+        EXPECT_EQ(child.Wait(std::chrono::seconds(10)), testing::KilledStatus());
     }
     EXPECT_EQ(game.File("GameRunning.txt"), "On\r\n") << "no clean end";
     EXPECT_EQ(game.File("HelpSys.txt"), "True\r\nFalse\r\nTrue\r\nFalse\r\nTrue\r\n");
