@@ -77,28 +77,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const Environme
                            const std::filesystem::path& log)
     : native_(std::make_unique<Native>()) {
     if (args.empty()) return;
-    std::wstring line = CommandLine(args);
     std::wstring environment = ChangedEnvironmentBlock(changes);
-    HANDLE in = Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    HANDLE out = Inheritable(log.c_str(), FILE_APPEND_DATA, OPEN_ALWAYS);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = out;
-    PROCESS_INFORMATION process{};
-    // With no program name given, CreateProcessW looks the first word up on
-    // PATH (adding ".exe").
-    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                       environment.data(), nullptr, &startup, &process)) {
-        CloseHandle(process.hThread);
-        native_->process = process.hProcess;
-        pid_ = static_cast<ProcessId>(process.dwProcessId);
-    }
-    for (HANDLE h : {in, out}) {
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    }
+    const HANDLE out = Inheritable(log.c_str(), FILE_APPEND_DATA, OPEN_ALWAYS);
+    DWORD id = 0;
+    native_->process = StartChild(args, environment.data(),
+                                  Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING), out, out, id);
+    if (native_->process != nullptr) pid_ = static_cast<ProcessId>(id);
 }
 
 ChildProcess::~ChildProcess() {

@@ -48,31 +48,41 @@ std::wstring CommandLine(const std::vector<std::string>& command) {
     return line;
 }
 
-int RunToFiles(const std::vector<std::string>& command, const std::filesystem::path& out,
-               const std::filesystem::path& err) {
-    if (command.empty()) return -1;
+HANDLE StartChild(const std::vector<std::string>& command, wchar_t* environment, HANDLE in,
+                  HANDLE out, HANDLE err, DWORD& processId) {
     std::wstring line = CommandLine(command);
-    HANDLE in = OpenForChild("NUL", false);
-    HANDLE outFile = OpenForChild(out, true);
-    HANDLE errFile = OpenForChild(err, true);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in;
-    startup.hStdOutput = outFile;
-    startup.hStdError = errFile;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
-    for (HANDLE h : {in, outFile, errFile}) {
+    const BOOL started =
+        !command.empty() && CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                           environment != nullptr ? CREATE_UNICODE_ENVIRONMENT : 0,
+                                           environment, nullptr, &startup, &process);
+    // Output and error may be one handle.
+    for (HANDLE h : {in, out, err == out ? INVALID_HANDLE_VALUE : err}) {
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     }
-    if (!started) return -1;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    const bool ok = GetExitCodeProcess(process.hProcess, &code) != 0;
+    if (!started) return nullptr;
     CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    processId = process.dwProcessId;
+    return process.hProcess;
+}
+
+int RunToFiles(const std::vector<std::string>& command, const std::filesystem::path& out,
+               const std::filesystem::path& err) {
+    if (command.empty()) return -1;
+    DWORD id = 0;
+    const HANDLE process = StartChild(command, nullptr, OpenForChild("NUL", false),
+                                      OpenForChild(out, true), OpenForChild(err, true), id);
+    if (process == nullptr) return -1;
+    WaitForSingleObject(process, INFINITE);
+    DWORD code = 0;
+    const bool ok = GetExitCodeProcess(process, &code) != 0;
+    CloseHandle(process);
     return ok ? static_cast<int>(code) : -1;
 }
 
