@@ -107,27 +107,10 @@ class WindowPlay {
         return true;
     }
 
-    // The first visible window named exactly `name` whose geometry shows
-    // `size` ("411x556"); empty when none appears in time.
+    // The game's window named `name` at `size`; empty when none appears in time.
     std::string FindWindow(const std::string& name, const std::string& size) {
-        std::string window;
-        WaitUntil(
-            [&] {
-                const std::optional<std::string> found =
-                    Xdotool({"search", "--onlyvisible", "--name", "^" + name + "$"});
-                if (!found || found->empty()) return false;
-                std::istringstream ids(*found);
-                for (std::string id; std::getline(ids, id);) {
-                    const std::optional<std::string> geometry = Xdotool({"getwindowgeometry", id});
-                    if (geometry && geometry->find(size) != std::string::npos) {
-                        window = id;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            60s);
-        return window;
+        return testing::FindWindow([this](std::vector<std::string> args) { return Xdotool(args); },
+                                   name, size, 60s);
     }
 
     bool ClickIn(const std::string& window, int x, int y) {

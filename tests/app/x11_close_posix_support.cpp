@@ -1,6 +1,9 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <sstream>
+
+#include "app/child_process_support.h"
 #include "app/x11_close_support.h"
 
 namespace pimbley::testing {
@@ -52,6 +55,28 @@ bool RequestWindowClose(unsigned long window, std::string& problem) {
     dlclose(library);
     if (!sent) problem = "the close request could not be sent";
     return sent;
+}
+
+std::string FindWindow(const XdotoolRun& xdotool, const std::string& title, const std::string& size,
+                       std::chrono::milliseconds timeout) {
+    std::string window;
+    WaitUntil(
+        [&] {
+            const std::optional<std::string> found =
+                xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
+            if (!found) return false;
+            std::istringstream ids(*found);
+            for (std::string id; std::getline(ids, id);) {
+                const std::optional<std::string> geometry = xdotool({"getwindowgeometry", id});
+                if (geometry && geometry->find(size) != std::string::npos) {
+                    window = id;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+    return window;
 }
 
 }  // namespace pimbley::testing

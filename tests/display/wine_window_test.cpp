@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,30 +55,12 @@ class WindowDriver {
         return FileText(out);
     }
 
-    // A visible window titled exactly `title` whose geometry shows `size`
-    // ("411x556"; the figure beside the launcher bears the game's name too),
-    // or empty when none shows within `timeout` (Wine's first start in a
-    // prefix is slow).
+    // The game's window titled `title` at `size`, waiting long enough for
+    // Wine's first start in a prefix, which is slow.
     std::string FindWindow(const std::string& title, const std::string& size,
                            std::chrono::seconds timeout = 90s) {
-        std::string window;
-        WaitUntil(
-            [&] {
-                const std::optional<std::string> found =
-                    Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
-                if (!found) return false;
-                std::istringstream ids(*found);
-                for (std::string id; std::getline(ids, id);) {
-                    const std::optional<std::string> geometry = Xdotool({"getwindowgeometry", id});
-                    if (geometry && geometry->find(size) != std::string::npos) {
-                        window = id;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            timeout);
-        return window;
+        return testing::FindWindow([this](std::vector<std::string> args) { return Xdotool(args); },
+                                   title, size, timeout);
     }
 
     // The key as a player presses it, with the window holding the focus.
